@@ -1,0 +1,58 @@
+# Shared build rules: warnings, sanitizers and the helpers every folder uses.
+
+set(XQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+
+if(XQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(XQ_SANITIZED=1)
+endif()
+
+# Add each listed folder that has a CMakeLists.txt.
+function(xq_add_subdirs)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Project warnings for one of our own targets (third-party headers are included as SYSTEM).
+function(xq_warnings target)
+  target_compile_options(${target} PRIVATE ${XQ_WARNINGS})
+endfunction()
+
+# xq_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library whose public headers are included by path from the repository root
+# ("engine/position.h").
+function(xq_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  xq_warnings(${name})
+endfunction()
+
+# xq_executable(<name> SOURCES ... [LIBS ...])
+function(xq_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  xq_warnings(${name})
+endfunction()
+
+# xq_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable; each test case becomes its own ctest entry.
+# Label a suite "slow" when it is too slow to repeat under the sanitizers.
+function(xq_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  xq_warnings(${name})
+  set(props TIMEOUT 600)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
+endfunction()
