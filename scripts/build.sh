@@ -4,4 +4,4 @@ set -euo pipefail
 preset=${1:-release}
 cd "$(dirname "$0")/.."
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "${XQ_JOBS:-$(nproc)}"

@@ -7,5 +7,5 @@ scripts/setup.sh
 for preset in release asan; do
   echo "== $preset"
   scripts/build.sh "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" ${XQ_CTEST_ARGS:-}
 done
