@@ -1,0 +1,133 @@
+#include "framework/http/curl_http_backend.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <string>
+
+namespace xq {
+namespace {
+
+CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+
+class CurlTransfer final : public HttpTransfer {
+ public:
+  CurlTransfer(CURLM* multi, const HttpRequestSpec& spec) : multi_(multi), easy_(curl_easy_init()) {
+    if (easy_ == nullptr) {
+      Fail("could not create a transfer");
+      return;
+    }
+    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy_, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnData);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    for (const auto& [name, value] : spec.headers) {
+      headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+    }
+    if (spec.method == HttpMethod::kPost) {
+      headers_ = curl_slist_append(headers_, "Expect:");  // no 100-continue round trip
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+      curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, spec.body.data());
+    }
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+      Fail("could not start the transfer");
+      return;
+    }
+    added_ = true;
+  }
+
+  ~CurlTransfer() override {
+    if (added_) curl_multi_remove_handle(multi_, easy_);
+    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    curl_slist_free_all(headers_);
+  }
+
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  bool IsDone() const override { return done_; }
+  const std::string& Error() const override { return error_; }
+  float Progress() const override { return done_ ? 1.0f : progress_; }
+  long StatusCode() const override { return status_; }
+  const std::string& Body() const override { return body_; }
+
+  void Finish(CURLcode result) {
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+    if (result != CURLE_OK) {
+      Fail(errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result));
+    } else if (status_ >= 400) {
+      Fail("HTTP " + std::to_string(status_));
+    } else {
+      done_ = true;
+    }
+  }
+
+ private:
+  void Fail(std::string error) {
+    error_ = std::move(error);
+    done_ = true;
+  }
+
+  static size_t OnData(char* data, size_t size, size_t count, void* self) {
+    static_cast<CurlTransfer*>(self)->body_.append(data, size * count);
+    return size * count;
+  }
+
+  static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+    if (downloadTotal > 0) {
+      static_cast<CurlTransfer*>(self)->progress_ =
+          static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(downloadTotal));
+    }
+    return 0;
+  }
+
+  CURLM* multi_;
+  CURL* easy_;
+  curl_slist* headers_ = nullptr;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+  bool added_ = false;
+  bool done_ = false;
+  float progress_ = 0;
+  long status_ = 0;
+  std::string error_;
+  std::string body_;
+};
+
+}  // namespace
+
+CurlHttpBackend::CurlHttpBackend() {
+  static std::once_flag globalInit;
+  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  multi_ = curl_multi_init();
+}
+
+CurlHttpBackend::~CurlHttpBackend() { curl_multi_cleanup(Multi(multi_)); }
+
+std::unique_ptr<HttpTransfer> CurlHttpBackend::Start(const HttpRequestSpec& spec) {
+  return std::make_unique<CurlTransfer>(Multi(multi_), spec);
+}
+
+void CurlHttpBackend::Poll() {
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CurlTransfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    if (transfer != nullptr) transfer->Finish(message->data.result);
+  }
+}
+
+}  // namespace xq

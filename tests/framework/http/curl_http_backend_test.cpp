@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "framework/http/curl_http_backend.h"
+#include "framework/http/http_manager.h"
+#include "tests/support/http/loopback_http_server.h"
+
+namespace xq {
+namespace {
+
+using test::LoopbackHttpServer;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Outcome {
+  bool reported = false;
+  std::optional<std::string> error;
+  std::string body;
+};
+
+// Runs frames until every outcome is reported, for at most ten seconds.
+void RunUntilReported(HttpManager& manager, const std::vector<Outcome*>& outcomes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto allReported = [&] {
+    for (const Outcome* o : outcomes) {
+      if (!o->reported) return false;
+    }
+    return true;
+  };
+  while (!allReported() && std::chrono::steady_clock::now() < deadline) {
+    manager.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(allReported()) << "no answer within ten seconds";
+}
+
+HttpManager::OnHttpResponse Into(Outcome& outcome) {
+  return [&outcome](const std::optional<std::string>& error, const HttpTransfer& www) {
+    outcome = {true, error, www.Body()};
+  };
+}
+
+TEST(CurlHttpBackend, GetAndFormPostReachALoopbackServer) {
+  LoopbackHttpServer server([](const LoopbackHttpServer::Request& request) {
+    if (request.target == "/missing") return LoopbackHttpServer::Response{404, "no such page"};
+    if (request.method == "POST") {
+      std::string echo;
+      for (const auto& [name, value] : test::ParseForm(request.body)) echo += name + "=" + value + ";";
+      return LoopbackHttpServer::Response{200, echo};
+    }
+    return LoopbackHttpServer::Response{200, "象棋 " + request.target};
+  });
+  HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+
+  Outcome get, post, missing;
+  float lastProgress = -1;
+  manager.SimpleGet(server.Url("/hello?x=1"), Into(get), [&](float p) { lastProgress = p; });
+  HttpForm form;
+  form.AddField("P", "{\"version\":3}");
+  form.AddField("name", "a b&c");
+  manager.SimplePost(server.Url("/form"), form, Into(post));
+  manager.SimpleGet(server.Url("/missing"), Into(missing));
+  RunUntilReported(manager, {&get, &post, &missing});
+
+  EXPECT_EQ(get.error, std::nullopt);
+  EXPECT_EQ(get.body, "象棋 /hello?x=1");
+  EXPECT_EQ(lastProgress, 1.0f);
+  EXPECT_EQ(post.error, std::nullopt);
+  EXPECT_EQ(post.body, "P={\"version\":3};name=a b&c;");
+  EXPECT_EQ(missing.error, "HTTP 404");
+  EXPECT_EQ(missing.body, "no such page");
+
+  const auto received = server.Received();
+  ASSERT_EQ(received.size(), 3u);
+  for (const auto& request : received) {
+    if (request.method == "POST") {
+      EXPECT_EQ(request.headers.at("content-type"), "application/x-www-form-urlencoded");
+    }
+  }
+}
+
+TEST(CurlHttpBackend, RefusedConnectionIsReportedAsAnError) {
+  uint16_t port = 0;
+  {
+    LoopbackHttpServer closed([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{}; });
+    port = closed.Port();
+  }
+  HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+  Outcome outcome;
+  manager.SimpleGet("http://127.0.0.1:" + std::to_string(port) + "/", Into(outcome));
+  RunUntilReported(manager, {&outcome});
+  ASSERT_TRUE(outcome.error);
+  EXPECT_FALSE(outcome.error->empty());
+}
+
+TEST(CurlHttpBackend, OnlyHttpAndHttpsAreFetched) {
+  HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+  Outcome outcome;
+  manager.SimpleGet("file:///etc/hostname", Into(outcome));
+  RunUntilReported(manager, {&outcome});
+  EXPECT_TRUE(outcome.error);
+}
+
+}  // namespace
+}  // namespace xq

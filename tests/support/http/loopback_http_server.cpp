@@ -1,0 +1,124 @@
+#include "tests/support/http/loopback_http_server.h"
+
+#include <utility>  // before Asio: its coroutine header forgets it
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+
+#include <cctype>
+#include <thread>
+
+namespace xq::test {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+struct LoopbackHttpServer::Impl {
+  explicit Impl(Handler h) : handler(std::move(h)), acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {}
+
+  void Accept() {
+    acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+      if (ec) return;
+      Serve(std::make_shared<beast::tcp_stream>(std::move(socket)));
+      Accept();
+    });
+  }
+
+  void Serve(std::shared_ptr<beast::tcp_stream> stream) {
+    auto buffer = std::make_shared<beast::flat_buffer>();
+    auto request = std::make_shared<http::request<http::string_body>>();
+    http::async_read(*stream, *buffer, *request,
+                     [this, stream, buffer, request](beast::error_code ec, size_t) {
+                       if (ec) return;
+                       Request seen;
+                       seen.method = std::string(request->method_string());
+                       seen.target = std::string(request->target());
+                       for (const auto& field : *request) {
+                         std::string name(field.name_string());
+                         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                         seen.headers[name] = std::string(field.value());
+                       }
+                       seen.body = request->body();
+                       {
+                         std::lock_guard lock(mutex);
+                         received.push_back(seen);
+                       }
+                       const Response answer = handler(seen);
+                       auto response = std::make_shared<http::response<http::string_body>>(
+                           static_cast<http::status>(answer.status), request->version());
+                       response->set(http::field::content_type, answer.contentType);
+                       response->body() = answer.body;
+                       response->keep_alive(false);
+                       response->prepare_payload();
+                       http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
+                         beast::error_code ignored;
+                         stream->socket().shutdown(tcp::socket::shutdown_send, ignored);
+                       });
+                     });
+  }
+
+  Handler handler;
+  asio::io_context io;
+  tcp::acceptor acceptor;
+  std::thread thread;
+  mutable std::mutex mutex;
+  std::vector<Request> received;
+};
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler) : impl_(std::make_unique<Impl>(std::move(handler))) {
+  impl_->Accept();
+  impl_->thread = std::thread([this] { impl_->io.run(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  impl_->io.stop();
+  impl_->thread.join();
+}
+
+uint16_t LoopbackHttpServer::Port() const { return impl_->acceptor.local_endpoint().port(); }
+
+std::string LoopbackHttpServer::Url(const std::string& target) const {
+  return "http://127.0.0.1:" + std::to_string(Port()) + target;
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Received() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->received;
+}
+
+namespace {
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ParseForm(const std::string& body) {
+  std::map<std::string, std::string> fields;
+  size_t start = 0;
+  while (start < body.size()) {
+    size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::string pair = body.substr(start, end - start);
+    const size_t eq = pair.find('=');
+    fields[Unescape(pair.substr(0, eq))] = eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+    start = end + 1;
+  }
+  return fields;
+}
+
+}  // namespace xq::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace xq::test {
+
+// A plain HTTP/1.1 server on 127.0.0.1 (a free port), answering on its own thread until
+// destroyed. One request per connection.
+class LoopbackHttpServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string target;  // path and query
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+  };
+  using Handler = std::function<Response(const Request&)>;
+
+  explicit LoopbackHttpServer(Handler handler);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  uint16_t Port() const;
+  std::string Url(const std::string& target) const;  // "http://127.0.0.1:<port>" + target
+  std::vector<Request> Received() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Decodes an "a=1&b=x+y" form body.
+std::map<std::string, std::string> ParseForm(const std::string& body);
+
+}  // namespace xq::test
