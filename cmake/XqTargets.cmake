@@ -56,3 +56,13 @@ function(xq_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
+
+# xq_asio: Boost.Asio and Beast with OpenSSL, for the WebSocket client and the loopback servers.
+# After inlining, Asio's scheduler trips -Wnull-dereference inside its own headers (a false
+# positive), so the targets that use it turn that one warning off.
+find_package(Boost 1.74 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Threads REQUIRED)
+add_library(xq_asio INTERFACE)
+target_link_libraries(xq_asio INTERFACE Boost::headers OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_compile_options(xq_asio INTERFACE -Wno-null-dereference)
