@@ -41,11 +41,22 @@ struct LoopbackHttpServer::Impl {
                          seen.headers[name] = std::string(field.value());
                        }
                        seen.body = request->body();
+                       seen.chunked = request->chunked();
                        {
                          std::lock_guard lock(mutex);
                          received.push_back(seen);
                        }
                        const Response answer = handler(seen);
+                       if (answer.delivery == Response::Delivery::Drop) {
+                         beast::error_code ignored;
+                         stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
+                         stream->socket().close(ignored);
+                         return;
+                       }
+                       if (answer.delivery == Response::Delivery::Hang) {
+                         held.push_back(stream);
+                         return;
+                       }
                        auto response = std::make_shared<http::response<http::string_body>>(
                            static_cast<http::status>(answer.status), request->version());
                        response->set(http::field::content_type, answer.contentType);
@@ -65,6 +76,7 @@ struct LoopbackHttpServer::Impl {
   std::thread thread;
   mutable std::mutex mutex;
   std::vector<Request> received;
+  std::vector<std::shared_ptr<beast::tcp_stream>> held;  // touched on the server thread only
 };
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler) : impl_(std::make_unique<Impl>(std::move(handler))) {

@@ -19,11 +19,16 @@ class LoopbackHttpServer {
     std::string target;  // path and query
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
+    bool chunked = false;  // the body came in chunked transfer encoding
   };
   struct Response {
+    // Drop closes the connection without an answer; Hang holds it open, unanswered, until the
+    // server is destroyed.
+    enum class Delivery { Send, Drop, Hang };
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    Delivery delivery = Delivery::Send;
   };
   using Handler = std::function<Response(const Request&)>;
 
