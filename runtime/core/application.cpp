@@ -1,0 +1,48 @@
+#include "runtime/core/application.h"
+
+#include "runtime/core/guard.h"
+#include "runtime/core/log.h"
+#include "runtime/core/world.h"
+
+namespace rt {
+
+void AppState::OpenURL(const std::string& url) {
+  openedUrls_.push_back(url);
+  if (urlHandler_) Guarded("URL handler", [&] { urlHandler_(url); });
+}
+
+namespace Application {
+const std::string& assetsPath() {
+  return World::Get().app().folders().assets;
+}
+const std::string& streamingAssetsPath() {
+  return World::Get().app().folders().streaming;
+}
+const std::string& persistentDataPath() {
+  return World::Get().app().folders().persistent;
+}
+const std::string& systemLanguage() {
+  return World::Get().app().systemLanguage();
+}
+float batteryLevel() {
+  return World::Get().app().batteryLevel();
+}
+bool internetReachable() {
+  return World::Get().app().internetReachable();
+}
+bool isFocused() {
+  return World::Get().app().isFocused();
+}
+bool isPaused() {
+  return World::Get().app().isPaused();
+}
+void Quit() {
+  Log::Info("quit requested");
+  World::Get().app().RequestQuit();
+}
+void OpenURL(const std::string& url) {
+  World::Get().app().OpenURL(url);
+}
+}  // namespace Application
+
+}  // namespace rt

@@ -1,0 +1,31 @@
+#include "runtime/core/script.h"
+
+#include "runtime/core/world.h"
+
+namespace rt {
+
+// A destroyed script schedules nothing: its calls would outlive it.
+TimerId Script::Invoke(std::function<void()> fn, double delay, TimeMode mode) {
+  if (destroyed()) return {};
+  return World::Get().scheduler().Schedule(std::move(fn), delay, -1, mode, this);
+}
+
+TimerId Script::InvokeRepeating(std::function<void()> fn, double delay, double rate,
+                                TimeMode mode) {
+  if (destroyed()) return {};
+  return World::Get().scheduler().Schedule(std::move(fn), delay, rate < 0 ? 0 : rate, mode, this);
+}
+
+void Script::CancelInvoke(TimerId id) {
+  World::Get().scheduler().Cancel(id, this);
+}
+
+void Script::CancelInvoke() {
+  World::Get().scheduler().CancelAllOwnedBy(this);
+}
+
+void Script::Register() {
+  World::Get().RegisterScript(this);
+}
+
+}  // namespace rt

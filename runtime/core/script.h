@@ -1,0 +1,35 @@
+#pragma once
+// The base of game code: a Behaviour that takes part in the frame loop and owns timed calls.
+// Update, LateUpdate and FixedUpdate run for active and enabled scripts that have started, in
+// the order the scripts first awoke. Timed calls die with the script (see Scheduler).
+
+#include <functional>
+
+#include "runtime/core/component.h"
+#include "runtime/core/scheduler.h"
+
+namespace rt {
+
+class Script : public Behaviour {
+ public:
+  TimerId Invoke(std::function<void()> fn, double delay, TimeMode mode = TimeMode::Scaled);
+  TimerId InvokeRepeating(std::function<void()> fn, double delay, double rate,
+                          TimeMode mode = TimeMode::Scaled);
+  // Cancels one of this script's calls; calls of other owners are left alone.
+  void CancelInvoke(TimerId id);
+  // Cancels every call of this script.
+  void CancelInvoke();
+
+ protected:
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+
+ private:
+  friend class World;
+  void Register() override;
+};
+
+}  // namespace rt
