@@ -84,6 +84,18 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return added;
 }
 
+void GameObject::BroadcastMessage(std::string_view method, const MethodArg& arg) {
+  if (!activeInHierarchy()) return;
+  for (Component* c : components()) {
+    if (MethodTable::Of(*c).Find(method)) CallByName(*c, method, arg);
+  }
+  std::vector<Ref<GameObject>> children;
+  for (const auto& child : transform_->children_) children.emplace_back(child.get());
+  for (const Ref<GameObject>& child : children) {
+    if (GameObject* go = child.get()) go->BroadcastMessage(method, arg);
+  }
+}
+
 std::vector<Component*> GameObject::components() const {
   std::vector<Component*> live;
   for (const auto& c : components_) {

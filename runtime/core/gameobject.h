@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/component.h"
+#include "runtime/core/methods.h"
 #include "runtime/core/object.h"
 
 namespace rt {
@@ -78,6 +79,10 @@ class GameObject final : public Object {
     if (T* t = GetComponent<T>()) return t;
     return AddComponent<T>();
   }
+
+  // Calls the registered method of that name on every component that lists it, on this
+  // object and every active object below it (see MethodTable); inactive objects are skipped.
+  void BroadcastMessage(std::string_view method, const MethodArg& arg = {});
 
   // Every live component, in add order (the RectTransform first).
   std::vector<Component*> components() const;

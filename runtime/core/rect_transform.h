@@ -24,7 +24,8 @@ class RectTransform final : public Component {
  public:
   RectTransform();
   ~RectTransform() override;
-  std::string_view TypeName() const override { return "RectTransform"; }
+  static constexpr std::string_view kTypeName = "RectTransform";
+  std::string_view TypeName() const override { return kTypeName; }
 
   Vec2 anchorMin() const { return anchorMin_; }
   void set_anchorMin(Vec2 v) { anchorMin_ = v; }

@@ -1,0 +1,61 @@
+#include "runtime/core/registry.h"
+
+#include <map>
+#include <mutex>
+
+#include "runtime/core/component.h"
+#include "runtime/core/log.h"
+
+namespace rt {
+namespace {
+
+struct Table {
+  std::mutex mutex;
+  std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+};
+
+// Built on first use: registrations run during static initialisation, in no set order.
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+}  // namespace
+
+bool ComponentRegistry::Add(std::string_view name, Factory factory) {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  if (!t.factories.emplace(std::string(name), std::move(factory)).second) {
+    Log::Warning("component type \"" + std::string(name) + "\" is registered twice");
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+  Factory factory;
+  {
+    Table& t = TheTable();
+    std::lock_guard lock(t.mutex);
+    auto it = t.factories.find(name);
+    if (it == t.factories.end()) return nullptr;
+    factory = it->second;
+  }
+  return factory();
+}
+
+bool ComponentRegistry::Has(std::string_view name) {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  return t.factories.contains(name);
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+  Table& t = TheTable();
+  std::lock_guard lock(t.mutex);
+  std::vector<std::string> names;
+  for (const auto& entry : t.factories) names.push_back(entry.first);
+  return names;
+}
+
+}  // namespace rt
