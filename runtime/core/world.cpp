@@ -50,6 +50,7 @@ World::World(WorldConfig config)
       app_(std::move(config.folders), std::move(config.systemLanguage)),
       random_(config.seed),
       scheduler_(clock_),
+      prefs_(std::filesystem::path(app_.folders().persistent) / "prefs.json"),
       active_(std::make_unique<Scene>("Main")) {
   std::lock_guard lock(CurrentMutex());
   if (g_current.load()) throw std::logic_error("another rt::World is already running");

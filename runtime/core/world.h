@@ -37,6 +37,7 @@
 #include "runtime/core/application.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/main_thread.h"
+#include "runtime/core/prefs.h"
 #include "runtime/core/random.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/scene.h"
@@ -91,6 +92,7 @@ class World {
   RandomSource& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  PrefsStore& prefs() { return prefs_; }
 
   // Scenes. There is always an active scene (at first an empty one named "Main").
   Scene& activeScene() { return *active_; }
@@ -155,6 +157,7 @@ class World {
   RandomSource random_;
   Scheduler scheduler_;
   MainThreadQueue mainThread_;
+  PrefsStore prefs_;
 
   std::unique_ptr<Scene> active_;
   Scene persistent_{"DontDestroyOnLoad"};
