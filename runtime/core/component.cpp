@@ -38,6 +38,7 @@ void Behaviour::SyncLifecycle() {
     Register();
     GuardedHook("Awake", *this, [this] { Awake(); });
   }
+  if (!gameObject()->activeInHierarchy()) InactiveInHierarchy();
   const bool live = isActiveAndEnabled() && awoken_;
   if (live == live_) return;
   live_ = live;

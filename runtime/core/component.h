@@ -79,6 +79,9 @@ class Behaviour : public Component {
   void SendDestroy() override;
   // Called by the world when the component is first awake (scripts join the update list).
   virtual void Register() {}
+  // Called on every sync while the object is not active in the hierarchy (scripts stop their
+  // routines then).
+  virtual void InactiveInHierarchy() {}
 
   bool enabled_ = true;
   bool awoken_ = false;

@@ -24,8 +24,21 @@ void Script::CancelInvoke() {
   World::Get().scheduler().CancelAllOwnedBy(this);
 }
 
+RoutineId Script::StartRoutine(Routine routine) {
+  startedRoutines_ = true;
+  return rt::StartRoutine(this, std::move(routine));
+}
+
+void Script::StopRoutine(RoutineId id) { rt::StopRoutine(this, id); }
+
+void Script::StopAllRoutines() {
+  if (startedRoutines_) rt::StopAllRoutines(this);
+}
+
 void Script::Register() {
   World::Get().RegisterScript(this);
 }
+
+void Script::InactiveInHierarchy() { StopAllRoutines(); }
 
 }  // namespace rt

@@ -1,10 +1,15 @@
 #pragma once
 // The base of game code: a Behaviour that takes part in the frame loop and owns timed calls.
 // Update, LateUpdate and FixedUpdate run for active and enabled scripts that have started, in
-// the order the scripts first awoke. Timed calls die with the script (see Scheduler).
+// the order the scripts first awoke. Timed calls die with the script (see Scheduler);
+// routines stop when its object leaves the hierarchy (see routine.h); spawned tasks die with
+// it (see task.h).
 
 #include <functional>
+#include <utility>
 
+#include "runtime/anim/routine.h"
+#include "runtime/anim/task.h"
 #include "runtime/core/component.h"
 #include "runtime/core/scheduler.h"
 
@@ -20,6 +25,16 @@ class Script : public Behaviour {
   // Cancels every call of this script.
   void CancelInvoke();
 
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Runs `task` to its end unawaited; it is destroyed, not resumed, once this script is.
+  template <class T>
+  void Spawn(Task<T> task) {
+    rt::Spawn(std::move(task), this);
+  }
+
  protected:
   virtual void Update() {}
   virtual void LateUpdate() {}
@@ -30,6 +45,9 @@ class Script : public Behaviour {
  private:
   friend class World;
   void Register() override;
+  void InactiveInHierarchy() override;
+
+  bool startedRoutines_ = false;
 };
 
 }  // namespace rt

@@ -61,6 +61,11 @@ World::~World() {
   DestroyAllRoots(*active_);
   DestroyAllRoots(persistent_);
   FreeDestroyed();
+  while (!extensions_.empty()) {
+    std::shared_ptr<void> last = std::move(extensions_.back().object);
+    extensions_.pop_back();
+    last.reset();
+  }
   std::lock_guard lock(CurrentMutex());
   g_current = nullptr;
 }

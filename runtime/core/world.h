@@ -30,6 +30,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -125,6 +127,20 @@ class World {
 
   void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
 
+  // State that a layer above the core keeps per world (input, events, routines, tweens,
+  // audio): made on first use as T(World&), destroyed with the world after its objects, the
+  // last made first.
+  template <class T>
+  T& Extension() {
+    const std::type_index key(typeid(T));
+    for (const ExtensionSlot& slot : extensions_) {
+      if (slot.key == key) return *static_cast<T*>(slot.object.get());
+    }
+    auto object = std::make_shared<T>(*this);
+    extensions_.push_back({key, object});
+    return *object;
+  }
+
   // Used by the object model.
   void RegisterScript(Script* script);
   void QueueStart(Behaviour* behaviour);
@@ -132,6 +148,10 @@ class World {
   void DestroyComponent(Component* component);
 
  private:
+  struct ExtensionSlot {
+    std::type_index key;
+    std::shared_ptr<void> object;
+  };
   struct System {
     SystemId id;
     Phase phase;
@@ -170,6 +190,7 @@ class World {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<System> systems_;
+  std::vector<ExtensionSlot> extensions_;
   SystemId nextSystemId_ = 1;
   bool stepping_ = false;
 
