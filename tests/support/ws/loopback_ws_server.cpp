@@ -240,6 +240,12 @@ void LoopbackWsServer::Send(ConnectionId id, std::string text) {
   });
 }
 
+void LoopbackWsServer::Broadcast(std::string text) {
+  net::post(state_->io, [s = state_.get(), text = std::move(text)] {
+    for (const auto& [id, connection] : s->connections) connection->Send(text);
+  });
+}
+
 void LoopbackWsServer::Drop(ConnectionId id) {
   net::post(state_->io, [s = state_.get(), id] {
     const auto found = s->connections.find(id);

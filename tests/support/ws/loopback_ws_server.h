@@ -44,6 +44,8 @@ class LoopbackWsServer {
 
   // Each may be called from any thread.
   void Send(ConnectionId id, std::string text);
+  // To every open connection.
+  void Broadcast(std::string text);
   // Cuts the TCP connection without a WebSocket close.
   void Drop(ConnectionId id);
   void DropAll();
