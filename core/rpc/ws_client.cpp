@@ -56,14 +56,17 @@ WsClient::~WsClient() {
 int64_t WsClient::Millis(double seconds) { return std::llround(seconds * 1000); }
 
 void WsClient::SetEnabled(bool on) {
-  if (on) {
-    enabled_ = true;
-    return;
-  }
-  enabled_ = false;
+  if (on) return Switch(true);
+  Switch(false);
   connectAt_.reset();
   connTry_ = 0;
   Close();
+}
+
+void WsClient::Switch(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (OnSwitched) OnSwitched(on);
 }
 
 void WsClient::Connect() {
@@ -76,7 +79,7 @@ void WsClient::Connect() {
   }
   WarnIfPlainToRemote(URL);
   ++connTry_;
-  enabled_ = true;
+  Switch(true);
   open_ = false;
   socketNumber_ = ++socketsMade_;
   socket_ = factory_.Open(URL, std::make_shared<QueueingListener>(events_, socketNumber_));

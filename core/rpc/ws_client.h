@@ -55,6 +55,8 @@ class WsClient {
   std::function<void()> OnConnected;
   std::function<void()> OnClosed;  // also after a failed open and after Close()
   std::function<void(const std::string& reason)> OnServerKill;
+  // Told when the link switches itself on or off, for whatever runs its frames.
+  std::function<void(bool on)> OnSwitched;
 
   // The last measured round trip in milliseconds; -1 without an open socket, 0 right after
   // opening, and while a ping is unanswered the time since it was sent.
@@ -83,6 +85,7 @@ class WsClient {
 
  private:
   int64_t Now() const { return clock_(); }
+  void Switch(bool on);
   static int64_t Millis(double seconds);
 
   RPCReqPtr MakeReq(const std::string& action, JObjectPtr param, OnRPCResp cb, bool allowRetry);

@@ -122,7 +122,7 @@ TEST(WsClientLoopback, RequestsGetTheirAnswersAndPushesReachTheirHandlersOverWsA
 
     // A server request for an action nobody handles is refused.
     server.SendToAll(R"({"T":"Req","ID":500,"A":"Game.Nobody"})");
-    ASSERT_TRUE(server.WaitUntil([&] {
+    ASSERT_TRUE(live.RunUntil([&] {
       for (const auto& record : server.Received())
         if (record.frame && record.frame["ID"]->OptInt(0) == 500) return true;
       return false;
@@ -142,7 +142,9 @@ TEST(WsClientLoopback, ADroppedConnectionIsReportedAndReconnectsOnScheduleAfterA
   std::vector<RPCResp> answers;
   live.link.Connect();
   ASSERT_TRUE(live.RunUntil([&] { return live.link.IsConnected(); }));
-  server->SetRule("Game.Slow", test::ScriptRule{.noAnswer = true});
+  test::ScriptRule silent;
+  silent.noAnswer = true;
+  server->SetRule("Game.Slow", silent);
   live.link.Req("Game.Slow", nullptr, [&](const RPCResp& resp) { answers.push_back(resp); });
   ASSERT_TRUE(server->WaitUntil([&] { return !server->Requests("Game.Slow").empty(); }));
 

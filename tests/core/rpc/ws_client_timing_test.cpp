@@ -129,6 +129,8 @@ struct EndCase {
   std::vector<std::string> events;
 };
 
+void PrintTo(const EndCase& endCase, std::ostream* out) { *out << endCase.name; }
+
 class WsClientEnd : public WsClientTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(WsClientEnd, DoesNotReconnect) {
@@ -143,21 +145,21 @@ TEST_P(WsClientEnd, DoesNotReconnect) {
 INSTANTIATE_TEST_SUITE_P(
     WsClientTiming, WsClientEnd,
     ::testing::Values(
-        EndCase{"Close", [](WsClientTest& t) { t.link.Close(); },
+        EndCase{"Close", [](WsClientTest& fixture) { fixture.link.Close(); },
                 {"connected", "closed"}},
         EndCase{"Kill",
-                [](WsClientTest& t) {
-                  t.Deliver(R"({"T":"Kill","R":"账号在别处登录"})");
+                [](WsClientTest& fixture) {
+                  fixture.Deliver(R"({"T":"Kill","R":"账号在别处登录"})");
                 },
                 {"connected", "kill 账号在别处登录", "closed"}},
         EndCase{"SwitchedOffAfterADrop",
-                [](WsClientTest& t) {
-                  t.factory.last().Drop();
-                  t.link.Update();
-                  t.link.SetEnabled(false);
+                [](WsClientTest& fixture) {
+                  fixture.factory.last().Drop();
+                  fixture.link.Update();
+                  fixture.link.SetEnabled(false);
                 },
                 {"connected", "closed"}}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EndCase>& endCase) { return endCase.param.name; });
 
 }  // namespace
 }  // namespace xq

@@ -23,7 +23,8 @@ ScriptRule ReadRule(const std::string& action, const JObjectPtr& spec) {
   rule.error = spec["error"]->GetString();
   rule.delay = std::chrono::milliseconds(spec["delay"]->OptInt(0));
   rule.noAnswer = spec["noAnswer"]->OptBool(false);
-  for (const JTokenPtr& push : *spec["pushes"]->OptArray())
+  const JArrayPtr pushes = spec["pushes"]->OptArray();
+  for (const JTokenPtr& push : *pushes)
     rule.pushes.emplace_back(push["A"]->AsString(), push["P"]->GetObject());
   rule.kill = spec["kill"]->GetString();
   return rule;
