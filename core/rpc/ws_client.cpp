@@ -89,7 +89,7 @@ void WsClient::WarnIfPlainToRemote(std::string_view url) {
   const auto parsed = ParseWsUrl(url);
   if (warnedPlainText_ || parsed->secure || IsLoopbackHost(parsed->host)) return;
   warnedPlainText_ = true;
-  rt::Log::Warning("[WS] " + std::string(url) +
+  rt::Log::Warning("[WS] ws://" + parsed->host +
                    " is not encrypted: login credentials would cross the network in clear text");
 }
 
