@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// Where the engine's few log lines go; standard error until the program points it elsewhere.
+using EngineLogSink = std::function<void(std::string_view line)>;
+
+void SetEngineLogSink(EngineLogSink sink);
+void EngineLog(std::string_view line);
