@@ -12,7 +12,7 @@
 
 namespace xq {
 
-class JsonReader;
+class JsonTreeBuilder;
 
 // A JSON array. Element access outside 0..Count-1 throws JIndexOutOfRangeException.
 class JArray final : public JCollection {
@@ -121,7 +121,7 @@ class JArray final : public JCollection {
   void Write(JsonWriter& writer) const override;
 
  private:
-  friend JTokenPtr ReadTokenTree(JsonReader& reader);
+  friend class JsonTreeBuilder;
 
   size_t CheckedIndex(long long index) const;
   void InsertToken(int index, JTokenPtr token);

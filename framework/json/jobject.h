@@ -11,7 +11,7 @@
 
 namespace xq {
 
-class JsonReader;
+class JsonTreeBuilder;
 
 
 // A JSON object: members in insertion order. Replacing a member keeps its place; after a
@@ -61,7 +61,7 @@ class JObject final : public JCollection, public IToJson {
   void Write(JsonWriter& writer) const override;
 
  private:
-  friend JTokenPtr ReadTokenTree(JsonReader& reader);
+  friend class JsonTreeBuilder;
 
   // The position of the member, or -1.
   long Find(std::string_view key) const;

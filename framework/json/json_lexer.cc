@@ -112,6 +112,7 @@ JsonLexer::Kind JsonLexer::LexNumber() {
     if (!IsDigit(*p_)) ThrowInvalid(p_);
     return true;
   };
+  number_is_decimal_ = false;
   if (*p_ == '-') ++p_;
   if (!need_digit()) return EndInside();
   if (*p_ == '0') {
@@ -120,11 +121,13 @@ JsonLexer::Kind JsonLexer::LexNumber() {
     digits();
   }
   if (p_ != end_ && *p_ == '.') {
+    number_is_decimal_ = true;
     ++p_;
     if (!need_digit()) return EndInside();
     digits();
   }
   if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+    number_is_decimal_ = true;
     ++p_;
     if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
     if (!need_digit()) return EndInside();

@@ -18,8 +18,10 @@ class JsonLexer {
   Kind Next();
   // The structural character of a Char token.
   char Char() const { return char_; }
-  // The text of a Number token (it has passed the number grammar).
+  // The text of a Number token (it has passed the number grammar), and whether it has a
+  // fraction or an exponent.
   std::string_view NumberText() const { return number_; }
+  bool NumberIsDecimal() const { return number_is_decimal_; }
   // The decoded UTF-8 text of a String token. Escaped surrogate pairs become one
   // character; lone surrogates and malformed UTF-8 become U+FFFD.
   const std::string& Text() const { return text_; }
@@ -45,6 +47,7 @@ class JsonLexer {
   const char* end_;
   char char_ = 0;
   std::string_view number_;
+  bool number_is_decimal_ = false;
   std::string text_;
   bool ended_inside_ = false;
 };

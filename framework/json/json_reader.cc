@@ -140,7 +140,7 @@ bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
       }
       return false;
     }
-    case Kind::Number: ProcessNumber(lexer_.NumberText()); break;
+    case Kind::Number: ProcessNumber(lexer_.NumberText(), lexer_.NumberIsDecimal()); break;
     case Kind::True:
     case Kind::False:
       token_ = JsonToken::Boolean;
@@ -154,10 +154,10 @@ bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
   return true;
 }
 
-void JsonReader::ProcessNumber(std::string_view text) {
+void JsonReader::ProcessNumber(std::string_view text, bool decimal) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (text.find_first_of(".eE") != std::string_view::npos) {
+  if (decimal) {
     auto as_float = std::from_chars(first, last, float_value_);
     if (as_float.ec == std::errc()) {
       token_ = JsonToken::Float;
@@ -175,8 +175,15 @@ void JsonReader::ProcessNumber(std::string_view text) {
     token_ = JsonToken::Double;
     return;
   }
-  auto as_long = std::from_chars(first, last, int_value_);
-  if (as_long.ec != std::errc()) ThrowOutOfRange(text);
+  bool negative = *first == '-';
+  size_t digits = text.size() - (negative ? 1 : 0);
+  if (digits <= 18) {  // cannot overflow: the common case without a library call
+    int64_t value = 0;
+    for (const char* p = first + (negative ? 1 : 0); p != last; ++p) value = value * 10 + (*p - '0');
+    int_value_ = negative ? -value : value;
+  } else if (std::from_chars(first, last, int_value_).ec != std::errc()) {
+    ThrowOutOfRange(text);
+  }
   bool fits_int = int_value_ >= std::numeric_limits<int32_t>::min() &&
                   int_value_ <= std::numeric_limits<int32_t>::max();
   token_ = fits_int ? JsonToken::Int : JsonToken::Long;

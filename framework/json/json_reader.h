@@ -83,7 +83,7 @@ class JsonReader {
   [[noreturn]] void ThrowInvalidToken(JsonLexer::Kind kind) const;
   // A value token (scalar or container start); false when the token is not a value.
   bool ReadValue(JsonLexer::Kind kind, bool array_end_allowed);
-  void ProcessNumber(std::string_view text);
+  void ProcessNumber(std::string_view text, bool decimal);
   void Open(bool array);
   void CloseContainer(JsonToken token);
   void AfterValue();

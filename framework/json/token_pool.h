@@ -1,0 +1,54 @@
+#pragma once
+
+// Allocation of parsed tokens. A parsed document is tens of thousands of small blocks that
+// die together; recycling them through per-thread free lists keeps them out of the general
+// heap's consolidation work. Blocks freed on another thread join that thread's lists, and
+// pooled memory is reused, never returned. Sanitized builds use the plain heap so that
+// every token stays checked.
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace xq::token_pool {
+
+inline constexpr size_t kLargest = 256;
+
+void* Allocate(size_t bytes);
+void Free(void* block, size_t bytes);
+
+template <class T>
+struct Allocator {
+  using value_type = T;
+
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
+
+  static constexpr bool kPooled = sizeof(T) <= kLargest && alignof(T) <= 16;
+
+  T* allocate(size_t n) {
+    if (n == 1 && kPooled) return static_cast<T*>(Allocate(sizeof(T)));
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* block, size_t n) noexcept {
+    if (n == 1 && kPooled) {
+      Free(block, sizeof(T));
+    } else {
+      ::operator delete(block);
+    }
+  }
+  friend bool operator==(const Allocator&, const Allocator&) { return true; }
+};
+
+template <class T, class... Args>
+std::shared_ptr<T> MakeShared(Args&&... args) {
+#ifdef XQ_SANITIZED
+  return std::make_shared<T>(std::forward<Args>(args)...);
+#else
+  return std::allocate_shared<T>(Allocator<T>(), std::forward<Args>(args)...);
+#endif
+}
+
+}  // namespace xq::token_pool
