@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "framework/json/jtoken.h"
-#include "framework/json/number_text.h"
+#include "tests/json/json_input_check.h"
 
 namespace xq {
 namespace {
@@ -239,22 +239,6 @@ TEST(JsonRandomInput, GeneratedDocumentsReadAsWrittenAndSurviveAWriteCycle) {
   }
 }
 
-// A damaged text either fails with JsonException or reads as something that itself
-// survives a write cycle.
-void CheckArbitraryInput(const std::string& input) {
-  JTokenPtr parsed;
-  try {
-    parsed = JToken::Parse(input);
-  } catch (const JsonException&) {
-    return;
-  }
-  if (!parsed) return;
-  std::string written = parsed->ToString();
-  JTokenPtr again = JToken::Parse(written);
-  ASSERT_NE(again, nullptr) << written;
-  ASSERT_EQ(again->ToString(), written);
-}
-
 TEST(JsonRandomInput, DamagedDocumentsFailCleanly) {
   std::mt19937 rng(20240601);
   const std::string alphabet = "{}[],:\"'\\/*-+.0123456789eEtrufalsn \n\xE4\xB8\xAD\xFF";
@@ -273,8 +257,7 @@ TEST(JsonRandomInput, DamagedDocumentsFailCleanly) {
           default: damaged.resize(at); break;
         }
       }
-      SCOPED_TRACE(damaged);
-      CheckArbitraryInput(damaged);
+      ASSERT_EQ(test::CheckArbitraryInput(damaged), "") << damaged;
     }
   }
 }
@@ -285,7 +268,7 @@ TEST(JsonRandomInput, RandomBytesFailCleanly) {
     std::string bytes(rng() % 64, '\0');
     for (char& c : bytes) c = static_cast<char>(rng());
     if (i % 2) bytes.insert(0, 1, "[{"[i % 4 / 2]);
-    CheckArbitraryInput(bytes);
+    ASSERT_EQ(test::CheckArbitraryInput(bytes), "");
   }
 }
 
