@@ -17,6 +17,14 @@ void AppendUnicodeEscape(std::string& out, uint32_t unit) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 || c > 0x7E || c == '"' || c == '\\'; }
 
+// A three-byte sequence whose lead (E1 to EC, EE, EF) admits every continuation byte, so
+// that it can be neither overlong nor a surrogate.
+bool IsPlainThreeByteSequence(const char* p, const char* end) {
+  auto byte = [p](int i) { return static_cast<unsigned char>(p[i]); };
+  if (end - p < 3 || byte(0) < 0xE1 || byte(0) > 0xEF || byte(0) == 0xED) return false;
+  return (byte(1) & 0xC0) == 0x80 && (byte(2) & 0xC0) == 0x80;
+}
+
 }  // namespace
 
 JsonWriter::JsonWriter() { Reset(); }
@@ -210,8 +218,15 @@ void JsonWriter::PutString(std::string_view text) {
       ++p;
       continue;
     }
-    char32_t cp = utf8::Decode(p, end);
-    if (cp == utf8::kMalformed) cp = utf8::kReplacement;
+    char32_t cp;
+    if (IsPlainThreeByteSequence(p, end)) {  // the common case of Chinese text, inline
+      cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(p[1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(p[2]) & 0x3Fu);
+      p += 3;
+    } else {
+      cp = utf8::Decode(p, end);
+      if (cp == utf8::kMalformed) cp = utf8::kReplacement;
+    }
     if (cp >= 0x10000) {
       cp -= 0x10000;
       AppendUnicodeEscape(out_, 0xD800 + (cp >> 10));
