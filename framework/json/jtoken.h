@@ -3,8 +3,9 @@
 // The JSON model: include this one header.
 //
 //   JTokenPtr reply = JToken::Parse(text);          // null for blank text; throws JsonException
-//   int64_t uid = reply["desk"]["owner"]["uid"]->OptLong(0);
-//   int seats = reply->Get("desk.seats")->OptInt(2);  // dotted path; a missing step is none
+//   int mode = reply["mode"]->OptInt(0);            // a missing member reads as none: gives 0
+//   int64_t uid = reply->Get("desk.owner.uid")->OptLong(0);  // a missing step ends as none
+//   int64_t first = reply["desk"]["players"][0]["uid"]->AsLong();  // when all are there
 //   for (const JTokenPtr& p : *reply["players"]->OptArray()) Show(p["name"]->OptString());
 //   for (const auto& [key, value] : *reply->AsObject()) ...  // members in insertion order
 //
@@ -15,7 +16,8 @@
 //   std::string json = params->ToString();       // compact; ToFormatString() indents with tabs
 //
 // A member that is not there reads as a none token named by its key (never a null
-// pointer), so the Opt reads give their defaults along a chain of lookups on objects.
+// pointer), so the Opt reads give their defaults. Indexing a none (or any value) throws
+// JInvalidTypeException: walk members that may be absent with Get("a.b") or OptObject().
 // As reads throw JInvalidTypeException on a wrong kind, Get reads return std::optional (or
 // a null pointer), Opt reads return the given default. Tokens are shared: storing a token
 // in two places shares it; Copy() copies deeply. Compare tokens with `*a == *b` (`a == b`

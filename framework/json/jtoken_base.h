@@ -36,7 +36,7 @@ class JArray;
 class JsonWriter;
 
 // A shared pointer to a token with the token's indexers forwarded, so that lookups chain:
-// reply["desk"]["players"][0]->OptLong(0). It is a std::shared_ptr in every other respect;
+// reply["desk"]["players"][0]->OptLong(0) (each step but the last must be there). It is a std::shared_ptr in every other respect;
 // `==` compares identity (use `*a == *b` for token equality). The indexers return a const
 // pointer so that `obj["k"] = v` does not compile: store members with Add.
 template <class T>
