@@ -1,0 +1,102 @@
+#include "framework/storage/cache_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "runtime/core/log.h"
+
+namespace xq {
+
+namespace fs = std::filesystem;
+
+CacheFile::CacheFile(fs::path root) : root_(std::move(root)) {}
+
+std::optional<fs::path> CacheFile::Resolve(std::string_view path) const {
+  const fs::path relative(path);
+  bool safe = !path.empty() && relative.is_relative() && !relative.has_root_name();
+  for (const fs::path& part : relative) safe = safe && part != "..";
+  if (!safe) {
+    rt::Log::Error("[CacheFile] refused a path outside the cache folder: " + std::string(path));
+    return std::nullopt;
+  }
+  return root_ / relative;
+}
+
+bool CacheFile::Save(std::string_view path, std::string_view bytes) const {
+  const auto target = Resolve(path);
+  if (!target) return false;
+  std::error_code error;
+  fs::create_directories(target->parent_path(), error);
+  if (error) {
+    rt::Log::Error("[CacheFile] cannot make the folder of " + std::string(path) + ": " + error.message());
+    return false;
+  }
+  // Written beside the file and moved over it, so a failed write never leaves half a file.
+  fs::path temporary = *target;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      out.close();
+      fs::remove(temporary, error);
+      rt::Log::Error("[CacheFile] cannot write " + std::string(path));
+      return false;
+    }
+  }
+  fs::rename(temporary, *target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    rt::Log::Error("[CacheFile] cannot replace " + std::string(path) + ": " + error.message());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> CacheFile::Read(std::string_view path) const {
+  const auto target = Resolve(path);
+  if (!target) return std::nullopt;
+  std::error_code error;
+  if (!fs::is_regular_file(*target, error)) return std::nullopt;
+  std::ifstream in(*target, std::ios::binary);
+  std::string text;
+  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    rt::Log::Error("[CacheFile] cannot read " + std::string(path));
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool CacheFile::IsFileExist(std::string_view path) const {
+  const auto target = Resolve(path);
+  std::error_code error;
+  return target && fs::is_regular_file(*target, error);
+}
+
+bool CacheFile::IsDirExist(std::string_view path) const {
+  const auto target = Resolve(path);
+  std::error_code error;
+  return target && fs::is_directory(*target, error);
+}
+
+bool CacheFile::DeleteFile(std::string_view path) const {
+  const auto target = Resolve(path);
+  if (!target) return false;
+  std::error_code error;
+  if (fs::is_directory(*target, error)) return false;
+  fs::remove(*target, error);
+  return !error;
+}
+
+bool CacheFile::DeleteDir(std::string_view path) const {
+  const auto target = Resolve(path);
+  if (!target) return false;
+  std::error_code error;
+  if (!fs::is_directory(*target, error)) return false;
+  fs::remove_all(*target, error);
+  return !error;
+}
+
+}  // namespace xq
