@@ -89,62 +89,89 @@ std::optional<std::string> FormatArg::Write(std::string_view format) const {
   }
 }
 
-std::optional<std::string> FormatComposite(std::string_view text, std::span<const FormatArg> args) {
-  std::string out;
+namespace {
+
+struct FormatItem {
+  size_t index = 0;
+  int alignment = 0;
+  std::string_view format;
+};
+
+// Reads "index[,alignment][:format]" (the text between the braces).
+std::optional<FormatItem> ParseItem(std::string_view item) {
+  FormatItem parsed;
+  if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
+    parsed.format = item.substr(colon + 1);
+    item = item.substr(0, colon);
+  }
+  if (const size_t comma = item.find(','); comma != std::string_view::npos) {
+    std::string_view width = item.substr(comma + 1);
+    while (!width.empty() && width.front() == ' ') width.remove_prefix(1);
+    const auto [end, error] = std::from_chars(width.data(), width.data() + width.size(), parsed.alignment);
+    if (width.empty() || error != std::errc() || end != width.data() + width.size() ||
+        std::abs(parsed.alignment) > 1000) {
+      return std::nullopt;
+    }
+    item = item.substr(0, comma);
+  }
+  while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+  const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), parsed.index);
+  if (item.empty() || error != std::errc() || end != item.data() + item.size()) return std::nullopt;
+  return parsed;
+}
+
+// Walks the text, handing literal text to `literal` and each place to `place`; false for a
+// stray brace, a malformed place or a place that `place` refuses.
+template <class Literal, class Place>
+bool WalkComposite(std::string_view text, Literal&& literal, Place&& place) {
   size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
+    const bool doubled = i + 1 < text.size() && text[i + 1] == c;
     if (c == '}') {
-      if (i + 1 >= text.size() || text[i + 1] != '}') return std::nullopt;
-      out += '}';
+      if (!doubled) return false;
+      literal(std::string_view("}"));
       i += 2;
-      continue;
-    }
-    if (c != '{') {
-      out += c;
-      ++i;
-      continue;
-    }
-    if (i + 1 < text.size() && text[i + 1] == '{') {
-      out += '{';
+    } else if (c != '{') {
+      const size_t next = std::min(text.find_first_of("{}", i), text.size());
+      literal(text.substr(i, next - i));
+      i = next;
+    } else if (doubled) {
+      literal(std::string_view("{"));
       i += 2;
-      continue;
+    } else {
+      const size_t close = text.find('}', i);
+      if (close == std::string_view::npos) return false;
+      const auto item = ParseItem(text.substr(i + 1, close - i - 1));
+      if (!item || !place(*item)) return false;
+      i = close + 1;
     }
-    const size_t close = text.find('}', i);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view item = text.substr(i + 1, close - i - 1);
-    std::string_view format;
-    if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
-      format = item.substr(colon + 1);
-      item = item.substr(0, colon);
-    }
-    int alignment = 0;
-    if (const size_t comma = item.find(','); comma != std::string_view::npos) {
-      std::string_view width = item.substr(comma + 1);
-      while (!width.empty() && width.front() == ' ') width.remove_prefix(1);
-      const auto [end, error] = std::from_chars(width.data(), width.data() + width.size(), alignment);
-      if (width.empty() || error != std::errc() || end != width.data() + width.size() || std::abs(alignment) > 1000) {
-        return std::nullopt;
-      }
-      item = item.substr(0, comma);
-    }
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    size_t index = 0;
-    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), index);
-    if (item.empty() || error != std::errc() || end != item.data() + item.size() || index >= args.size()) {
-      return std::nullopt;
-    }
-    auto written = args[index].Write(format);
-    if (!written) return std::nullopt;
-    const size_t width = static_cast<size_t>(std::abs(alignment));
-    const size_t length = CodePoints(*written);
-    if (length < width) {
-      written->insert(alignment > 0 ? 0 : written->size(), width - length, ' ');
-    }
-    out += *written;
-    i = close + 1;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> FormatComposite(std::string_view text, std::span<const FormatArg> args) {
+  std::string out;
+  const bool ok = WalkComposite(
+      text, [&](std::string_view run) { out += run; },
+      [&](const FormatItem& item) {
+        if (item.index >= args.size()) return false;
+        auto written = args[item.index].Write(item.format);
+        if (!written) return false;
+        const size_t width = static_cast<size_t>(std::abs(item.alignment));
+        const size_t length = CodePoints(*written);
+        if (length < width) written->insert(item.alignment > 0 ? 0 : written->size(), width - length, ' ');
+        out += *written;
+        return true;
+      });
+  if (!ok) return std::nullopt;
   return out;
+}
+
+bool IsWellFormedComposite(std::string_view text) {
+  return WalkComposite(text, [](std::string_view) {}, [](const FormatItem&) { return true; });
 }
 
 }  // namespace xq

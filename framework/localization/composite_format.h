@@ -36,4 +36,8 @@ class FormatArg {
 // Nothing for a malformed text (a stray brace, an index beyond the arguments, a bad format).
 std::optional<std::string> FormatComposite(std::string_view text, std::span<const FormatArg> args);
 
+// True when every brace of the text is part of a place or a doubled literal brace, whatever
+// the arguments will be.
+bool IsWellFormedComposite(std::string_view text);
+
 }  // namespace xq

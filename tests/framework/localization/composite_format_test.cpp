@@ -40,5 +40,10 @@ TEST(FormatComposite, MalformedTextGivesNothing) {
   EXPECT_EQ(FormatComposite("{0:D2}", std::vector<FormatArg>{1.5}), std::nullopt);  // D takes whole numbers
 }
 
+TEST(FormatComposite, WellFormednessIgnoresTheArguments) {
+  for (const char* text : {"", "plain", "{0}", "{12,-3:F2} {{x}}"}) EXPECT_TRUE(IsWellFormedComposite(text)) << text;
+  for (const char* text : {"{", "}", "{0", "a}b", "{x}", "{0,}"}) EXPECT_FALSE(IsWellFormedComposite(text)) << text;
+}
+
 }  // namespace
 }  // namespace xq

@@ -1,4 +1,4 @@
-#include "framework/localization/text_lines.h"
+#include "framework/localization/localized_util.h"
 
 #include <cstdint>
 
@@ -19,13 +19,13 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 }  // namespace
 
-std::string RecoverNewLine(std::string_view text) { return ReplaceAll(text, "$$$", "\r\n"); }
+std::string LocalizedUtil::RecoverNewLine(std::string_view text) { return ReplaceAll(text, "$$$", "\r\n"); }
 
-std::string ReplaceNewLine(std::string_view text) {
+std::string LocalizedUtil::ReplaceNewLine(std::string_view text) {
   return ReplaceAll(ReplaceAll(ReplaceAll(text, "\r\n", "$$$"), "\r", "$$$"), "\n", "$$$");
 }
 
-bool ContainChinese(std::string_view text) {
+bool LocalizedUtil::ContainChinese(std::string_view text) {
   // Every character of the range is three bytes in UTF-8: E4 B8 80 (U+4E00) to E9 BE A5 (U+9FA5).
   for (size_t i = 0; i + 2 < text.size(); ++i) {
     const auto b0 = static_cast<uint8_t>(text[i]);
