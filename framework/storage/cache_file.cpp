@@ -1,9 +1,8 @@
 #include "framework/storage/cache_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "framework/storage/file_bytes.h"
 #include "runtime/core/log.h"
 
 namespace xq {
@@ -32,23 +31,8 @@ bool CacheFile::Save(std::string_view path, std::string_view bytes) const {
     rt::Log::Error("[CacheFile] cannot make the folder of " + std::string(path) + ": " + error.message());
     return false;
   }
-  // Written beside the file and moved over it, so a failed write never leaves half a file.
-  fs::path temporary = *target;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      fs::remove(temporary, error);
-      rt::Log::Error("[CacheFile] cannot write " + std::string(path));
-      return false;
-    }
-  }
-  fs::rename(temporary, *target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    rt::Log::Error("[CacheFile] cannot replace " + std::string(path) + ": " + error.message());
+  if (!WriteFileReplacing(*target, bytes)) {
+    rt::Log::Error("[CacheFile] cannot write " + std::string(path));
     return false;
   }
   return true;
@@ -59,14 +43,9 @@ std::optional<std::string> CacheFile::Read(std::string_view path) const {
   if (!target) return std::nullopt;
   std::error_code error;
   if (!fs::is_regular_file(*target, error)) return std::nullopt;
-  std::ifstream in(*target, std::ios::binary);
-  std::string text;
-  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    rt::Log::Error("[CacheFile] cannot read " + std::string(path));
-    return std::nullopt;
-  }
-  return text;
+  auto bytes = ReadFileBytes(*target);
+  if (!bytes) rt::Log::Error("[CacheFile] cannot read " + std::string(path));
+  return bytes;
 }
 
 bool CacheFile::IsFileExist(std::string_view path) const {

@@ -1,12 +1,11 @@
 #include "framework/storage/cipher_settings_file.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "framework/json/jtoken.h"
 #include "framework/storage/aes_util.h"
 #include "framework/storage/des_util.h"
+#include "framework/storage/file_bytes.h"
 
 namespace xq {
 namespace {
@@ -25,13 +24,12 @@ std::optional<CipherKey> ReadKey(const JObjectPtr& settings, const char* name, s
 }  // namespace
 
 std::optional<CipherSettings> CipherSettingsFile::Read(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto text = ReadFileBytes(path);
+  if (!text) {
     error = "cannot read " + path.string();
     return std::nullopt;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const JObjectPtr settings = JObject::OptParse(text, nullptr);
+  const JObjectPtr settings = JObject::OptParse(*text, nullptr);
   if (!settings) {
     error = path.string() + " is not a JSON object";
     return std::nullopt;

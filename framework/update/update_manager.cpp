@@ -1,12 +1,13 @@
 #include "framework/update/update_manager.h"
 
 #include <exception>
-#include <fstream>
+#include <memory>
 #include <system_error>
 #include <utility>
 
 #include "framework/http/http_form.h"
 #include "framework/storage/des_util.h"
+#include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
 #include "framework/update/patch_index_json.h"
 #include "framework/update/updater_log.h"
@@ -14,33 +15,6 @@
 namespace xq {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-// Written beside the target and moved over it, so a reader never sees half a file.
-bool WriteWholeFile(const fs::path& path, const std::string& bytes) {
-  fs::path temporary = path;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
-}
-
-}  // namespace
 
 UpdateManager::UpdateManager(Services services) : services_(std::move(services)) {}
 
@@ -65,7 +39,7 @@ void UpdateManager::Init(int32_t versionCode, bool enable) {
   std::error_code error;
   if (!fs::exists(indexFile, error)) return;
   std::optional<PatchIndex> stored;
-  if (const auto cipher = ReadWholeFile(indexFile)) {
+  if (const auto cipher = ReadFileBytes(indexFile)) {
     if (const auto text = DESUtil::DefaultDecrypt(*cipher)) {
       if (const JObjectPtr json = JObject::OptParse(*text, nullptr)) stored = PatchIndexFromJson(json);
     }
@@ -211,18 +185,24 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
   const Patch patch = list[next].second;
   const int current = static_cast<int>(next) + 1;
   const std::string url = newIndex_->PatchUrl(name, patch);
+  // The runner reports progress once more after completion; by then this patch is stored and
+  // the flow has moved on, so that late report is dropped.
+  auto finished = std::make_shared<bool>(false);
   services_.http->Get(
       url,
-      [this, list = std::move(list), next, name, patch](const std::optional<std::string>& error,
-                                                        const HttpTransfer& www) mutable {
+      [this, list = std::move(list), next, name, patch, current, total, finished](
+          const std::optional<std::string>& error, const HttpTransfer& www) mutable {
+        *finished = true;
         if (error) {
           Tell([&](IUpdateListener& l) { l.OnPatchDownloadFail(*error); });
           return;
         }
         if (!StoreDownloaded(name, patch, www.Body())) return;
+        Tell([&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, 1.0f, current, total); });
         DownloadFrom(std::move(list), next + 1);
       },
-      [this, name, current, total](float progress) {
+      [this, name, current, total, finished](float progress) {
+        if (*finished) return;
         Tell([&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, current, total); });
       },
       0);
@@ -236,7 +216,7 @@ bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
   }
   std::error_code error;
   fs::create_directories(services_.downloadDir, error);
-  if (!WriteWholeFile(FileOf(name), bytes)) {
+  if (!WriteFileReplacing(FileOf(name), bytes)) {
     Tell([&](IUpdateListener& l) { l.OnPatchDownloadFail("cannot write the patch " + name); });
     return false;
   }
@@ -249,7 +229,7 @@ void UpdateManager::WriteLocalIndex() {
   const auto cipher = DESUtil::DefaultEncrypt(PatchIndexToJson(*local_)->ToString());
   std::error_code error;
   fs::create_directories(services_.downloadDir, error);
-  if (!cipher || !WriteWholeFile(FileOf(std::string(INDEX_FILE_NAME)), *cipher)) {
+  if (!cipher || !WriteFileReplacing(FileOf(std::string(INDEX_FILE_NAME)), *cipher)) {
     UpdaterLog::LogError("cannot write the local patch index");
   }
 }
