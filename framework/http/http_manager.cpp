@@ -1,8 +1,8 @@
 #include "framework/http/http_manager.h"
 
-#include <exception>
-#include <iostream>
 #include <utility>
+
+#include "runtime/core/guard.h"
 
 namespace xq {
 
@@ -13,21 +13,6 @@ struct HttpManager::HttpRequest {
   float AddTime = 0;
   float TimeOut = 0;
 };
-
-namespace {
-
-template <class F>
-void RunCallback(const char* what, F&& callback) {
-  try {
-    callback();
-  } catch (const std::exception& e) {
-    std::cerr << "[Http] " << what << " callback threw: " << e.what() << '\n';
-  } catch (...) {
-    std::cerr << "[Http] " << what << " callback threw\n";
-  }
-}
-
-}  // namespace
 
 HttpManager::HttpManager(std::unique_ptr<HttpBackend> backend, Clock clock)
     : backend_(std::move(backend)), clock_(std::move(clock)) {}
@@ -91,12 +76,12 @@ void HttpManager::Update() {
 }
 
 void HttpManager::Report(HttpRequest& request, const std::optional<std::string>& error) {
-  if (request.onDone) RunCallback("response", [&] { request.onDone(error, *request.transfer); });
+  if (request.onDone) rt::Guarded("an HTTP response callback", [&] { request.onDone(error, *request.transfer); });
 }
 
 void HttpManager::ReportProgress(const HttpRequest& request) {
   if (request.onProgress) {
-    RunCallback("progress", [&] { request.onProgress(request.transfer->Progress()); });
+    rt::Guarded("an HTTP progress callback", [&] { request.onProgress(request.transfer->Progress()); });
   }
 }
 

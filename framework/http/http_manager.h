@@ -27,6 +27,15 @@ class HttpManager {
   static constexpr float DEFAUT_TIMEOUT = 20.0f;
 
   HttpManager(std::unique_ptr<HttpBackend> backend, Clock clock);
+
+  // The shared runner of the running world, made on first use and polled every frame by a
+  // script on the object "HttpManager(Auto)", which survives scene loads; its clock is the
+  // real time since start-up. Destroying that object forgets the runner (its transfers are
+  // cancelled) and the next use makes a new one.
+  static HttpManager& Ins();
+  // How the next shared runner makes its backend (tests pass a fake); empty means libcurl.
+  using BackendFactory = std::function<std::unique_ptr<HttpBackend>()>;
+  static void SetSharedBackendFactory(BackendFactory factory);
   ~HttpManager();
   HttpManager(const HttpManager&) = delete;
   HttpManager& operator=(const HttpManager&) = delete;
