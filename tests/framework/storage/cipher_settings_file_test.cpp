@@ -47,6 +47,11 @@ TEST(CipherSettingsFile, ReadsValidFilesAndNamesTheFaultOfOthers) {
   EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+TEST(CipherSettingsFile, DeploymentFileIsValid) {
+  std::string error;
+  EXPECT_TRUE(CipherSettingsFile::Read(fs::path(XQ_DEPLOY_DIR) / CipherSettingsFile::kFileName, error)) << error;
+}
+
 TEST(CipherSettingsFile, EnvironmentNamesTheFileElseTheDataFolder) {
   ::unsetenv(CipherSettingsFile::kPathVariable);
   EXPECT_EQ(CipherSettingsFile::Locate("/opt/xq/data"), fs::path("/opt/xq/data/CipherKeys.json"));
