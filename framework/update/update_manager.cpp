@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "framework/http/http_form.h"
-#include "framework/storage/des_util.h"
+#include "framework/storage/cipher_files.h"
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
 #include "framework/update/patch_index_json.h"
@@ -39,10 +39,8 @@ void UpdateManager::Init(int32_t versionCode, bool enable) {
   std::error_code error;
   if (!fs::exists(indexFile, error)) return;
   std::optional<PatchIndex> stored;
-  if (const auto cipher = ReadFileBytes(indexFile)) {
-    if (const auto text = DESUtil::DefaultDecrypt(*cipher)) {
-      if (const JObjectPtr json = JObject::OptParse(*text, nullptr)) stored = PatchIndexFromJson(json);
-    }
+  if (const auto text = DESFileUtil::DefaultRead(indexFile)) {
+    if (const JObjectPtr json = JObject::OptParse(*text, nullptr)) stored = PatchIndexFromJson(json);
   }
   if (stored && stored->Version == versionCode) {
     local_ = std::move(stored);
@@ -226,10 +224,9 @@ bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
 }
 
 void UpdateManager::WriteLocalIndex() {
-  const auto cipher = DESUtil::DefaultEncrypt(PatchIndexToJson(*local_)->ToString());
   std::error_code error;
   fs::create_directories(services_.downloadDir, error);
-  if (!cipher || !WriteFileReplacing(FileOf(std::string(INDEX_FILE_NAME)), *cipher)) {
+  if (!DESFileUtil::DefaultWrite(FileOf(std::string(INDEX_FILE_NAME)), PatchIndexToJson(*local_)->ToString())) {
     UpdaterLog::LogError("cannot write the local patch index");
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/http/http_form.h"
+#include "framework/http/www_form_aes.h"
+#include "framework/storage/cipher_settings.h"
 #include "tests/support/http/loopback_http_server.h"
 
 namespace xq {
@@ -26,6 +28,19 @@ TEST(HttpForm, EncodesFieldsInOrder) {
     EXPECT_EQ(decoded.size(), c.fields.size());
     for (const auto& [name, value] : c.fields) EXPECT_EQ(decoded.at(name), value);
   }
+}
+
+TEST(WWWFormAESExtention, EnciphersValuesAndOptionallyNames) {
+  HttpForm form;
+  CipherSettings::Install(std::nullopt);
+  EXPECT_FALSE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
+  CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+  EXPECT_TRUE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
+  EXPECT_TRUE(WWWFormAESExtention::AddFieldAESAll(form, "hello", "hello"));
+  CipherSettings::Install(std::nullopt);
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(form.Fields(), (Fields{{"pwd", "HtsO5gRwNQBua8vlXwDMMQ=="},
+                                   {"HtsO5gRwNQBua8vlXwDMMQ==", "HtsO5gRwNQBua8vlXwDMMQ=="}}));
 }
 
 }  // namespace
