@@ -12,12 +12,19 @@
 #include "runtime/core/log.h"
 #include "runtime/core/math.h"
 #include "runtime/core/world.h"
+#include "runtime/input/key.h"
+#include "runtime/ui/draw_command.h"
 
 namespace rt {
 class GameObject;
 }
 
 namespace rt::test {
+
+// A driver call that cannot be carried out as asked ("not clickable: covered by Panel/Cover").
+struct DriverError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 struct ScreenSize {
   int width = 1080, height = 1920;
@@ -70,6 +77,28 @@ class World {
   // and its components in brackets (disabled ones marked, each with its Describe text).
   // An empty path dumps every scene; an unknown path dumps "<no object PATH>".
   std::string Dump(std::string_view path = "") const;
+
+  // Input. Queued events take effect in the input phase of the next Step.
+  // Presses and releases the pointer at the centre of the object, which must be hit there
+  // (it or something below it is the front-most graphic) with something there handling the
+  // press; otherwise it throws DriverError "not clickable: <reason>".
+  void Click(std::string_view path);
+  // Sends press, release and click to the object at once, without hit testing.
+  void ClickRaw(GameObject* go);
+  void ClickAt(Vec2 screenPixels);
+  // A key pressed and released in the same frame.
+  void Key(rt::Key key);
+  void KeyDown(rt::Key key);
+  void KeyUp(rt::Key key);
+  // The analog part of an axis ("Horizontal", "Vertical"), until set again.
+  void Axis(std::string_view axis, float value);
+  // Steps frames itself: the press at the object's centre (checked as by Click, except that a
+  // drag handler also counts), then `frames` moves of delta / frames, one frame each, then
+  // the release, each in a frame of its own.
+  void Drag(std::string_view path, Vec2 deltaPixels, int frames = 1);
+
+  // The display list as it stands (see DumpDisplayList for its text form).
+  std::vector<DrawCommand> Render();
 
   std::vector<LogLine> Logs() const { return capture_->Lines(); }
   bool HasLog(std::string_view substring, LogLevel level = LogLevel::Any) const {

@@ -1,0 +1,22 @@
+#include "runtime/ui/graphic.h"
+
+#include "runtime/core/rect_transform.h"
+#include "runtime/core/world.h"
+#include "runtime/ui/canvas_system.h"
+
+namespace rt {
+
+void Graphic::Awake() { World::Get().Extension<CanvasSystem>(); }
+
+void Graphic::Fields(FieldVisitor& f) {
+  Behaviour::Fields(f);
+  f("color", color_);
+  f("raycastTarget", raycastTarget_);
+}
+
+bool Graphic::Contains(Vec2 screenPoint) const {
+  const RectTransform* t = transform();
+  return t->rect().Contains(t->InverseTransformPoint(screenPoint));
+}
+
+}  // namespace rt
