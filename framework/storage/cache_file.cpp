@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "framework/storage/file_bytes.h"
+#include "runtime/core/application.h"
 #include "runtime/core/log.h"
 
 namespace xq {
@@ -10,6 +11,8 @@ namespace xq {
 namespace fs = std::filesystem;
 
 CacheFile::CacheFile(fs::path root) : root_(std::move(root)) {}
+
+CacheFile CacheFile::Persistent() { return CacheFile(rt::Application::persistentDataPath()); }
 
 std::optional<fs::path> CacheFile::Resolve(std::string_view path) const {
   const fs::path relative(path);

@@ -13,6 +13,8 @@ namespace xq {
 class CacheFile {
  public:
   explicit CacheFile(std::filesystem::path root);
+  // Over the running world's persistent data folder.
+  static CacheFile Persistent();
 
   const std::filesystem::path& RootDir() const { return root_; }
 

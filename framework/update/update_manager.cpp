@@ -78,7 +78,7 @@ void UpdateManager::PostCheck() {
   }
   HttpForm form;
   form.AddField("P", p->ToString());
-  services_.http->Post(CheckUpdateUrl, form, [this](const std::optional<std::string>& error, const HttpTransfer& www) {
+  services_.http().Post(CheckUpdateUrl, form, [this](const std::optional<std::string>& error, const HttpTransfer& www) {
     OnCheckReply(error, www.Body());
   }, nullptr, 0);
 }
@@ -186,7 +186,7 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
   // The runner reports progress once more after completion; by then this patch is stored and
   // the flow has moved on, so that late report is dropped.
   auto finished = std::make_shared<bool>(false);
-  services_.http->Get(
+  services_.http().Get(
       url,
       [this, list = std::move(list), next, name, patch, current, total, finished](
           const std::optional<std::string>& error, const HttpTransfer& www) mutable {

@@ -30,7 +30,7 @@ struct MainPakIndex {
 class UpdateManager {
  public:
   struct Services {
-    HttpManager* http = nullptr;
+    std::function<HttpManager&()> http;  // looked up at each use: the shared runner can be remade
     std::filesystem::path downloadDir;
     std::function<void()> onPatchesChanged;  // the resource layer re-reads the folder
     std::function<void(const std::string& url)> openUrl;

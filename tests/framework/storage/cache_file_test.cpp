@@ -7,6 +7,7 @@
 
 #include "framework/storage/cache_file.h"
 #include "runtime/core/log.h"
+#include "runtime/testing/test_world.h"
 
 namespace xq {
 namespace {
@@ -82,6 +83,18 @@ TEST_F(CacheFileTest, UnwritableTargetFailsWithALog) {
   EXPECT_FALSE(cache_.Save("taken/file/child", "y"));  // "taken/file" is a file, not a folder
   EXPECT_TRUE(log_->Has("[CacheFile]", rt::LogLevel::Error));
   EXPECT_EQ(cache_.Read("taken/file"), "x");
+}
+
+}  // namespace
+}  // namespace xq
+
+namespace xq {
+namespace {
+
+TEST(CacheFile, PersistentRootIsTheWorldsDataFolder) {
+  rt::test::World world;
+  ASSERT_TRUE(CacheFile::Persistent().Save("Activity/zh/1.json", "x"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(world.dataPath()) / "Activity/zh/1.json"));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class UpdateManagerTest : public ::testing::Test {
     });
     http_ = std::make_unique<HttpManager>(std::move(backend), [] { return 0.0; });
     manager_ = std::make_unique<UpdateManager>(UpdateManager::Services{
-        http_.get(), root_ / "Update", [this] { ++folderRereads; },
+        [this]() -> HttpManager& { return *http_; }, root_ / "Update", [this] { ++folderRereads; },
         [this](const std::string& url) { opened.push_back(url); }});
   }
   ~UpdateManagerTest() override {
