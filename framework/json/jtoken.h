@@ -6,8 +6,9 @@
 //   int mode = reply["mode"]->OptInt(0);            // a missing member reads as none: gives 0
 //   int64_t uid = reply->Get("desk.owner.uid")->OptLong(0);  // a missing step ends as none
 //   int64_t first = reply["desk"]["players"][0]["uid"]->AsLong();  // when all are there
-//   for (const JTokenPtr& p : *reply["players"]->OptArray()) Show(p["name"]->OptString());
-//   for (const auto& [key, value] : *reply->AsObject()) ...  // members in insertion order
+//   for (const JTokenPtr& p : reply["players"]->OptArray()) Show(p["name"]->OptString());
+//   for (const auto& [key, value] : reply->AsObject()) ...  // members in insertion order
+//   (walk the pointer, not `*ptr`: a range-for keeps only the pointer it is given alive)
 //
 //   JObjectPtr params = JObject::New();
 //   params->Add("mv", 4660);       // JInt; int64_t gives JLong, float JFloat, double JDouble

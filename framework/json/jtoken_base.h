@@ -53,6 +53,20 @@ class JPtr : public std::shared_ptr<T> {
 
   const JPtr<JToken> operator[](std::string_view key) const;
   const JPtr<JToken> operator[](int index) const;
+
+  // A held array or object can be walked directly: `for (auto& p : tok->OptArray())` keeps
+  // the collection alive for the whole loop, which `*tok->OptArray()` would not (the empty
+  // collection given in place of nothing dies before the loop body).
+  auto begin() const
+    requires requires(const T& t) { t.begin(); }
+  {
+    return (**this).begin();
+  }
+  auto end() const
+    requires requires(const T& t) { t.end(); }
+  {
+    return (**this).end();
+  }
 };
 
 using JTokenPtr = JPtr<JToken>;

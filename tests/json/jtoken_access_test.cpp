@@ -20,6 +20,19 @@ TEST(JTokenAccess, MissingMemberIsAnUnstoredNoneNamedByItsKey) {
   EXPECT_EQ(obj->Count(), 0);
 }
 
+// The empty collection given for a missing member must live through the loop (ASan).
+TEST(JTokenAccess, CollectionPointersWalkPresentAndMissingMembers) {
+  JTokenPtr reply = JToken::Parse(R"({"players":[{"name":"a"},{"name":"b"}],"desk":{"id":3}})");
+  std::vector<std::string> names;
+  for (const JTokenPtr& p : reply["players"]->OptArray()) names.push_back(p["name"]->OptString());
+  for (const JTokenPtr& p : reply["watchers"]->OptArray()) names.push_back(p->OptString());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : reply["desk"]->OptObject()) keys.push_back(key);
+  for (const auto& [key, value] : reply["seat"]->OptObject()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id"}));
+}
+
 TEST(JTokenAccess, NullIsStoredAndReplacingKeepsThePlace) {
   auto obj = JObject::New();
   obj->Add("x", nullptr);
