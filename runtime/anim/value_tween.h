@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/anim/tween.h"
+#include "runtime/core/color.h"
 
 namespace rt::tw {
 
@@ -13,6 +14,19 @@ template <class V>
 V Lerp(const V& a, const V& b, float t) {
   if (t == 1) return b;
   return a + (b - a) * t;
+}
+inline Color Lerp(const Color& a, const Color& b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+// `v` moved on by `times` the step from `a` to `b` (the start of a later incremental cycle).
+template <class V>
+V Shifted(const V& v, const V& a, const V& b, int times) {
+  return v + (b - a) * float(times);
+}
+inline Color Shifted(const Color& v, const Color& a, const Color& b, int times) {
+  return {Shifted(v.r, a.r, b.r, times), Shifted(v.g, a.g, b.g, times),
+          Shifted(v.b, a.b, b.b, times), Shifted(v.a, a.a, b.a, times)};
 }
 
 template <class V>
@@ -28,8 +42,7 @@ class ValueTween : public Tween {
   void Begin() override { start_ = get_(); }
   void Apply(float eased, int cycle) override {
     if (loopType() == LoopType::Incremental) {
-      const V step = (end_ - start_) * float(cycle);
-      set_(Lerp(start_ + step, end_ + step, eased));
+      set_(Lerp(Shifted(start_, start_, end_, cycle), Shifted(end_, start_, end_, cycle), eased));
     } else {
       set_(Lerp(start_, end_, eased));
     }
