@@ -20,6 +20,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "mat";
     case AssetKind::Template:
       return "tpl";
+    case AssetKind::Scene:
+      return "scene";
   }
   return "?";
 }

@@ -7,8 +7,9 @@
 
 namespace rt {
 
-// How an asset is written in data: "Atlas:sprite" for sprites, "<prefix>:Path" for the rest.
-enum class AssetKind { Text, Texture, Sprite, Atlas, Font, AudioClip, Material, Template };
+// How an asset is written in data: "Atlas:sprite" for sprites, "<prefix>:Path" for the rest
+// (the prefixes are AssetKindName's). Scenes are looked up like assets but never held.
+enum class AssetKind { Text, Texture, Sprite, Atlas, Font, AudioClip, Material, Template, Scene };
 
 std::string_view AssetKindName(AssetKind kind);
 

@@ -60,6 +60,14 @@ class AssetSlot {
 
 class FieldVisitor;
 
+// "[i]": how list elements are named to a visitor.
+inline std::string ElementName(std::size_t index) {
+  std::string label = std::to_string(index);
+  label.insert(label.begin(), '[');
+  label.push_back(']');
+  return label;
+}
+
 class RecordSlot {
  public:
   virtual ~RecordSlot() = default;
@@ -188,10 +196,7 @@ class ListSlotOf final : public ListSlot {
   std::size_t size() const override { return list_.size(); }
   void resize(std::size_t size) override { list_.resize(size); }
   void Element(std::size_t index, FieldVisitor& visitor) override {
-    std::string label = std::to_string(index);
-    label.insert(label.begin(), '[');
-    label.push_back(']');
-    visitor(label, list_[index]);
+    visitor(ElementName(index), list_[index]);
   }
 
  private:
@@ -202,13 +207,6 @@ template <class T>
 struct IsEvent : std::false_type {};
 template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-  using Target = T;
-};
 
 template <class T>
 struct IsVector : std::false_type {};

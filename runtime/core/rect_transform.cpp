@@ -193,13 +193,11 @@ void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
     go->scene_->roots_.push_back(std::move(owned));
   }
 
-  if (worldPositionStays) KeepWorldPlacement(world, worldZ, size);
+  if (worldPositionStays) SetWorldPlacement(world, worldZ, size);
   if (wasActive != go->activeInHierarchy()) go->PropagateActivation();
 }
 
-// Solves the local values so that the rect keeps its world matrix and size under the new
-// parent; the mirror flags of the x/y angles stay as they are.
-void RectTransform::KeepWorldPlacement(const Affine2D& world, float worldZ, Vec2 size) {
+void RectTransform::SetWorldPlacement(const Affine2D& world, float worldZ, Vec2 size) {
   const Affine2D q = ParentMatrix().Inverse() * world;
   const float mx = IsHalfTurn(localEulerAngles_.y) ? -1.0f : 1.0f;
   const float my = IsHalfTurn(localEulerAngles_.x) ? -1.0f : 1.0f;

@@ -73,6 +73,10 @@ class RectTransform final : public Component {
   // rect's local space; false when the rect has no area to map into.
   static bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screenPoint, Vec2* local);
 
+  // Solves the local values so that the rect has this world matrix and size under its
+  // present parent; the mirror flags of the x/y angles stay as they are.
+  void SetWorldPlacement(const Affine2D& world, float worldZ, Vec2 size);
+
   // Tree. A null parent makes the object a root of its scene.
   RectTransform* parent() const { return parent_; }
   // With worldPositionStays the four world corners are kept: position, rotation and scale are
@@ -103,7 +107,6 @@ class RectTransform final : public Component {
   Vec2 ReferencePoint() const;  // A0 + (A1 - A0) * pivot
   // The container that owns this object (its parent's children or its scene's roots).
   std::vector<std::unique_ptr<GameObject>>* Siblings() const;
-  void KeepWorldPlacement(const Affine2D& world, float worldZ, Vec2 size);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

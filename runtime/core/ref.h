@@ -49,4 +49,13 @@ class Ref {
   std::shared_ptr<const detail::Life> life_;
 };
 
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+}  // namespace detail
+
 }  // namespace rt

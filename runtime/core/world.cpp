@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/log.h"
@@ -51,6 +52,7 @@ World::World(WorldConfig config)
       random_(config.seed),
       scheduler_(clock_),
       prefs_(std::filesystem::path(app_.folders().persistent) / "prefs.json"),
+      resources_(app_.folders().assets),
       active_(std::make_unique<Scene>("Main")) {
   std::lock_guard lock(CurrentMutex());
   if (g_current.load()) throw std::logic_error("another rt::World is already running");
@@ -277,7 +279,7 @@ void World::RegisterScene(std::string path, SceneBuilder build) {
 }
 
 void World::LoadScene(std::string path) {
-  if (!sceneBuilders_.contains(path)) {
+  if (!sceneBuilders_.contains(path) && !resources_.Resolve(path, AssetKind::Scene)) {
     Log::Error("LoadScene: no scene \"" + path + "\"");
     return;
   }
@@ -297,10 +299,25 @@ void World::RunSceneLoad() {
   if (pendingScene_.empty()) return;
   const std::string path = std::move(pendingScene_);
   pendingScene_.clear();
+  auto builder = sceneBuilders_.find(path);
+  std::vector<std::unique_ptr<GameObject>> roots;
+  if (builder == sceneBuilders_.end()) {
+    auto file = std::static_pointer_cast<Template>(resources_.Load(path, AssetKind::Scene));
+    if (!file) {
+      Log::Error("LoadScene: scene \"" + path + "\" cannot be loaded; the old scene stays");
+      return;
+    }
+    for (std::size_t i = 0; i < file->roots().size(); ++i) {
+      if (auto root = file->Build(i)) roots.push_back(std::move(root));
+    }
+  }
   DestroyAllRoots(*active_);
   FreeDestroyed();
   active_ = std::make_unique<Scene>(std::string(LastSegment(path)));
-  Guarded("building scene " + path, [&] { sceneBuilders_.at(path)(*active_); });
+  if (builder != sceneBuilders_.end()) {
+    Guarded("building scene " + path, [&] { builder->second(*active_); });
+  }
+  for (auto& root : roots) GameObject::Attach(std::move(root));
   const auto listeners = sceneLoadedListeners_;
   for (const auto& [id, listener] : listeners) {
     Guarded("scene-loaded listener", [&] { listener(*active_); });

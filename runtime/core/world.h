@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/assets/resources.h"
 #include "runtime/core/application.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/main_thread.h"
@@ -95,17 +96,20 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   MainThreadQueue& mainThread() { return mainThread_; }
   PrefsStore& prefs() { return prefs_; }
+  Resources& resources() { return resources_; }
 
   // Scenes. There is always an active scene (at first an empty one named "Main").
   Scene& activeScene() { return *active_; }
   // Roots moved here by DontDestroyOnLoad survive scene loads.
   Scene& persistentScene() { return persistent_; }
   void DontDestroyOnLoad(GameObject* root);
-  // Scenes made in code: LoadScene(path) runs `build` on the new, empty scene.
+  // Scenes made in code: LoadScene(path) runs `build` on the new, empty scene. They take
+  // precedence over scene files (resources "<path>.scene.json").
   void RegisterScene(std::string path, SceneBuilder build);
-  // Runs in phase 11 of the current frame (or of the next, when called after it): the old
-  // scene's roots are destroyed, the new scene is built, and the scene-loaded listeners run.
-  // An unknown path is logged as an error and changes nothing.
+  // Runs in phase 11 of the current frame (or of the next, when called after it): the new
+  // scene's objects are built, the old scene's roots are destroyed, the new roots are
+  // attached (their hooks run) and the scene-loaded listeners run. An unknown path, or a
+  // scene file with errors, is logged and changes nothing.
   void LoadScene(std::string path);
   bool sceneLoadPending() const { return !pendingScene_.empty(); }
   int AddSceneLoadedListener(std::function<void(Scene&)> listener);
@@ -178,6 +182,7 @@ class World {
   Scheduler scheduler_;
   MainThreadQueue mainThread_;
   PrefsStore prefs_;
+  Resources resources_;
 
   std::unique_ptr<Scene> active_;
   Scene persistent_{"DontDestroyOnLoad"};

@@ -2,9 +2,11 @@
 // A script that writes every hook it receives into a shared journal as "<label>.<Hook>".
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "runtime/core/gameobject.h"
 #include "runtime/core/script.h"
 
 namespace rt::testing {
@@ -46,6 +48,24 @@ inline std::vector<std::string> Only(const Journal& journal, const std::string& 
     if (entry.size() > hook.size() && entry.ends_with("." + hook)) out.push_back(entry);
   }
   return out;
+}
+
+}  // namespace rt::testing
+
+namespace rt::testing {
+
+// Test lookups that fail loudly instead of handing back nullptr.
+template <class T>
+T& Must(T* p) {
+  if (!p) throw std::runtime_error("missing object");
+  return *p;
+}
+inline GameObject& ChildOf(GameObject& go, std::string_view path) {
+  return *Must(go.transform().Find(path)).gameObject();
+}
+template <class T>
+T& ComponentOf(GameObject& go) {
+  return Must(go.GetComponent<T>());
 }
 
 }  // namespace rt::testing
