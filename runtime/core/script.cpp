@@ -4,6 +4,10 @@
 
 namespace rt {
 
+Script::~Script() {
+  if (World* world = World::Current()) world->scheduler().CancelAllOwnedBy(this);
+}
+
 // A destroyed script schedules nothing: its calls would outlive it.
 TimerId Script::Invoke(std::function<void()> fn, double delay, TimeMode mode) {
   if (destroyed()) return {};
@@ -29,7 +33,9 @@ RoutineId Script::StartRoutine(Routine routine) {
   return rt::StartRoutine(this, std::move(routine));
 }
 
-void Script::StopRoutine(RoutineId id) { rt::StopRoutine(this, id); }
+void Script::StopRoutine(RoutineId id) {
+  rt::StopRoutine(this, id);
+}
 
 void Script::StopAllRoutines() {
   if (startedRoutines_) rt::StopAllRoutines(this);
@@ -39,6 +45,8 @@ void Script::Register() {
   World::Get().RegisterScript(this);
 }
 
-void Script::InactiveInHierarchy() { StopAllRoutines(); }
+void Script::InactiveInHierarchy() {
+  StopAllRoutines();
+}
 
 }  // namespace rt

@@ -17,6 +17,10 @@ namespace rt {
 
 class Script : public Behaviour {
  public:
+  // Cancels what is still scheduled for it: a script freed without Destroy (its scene torn
+  // down) must not leave calls that reach a dead `this`.
+  ~Script() override;
+
   TimerId Invoke(std::function<void()> fn, double delay, TimeMode mode = TimeMode::Scaled);
   TimerId InvokeRepeating(std::function<void()> fn, double delay, double rate,
                           TimeMode mode = TimeMode::Scaled);

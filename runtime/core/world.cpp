@@ -252,8 +252,11 @@ void World::FreeDestroyed() {
   std::erase_if(scripts_, [](const Ref<Script>& s) { return !s; });
 }
 
+// Hooks of the dying roots may make new roots; they go too, within a few rounds.
 void World::DestroyAllRoots(Scene& scene) {
-  for (GameObject* root : scene.GetRootGameObjects()) Destroy(root);
+  for (int round = 0; round < 8 && scene.rootCount() > 0; ++round) {
+    for (GameObject* root : scene.GetRootGameObjects()) Destroy(root);
+  }
 }
 
 // ---- scenes

@@ -133,5 +133,25 @@ TEST(Destroy, WorldTeardownSendsDisableAndDestroyToWhatIsLeft) {
   EXPECT_THAT(j, ElementsAre("go.OnDisable", "go.OnDestroy"));
 }
 
+TEST(Destroy, RootsMadeWhileASceneIsTornDownGoWithItAndLeaveNoCalls) {
+  Journal j;
+  rt::test::World w;
+  struct Respawner : Script {
+    std::string_view TypeName() const override { return "Respawner"; }
+    Journal* journal = nullptr;
+    void OnDestroy() override {
+      auto* late = GameObject::Create("Late")->AddComponent<Recorder>(journal, "late");
+      late->Invoke([this] { journal->push_back("late call"); }, 0.1);
+    }
+  };
+  w.world().RegisterScene("Scenes/Next", [](Scene&) {});
+  GameObject::Create("Old")->AddComponent<Respawner>()->journal = &j;
+  w.LoadScene("Scenes/Next");
+  EXPECT_EQ(w.Find("Late"), nullptr);
+  w.Advance(0.5);
+  EXPECT_THAT(Only(j, "OnDestroy"), ElementsAre("late.OnDestroy"));
+  EXPECT_THAT(j, ::testing::Not(::testing::Contains("late call")));
+}
+
 }  // namespace
 }  // namespace rt::testing
