@@ -11,6 +11,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/core/math.h"
+#include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/world.h"
 #include "runtime/input/key.h"
 #include "runtime/ui/draw_command.h"
@@ -99,6 +100,10 @@ class World {
 
   // The display list as it stands (see DumpDisplayList for its text form).
   std::vector<DrawCommand> Render();
+  // The text of the object's Text; throws DriverError when it has none.
+  std::string TextOf(std::string_view path) const;
+  // Every call the sources made on the recording audio device.
+  const std::vector<AudioEvent>& Audio() const;
 
   std::vector<LogLine> Logs() const { return capture_->Lines(); }
   bool HasLog(std::string_view substring, LogLevel level = LogLevel::Any) const {

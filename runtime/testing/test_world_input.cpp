@@ -100,8 +100,4 @@ void World::Drag(std::string_view path, Vec2 delta, int frames) {
   Step();
 }
 
-std::vector<DrawCommand> World::Render() {
-  return world_->Extension<CanvasSystem>().BuildDisplayList();
-}
-
 }  // namespace rt::test

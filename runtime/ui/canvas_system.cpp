@@ -146,6 +146,7 @@ std::vector<DrawCommand> CanvasSystem::BuildDisplayList() const {
     const Color c = g.color(), tint = g.tint();
     cmd.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * item.alpha};
     cmd.clip = item.clip;
+    cmd.grey = g.grey();
     g.Fill(cmd);
     commands.push_back(std::move(cmd));
   }

@@ -27,7 +27,8 @@ struct DrawCommand {
   bool grey = false;              // drawn with the grey material
   // Kind-specific: what the graphic adds (an image's sprite, a text's lines).
   std::string detail;             // for the dump, e.g. "sprite=Common:bg sliced"
-  std::optional<TextLayout> text;
+  std::optional<TextLayout> text;  // a text's lines, placed in the rect by textAlignment
+  TextAnchor textAlignment = TextAnchor::UpperLeft;
 };
 
 // The screen-aligned bounds of the corners.

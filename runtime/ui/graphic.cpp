@@ -1,5 +1,6 @@
 #include "runtime/ui/graphic.h"
 
+#include "runtime/assets/material.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/core/world.h"
 #include "runtime/ui/canvas_system.h"
@@ -12,7 +13,10 @@ void Graphic::Fields(FieldVisitor& f) {
   Behaviour::Fields(f);
   f("color", color_);
   f("raycastTarget", raycastTarget_);
+  f("material", material, Optional);
 }
+
+bool Graphic::grey() const { return material && material->shader() == "UI/Default-Grey"; }
 
 bool Graphic::Contains(Vec2 screenPoint) const {
   const RectTransform* t = transform();

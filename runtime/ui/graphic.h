@@ -3,6 +3,7 @@
 // adds to the display list. A graphic draws and takes hits only under an enabled canvas,
 // while it is active and enabled.
 
+#include <memory>
 #include <string_view>
 
 #include "runtime/core/color.h"
@@ -13,6 +14,7 @@
 namespace rt {
 
 struct DrawCommand;
+class Material;
 
 class Graphic : public Behaviour {
  public:
@@ -20,6 +22,10 @@ class Graphic : public Behaviour {
   void set_color(Color color) { color_ = color; }
   bool raycastTarget() const { return raycastTarget_; }
   void set_raycastTarget(bool on) { raycastTarget_ = on; }
+
+  // None draws with the default material; the grey one ("UI/Default-Grey") greys it out.
+  std::shared_ptr<Material> material;
+  bool grey() const;
 
   // Set by a control's transitions (a pressed or disabled button): multiplied into the colour
   // when drawn, leaving color() as set.

@@ -10,6 +10,13 @@
 
 namespace rt {
 
+// Where the lines sit in the rect.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
 struct TextStyle {
   const Font* font = nullptr;
   int fontSize = 14;

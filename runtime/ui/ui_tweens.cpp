@@ -5,6 +5,7 @@
 #include "runtime/anim/value_tween.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/graphic.h"
+#include "runtime/ui/image.h"
 
 namespace rt::tw {
 
@@ -36,6 +37,13 @@ Handle ColorTo(Graphic* graphic, Color end, float duration) {
   Handle h = To([graphic] { return graphic->color(); },
                 [graphic](Color c) { graphic->set_color(c); }, end, duration);
   h->SetTarget(graphic);
+  return h;
+}
+
+Handle FillAmount(Image* image, float end, float duration) {
+  Handle h = To([image] { return image->fillAmount(); },
+                [image](float v) { image->set_fillAmount(v); }, end, duration);
+  h->SetTarget(image);
   return h;
 }
 

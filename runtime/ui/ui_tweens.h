@@ -10,6 +10,7 @@
 namespace rt {
 class CanvasGroup;
 class Graphic;
+class Image;
 }  // namespace rt
 
 namespace rt::tw {
@@ -20,5 +21,6 @@ Handle Fade(CanvasGroup* group, float endAlpha, float duration);
 // The alpha of the graphic's colour; the other channels stay.
 Handle Fade(Graphic* graphic, float endAlpha, float duration);
 Handle ColorTo(Graphic* graphic, Color end, float duration);
+Handle FillAmount(Image* image, float end, float duration);
 
 }  // namespace rt::tw

@@ -12,6 +12,7 @@
 #include "runtime/ui/empty4raycast.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/ui/execute_events.h"
+#include "runtime/ui/image.h"
 #include "runtime/ui/rect_mask_2d.h"
 #include "ui_fixture.h"
 
@@ -87,10 +88,10 @@ Panel MakePanel(rt::test::World& w) {
   Panel p{};
   p.root = MakeCanvas("Panel");
   GameObject* ok = MakeChild(p.root, "Ok", {0, 0}, {200, 80});
-  ok->AddComponent<Swatch>();
+  ok->AddComponent<Image>();
   p.ok = ok->AddComponent<Button>();
   p.cover = MakeStretched(p.root, "Cover");
-  p.cover->AddComponent<Swatch>();
+  p.cover->AddComponent<Image>();
   w.Step();
   return p;
 }
