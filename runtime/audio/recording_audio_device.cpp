@@ -3,7 +3,6 @@
 #include "runtime/assets/audio_clip.h"
 #include "runtime/audio/audio_source.h"
 #include "runtime/core/gameobject.h"
-#include "runtime/core/world.h"
 
 namespace rt {
 
@@ -19,9 +18,7 @@ std::string_view AudioEventKindName(AudioEvent::Kind kind) {
   return "?";
 }
 
-double RecordingAudioDevice::Now() const {
-  return const_cast<World&>(world_).clock().unscaledTime();
-}
+double RecordingAudioDevice::Now() const { return clock_.unscaledTime(); }
 
 void RecordingAudioDevice::Record(AudioEvent::Kind kind, const AudioSource& source,
                                   std::string clip, bool loop, float volume) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/audio/audio_device.h"
+#include "runtime/core/time.h"
 
 namespace rt {
 
@@ -25,7 +26,7 @@ std::string_view AudioEventKindName(AudioEvent::Kind kind);
 
 class RecordingAudioDevice final : public AudioDevice {
  public:
-  explicit RecordingAudioDevice(const World& world) : world_(world) {}
+  explicit RecordingAudioDevice(const FrameClock& clock) : clock_(clock) {}
 
   void Play(const AudioSource& source, const AudioClip& clip, bool loop, float volume) override;
   void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
@@ -49,7 +50,7 @@ class RecordingAudioDevice final : public AudioDevice {
   void Record(AudioEvent::Kind kind, const AudioSource& source, std::string clip = {},
               bool loop = false, float volume = 0);
 
-  const World& world_;
+  const FrameClock& clock_;
   std::map<const AudioSource*, Playing> playing_;
   std::vector<AudioEvent> events_;
 };
