@@ -1,7 +1,9 @@
 #include "framework/util/time_util.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "framework/localization/localized_util.h"
 #include "framework/util/date_format.h"
 #include "runtime/core/clock.h"
 
@@ -13,8 +15,14 @@ constexpr int64_t kMinute = 60, kHour = 3600, kDay = 86400;
 // Spans of 30 days and more read as "long ago".
 constexpr int64_t kLongSpan = 30 * kDay;
 
+std::string Localize(const CountedText& text) {
+  return text.count ? LocalizedUtil::t(text.key, *text.count) : LocalizedUtil::t(text.key);
+}
+
 std::string TwoDigits(int64_t n) {
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(n));
+  return digits;
 }
 
 }  // namespace
@@ -41,6 +49,14 @@ int64_t TimeUtil::Timestamp() {
 
 int TimeUtil::LocalZone() {
   return rt::Clock::UtcOffsetSeconds() / 3600;
+}
+
+std::string TimeUtil::TimeSpan(int64_t timeData) {
+  return Localize(TimeSpanText(Timestamp() - timeData));
+}
+
+std::string TimeUtil::StallTimeSpan(int64_t timeData) {
+  return Localize(StallTimeSpanText(timeData));
 }
 
 std::string TimeUtil::FormatTime(int64_t timestamp, std::string_view format) {

@@ -3,9 +3,16 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "framework/localization/localized_util.h"
 #include "runtime/core/application.h"
 
 namespace xq {
+
+std::string Utils::GetChineseNumber(int n) {
+  if (n < 0 || n > 10) return std::to_string(n);
+  // Looked up each time: the texts belong to the tables loaded for this run's language.
+  return LocalizedUtil::t(n == 0 ? std::string("UI_UTILS") : "UI_UTILS_" + std::to_string(n));
+}
 
 int Utils::ParseInt(std::string_view piece) {
   const size_t first = piece.find_first_not_of(" \t");

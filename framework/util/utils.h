@@ -21,6 +21,10 @@ class IRandomItem {
 
 class Utils {
  public:
+  // The numeral of n in the player's language for 0 to 10 (the texts "UI_UTILS" and
+  // "UI_UTILS_1" to "UI_UTILS_10"); n in digits otherwise.
+  static std::string GetChineseNumber(int n);
+
   // Splits `str` on `splitChar`, keeping empty pieces, and converts each piece in order. What
   // the converter throws (a piece that is not a number) reaches the caller.
   template <class F>
