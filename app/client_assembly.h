@@ -1,0 +1,15 @@
+#pragma once
+
+namespace xq {
+
+class Client;
+
+// The client's thirty modules, created in their fixed order; the one place that knows every
+// module library.
+void AddClientModules(Client& client);
+
+// Hands the module list to the client and links the layers that meet only here (the client
+// configuration follows the game-center service). Call once at start, before the first client.
+void InstallClientAssembly();
+
+}  // namespace xq

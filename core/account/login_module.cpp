@@ -1,0 +1,7 @@
+#include "core/account/login_module.h"
+
+namespace xq {
+
+std::string_view LoginModule::ModuleName() const { return "LoginModule"; }
+
+}  // namespace xq

@@ -1,0 +1,100 @@
+#include "core/client/client.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/client/async_ext.h"
+#include "core/client/base_model.h"
+#include "core/client/client_config.h"
+#include "core/client/client_event.h"
+#include "framework/tabledb/json_lite_db.h"
+#include "runtime/core/log.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/world.h"
+
+namespace xq {
+namespace {
+
+Client::ModuleAssembly& InstalledAssembly() {
+  static Client::ModuleAssembly assembly;
+  return assembly;
+}
+
+}  // namespace
+
+void Client::InstallModuleAssembly(ModuleAssembly assembly) { InstalledAssembly() = std::move(assembly); }
+
+Client::Client() : Config(ClientConfig::Load()) {}
+
+Client::~Client() = default;
+
+Client* Client::Create() {
+  rt::GameObject* object = rt::GameObject::Create("Client");
+  rt::World::Get().DontDestroyOnLoad(object);
+  ins_ = object->AddComponent<Client>();
+  return ins_;
+}
+
+void Client::AddModules() {
+  const ModuleAssembly& assembly = InstalledAssembly();
+  if (!assembly) throw std::logic_error("Client: no module assembly is installed");
+  assembly(*this);
+}
+
+void Client::Init(std::function<void()> cb) {
+  rt::Log::Info("客户端开始初始化");
+  AddModules();
+  db_ = std::make_shared<JsonLiteDB>();
+  // A module may finish its start-up after the client is gone (a restart meanwhile): the
+  // chain then stops instead of reaching destroyed modules.
+  const rt::Ref<Client> alive(this);
+  AsyncExt::ForEachAsync<BaseModule*>(
+      modList,
+      [alive, db = db_](BaseModule*& module, AsyncExt::Continuation next) {
+        if (!alive) return;
+        rt::Log::Info("Init " + std::string(module->ModuleName()));
+        module->Init(*db, std::move(next));
+      },
+      [alive, cb = std::move(cb)] {
+        if (alive) alive->ReadyAll(cb);
+      });
+}
+
+void Client::ReadyAll(const std::function<void()>& cb) {
+  for (BaseModule* module : modList) {
+    rt::Log::Info("Ready " + std::string(module->ModuleName()));
+    module->Ready();
+  }
+  rt::Log::Info("客户端初始化结束");
+  if (cb) cb();
+  inited_ = true;
+}
+
+void Client::RegisteModulesRed() {
+  for (BaseModule* module : modList) {
+    if (auto* model = dynamic_cast<BaseModel*>(module)) model->RedSysRegister();
+  }
+}
+
+void Client::Destroy() { rt::Destroy(gameObject()); }
+
+void Client::RestartGame() {
+  rt::World& world = rt::World::Get();
+  for (rt::GameObject* root : world.activeScene().GetRootGameObjects()) rt::Destroy(root);
+  for (rt::GameObject* root : world.persistentScene().GetRootGameObjects()) {
+    rt::Log::Info("RestartGame: destroying " + root->name());
+    rt::Destroy(root);
+  }
+  world.LoadScene("Menu");
+}
+
+void Client::OnDestroy() {
+  for (BaseModule* module : modList) module->Destroy();
+  // Listeners of this client's modules and screens must never be called again, and the
+  // configuration must stop following the game-center service.
+  Events::Ins().RemoveAll();
+  Config.reset();
+  if (ins_ == this) ins_ = nullptr;
+}
+
+}  // namespace xq

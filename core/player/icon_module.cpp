@@ -1,0 +1,7 @@
+#include "core/player/icon_module.h"
+
+namespace xq {
+
+std::string_view IconModule::ModuleName() const { return "IconModule"; }
+
+}  // namespace xq

@@ -1,0 +1,7 @@
+#include "platform/analytics/analytcs_module.h"
+
+namespace xq {
+
+std::string_view AnalytcsModule::ModuleName() const { return "AnalytcsModule"; }
+
+}  // namespace xq

@@ -1,0 +1,7 @@
+#include "platform/brenik_module.h"
+
+namespace xq {
+
+std::string_view BrenikModule::ModuleName() const { return "BrenikModule"; }
+
+}  // namespace xq

@@ -1,0 +1,7 @@
+#include "platform/notification_module.h"
+
+namespace xq {
+
+std::string_view NotificationModule::ModuleName() const { return "NotificationModule"; }
+
+}  // namespace xq

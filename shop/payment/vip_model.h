@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/client/base_model.h"
+
+namespace xq {
+
+class VipModel : public BaseModel {
+ public:
+  std::string_view ModuleName() const override;
+};
+
+}  // namespace xq

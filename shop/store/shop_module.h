@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/client/base_module.h"
+
+namespace xq {
+
+class ShopModule : public BaseModule {
+ public:
+  std::string_view ModuleName() const override;
+};
+
+}  // namespace xq
