@@ -8,6 +8,7 @@
 #include "core/client/client_config.h"
 #include "core/client/client_event.h"
 #include "framework/tabledb/json_lite_db.h"
+#include "runtime/anim/tween.h"
 #include "runtime/core/log.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/world.h"
@@ -81,6 +82,7 @@ void Client::Destroy() { rt::Destroy(gameObject()); }
 void Client::RestartGame() {
   rt::World& world = rt::World::Get();
   for (rt::GameObject* root : world.activeScene().GetRootGameObjects()) rt::Destroy(root);
+  rt::tw::KillAll();
   for (rt::GameObject* root : world.persistentScene().GetRootGameObjects()) {
     rt::Log::Info("RestartGame: destroying " + root->name());
     rt::Destroy(root);

@@ -11,6 +11,7 @@
 #include "platform/gamecenter/zgame_center_component.h"
 #include "platform/gamecenter/zgame_event_log.h"
 #include "platform/gamecenter/zgame_files.h"
+#include "platform/gamecenter/zgame_migration.h"
 #include "runtime/core/application.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/log.h"
@@ -86,6 +87,7 @@ void ZGameCenter::State::ReadLocalFiles() {
   files = std::make_unique<ZGameFiles>(rt::Application::persistentDataPath());
   files->MakeDir(PATH_ZGAME);
   files->MakeDir(PATH_ZGAME_EVENT);
+  MigrateOldPreferences(*files, Now());
   if (const JTokenPtr param = files->ReadJson(PATH_PARAM)) hbInterval = (*param)["hbInterval"]->OptInt(0);
   const JTokenPtr saved = files->ReadJson(PATH_CONFIG);
   config = saved && saved->IsObject() ? saved->AsObject() : JObject::New();
@@ -342,6 +344,6 @@ void ZGameCenter::SaveSession() {
 
 void ZGameCenter::ResumeFromPause() { Init(S().appConfig); }
 
-void ZGameCenter::StoreAliveTime() {}
+void ZGameCenter::StoreAliveTime() { StoreOldAliveTime(Now()); }
 
 }  // namespace xq

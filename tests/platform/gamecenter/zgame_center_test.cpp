@@ -12,6 +12,7 @@
 #include "framework/http/curl_http_backend.h"
 #include "platform/gamecenter/raw_deflate.h"
 #include "platform/gamecenter/zgame_files.h"
+#include "runtime/core/prefs.h"
 #include "runtime/testing/test_world.h"
 #include "tests/support/gamecenter/gamecenter_test_server.h"
 
@@ -320,6 +321,46 @@ TEST_F(ZGameCenterTest, PageAddressesEncodeTheirValues) {
             "https://gc.test/bind?appId=app1&uid=dev%201%26x&token=g%26t&kavoAppId=kv%231&kavoToken=k%20tok");
   EXPECT_EQ(ZGameCenter::GetShareUrl(),
             "https://gc.test/share?appId=app1&udid=dev%201%26x&pkgType=google&pkgVersion=57.3");
+}
+
+}  // namespace
+}  // namespace xq
+
+namespace xq {
+namespace {
+
+TEST(ZGameCenterMigration, TakesOverWhatTheOlderVersionKeptInPreferences) {
+  rt::test::World world({.unixTime = kStart});
+  ZGameFiles files(world.dataPath());
+  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
+  rt::PlayerPrefs::SetInt("Z_HB_INTERVAL", 3);
+  rt::PlayerPrefs::SetString("Z_CONFIG", R"({"GameTip":"old"})");
+  rt::PlayerPrefs::SetString("Z_ALIVE", std::to_string(kStart - 10));
+  rt::PlayerPrefs::SetString("Z_SESSION_NOW", "abcd," + std::to_string(kStart - 100));
+  rt::PlayerPrefs::SetString("Z_SESSION_LOG", R"([{"type":"login","n":1}])");
+  ZGameCenter::Init(std::make_shared<TestAppConfig>());
+
+  for (const char* key : {"Z_HB_INTERVAL", "Z_CONFIG", "Z_ALIVE", "Z_SESSION_NOW", "Z_SESSION_LOG"}) {
+    EXPECT_FALSE(rt::PlayerPrefs::HasKey(key)) << key;
+  }
+  EXPECT_EQ(ZGameCenter::HeartbeatInterval(), 3);
+  EXPECT_EQ(ZGameCenter::Config()->ToString(), R"({"GameTip":"old"})");
+  EXPECT_EQ(ZGameCenter::SessionID(), "abcd");  // away 10 s: the old session goes on
+  ASSERT_EQ(files.EventIds().size(), 1u);
+  EXPECT_EQ(Types(files.ReadJson(ZGameFiles::EventPath(files.EventIds()[0]))), std::vector<std::string>{"login"});
+
+  world.Pause();
+  EXPECT_EQ(rt::PlayerPrefs::GetString("Z_ALIVE"), std::to_string(kStart));
+}
+
+TEST(ZGameCenterMigration, AnOldSessionAliveBeforeItsStartIsDropped) {
+  rt::test::World world({.unixTime = kStart});
+  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
+  rt::PlayerPrefs::SetString("Z_ALIVE", std::to_string(kStart - 200));
+  rt::PlayerPrefs::SetString("Z_SESSION_NOW", "abcd," + std::to_string(kStart - 100));
+  ZGameCenter::Init(std::make_shared<TestAppConfig>());
+  EXPECT_NE(ZGameCenter::SessionID(), "abcd");
+  EXPECT_EQ(ZGameCenter::SessionID().size(), 32u);
 }
 
 }  // namespace
