@@ -12,6 +12,7 @@
 #include "core/player/item_module.h"
 #include "core/player/player_module.h"
 #include "core/player/skin_module.h"
+#include "framework/http/curl_http_backend.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytcs_module.h"
 #include "platform/brenik_module.h"
@@ -71,6 +72,10 @@ void AddClientModules(Client& c) {
 
 void InstallClientAssembly() {
   Client::InstallModuleAssembly(&AddClientModules);
+  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] {
+                           const Client* client = Client::Ins();
+                           return client && client->Config ? client->Config->GameCenterURL : std::string();
+                         }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
 }
 

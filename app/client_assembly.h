@@ -8,8 +8,9 @@ class Client;
 // module library.
 void AddClientModules(Client& client);
 
-// Hands the module list to the client and links the layers that meet only here (the client
-// configuration follows the game-center service). Call once at start, before the first client.
+// Hands the module list to the client, sets up the game-center client (its address comes from
+// the client configuration) and links the layers that meet only here (the configuration follows
+// the game-center client). Call once at start, before the first client.
 void InstallClientAssembly();
 
 }  // namespace xq
