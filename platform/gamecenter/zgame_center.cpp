@@ -228,7 +228,7 @@ void ZGameCenter::CheckFeedbackRedPoint(const std::string& /*uid*/, std::functio
   RequestAPI("Feedback.RedPoint", params,
              [callback = std::move(callback)](const std::optional<std::string>&,
                                               const std::optional<std::string>&, const JTokenPtr& result) {
-               if (callback) callback(result && result->OptBool(false));
+               if (callback) callback(result && result->IsBool() && result->AsBool());
              });
 }
 

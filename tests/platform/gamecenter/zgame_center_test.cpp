@@ -365,3 +365,44 @@ TEST(ZGameCenterMigration, AnOldSessionAliveBeforeItsStartIsDropped) {
 
 }  // namespace
 }  // namespace xq
+
+namespace xq {
+namespace {
+
+TEST(ZGameCenterFeedback, TheBadgeIsOnOnlyForABooleanTrue) {
+  const struct {
+    GameCenterReply reply;
+    bool badge;
+  } cases[] = {
+      {GameCenterReply::Json(R"({"P":true})"), true},
+      {GameCenterReply::Json(R"({"P":"true"})"), false},
+      {GameCenterReply::Json(R"({})"), false},
+      {GameCenterReply::ServiceError("no"), false},
+      {GameCenterReply::Drop(), false},
+  };
+  for (const auto& c : cases) {
+    rt::test::World world({.unixTime = kStart});
+    GameCenterTestServer server;
+    server.Script("/api/feedback/redpoint", {c.reply});
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[url = server.BaseUrl()] { return url; }, 20});
+    ZGameCenter::Init(std::make_shared<TestAppConfig>());
+    ZGameCenter::SetAccount("42", "Ann");
+    std::optional<bool> badge;
+    ZGameCenter::CheckFeedbackRedPoint("ignored", [&](bool on) { badge = on; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!badge && std::chrono::steady_clock::now() < until) {
+      world.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(badge.has_value());
+    EXPECT_EQ(*badge, c.badge) << c.reply.response.body;
+    for (const auto& request : server.Requests()) {
+      if (request.target != "/api/feedback/redpoint") continue;
+      const JObjectPtr body = JObject::Parse(*RawInflate(request.body));
+      EXPECT_EQ((*(*body)["P"]).ToString(), R"({"appId":"app1","udid":"dev 1&x","uid":"42"})");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace xq
