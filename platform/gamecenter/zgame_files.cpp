@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-
-#include "runtime/core/log.h"
 
 namespace xq {
 namespace fs = std::filesystem;
@@ -15,83 +12,35 @@ namespace {
 
 constexpr std::string_view kEventDir = "zgame/event";
 
-std::optional<int64_t> DecimalName(const std::string& name) {
+}  // namespace
+
+std::optional<int64_t> ParseWholeNumber(std::string_view text) {
   int64_t value = 0;
-  const char* end = name.data() + name.size();
-  auto [ptr, ec] = std::from_chars(name.data(), end, value);
-  if (name.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
   return value;
 }
 
-}  // namespace
-
-ZGameFiles::ZGameFiles(std::string root) : root_(std::move(root)) {}
-
-std::string ZGameFiles::Full(std::string_view path) const {
-  return (fs::path(root_) / fs::path(path)).string();
-}
-
-bool ZGameFiles::Exists(std::string_view path) const {
-  std::error_code ec;
-  return fs::is_regular_file(Full(path), ec);
-}
-
-std::optional<std::string> ZGameFiles::Read(std::string_view path) const {
-  std::ifstream in(Full(path), std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!in) return std::nullopt;
-  return text;
-}
+ZGameFiles::ZGameFiles(const std::string& root) : files_(root) {}
 
 JTokenPtr ZGameFiles::ReadJson(std::string_view path) const {
-  const std::optional<std::string> text = Read(path);
+  const std::optional<std::string> text = files_.Read(path);
   if (!text) return nullptr;
   return JToken::OptParse(*text, nullptr);
 }
 
-bool ZGameFiles::Write(std::string_view path, std::string_view text) const {
-  const fs::path target = Full(path);
-  const fs::path temp = target.string() + ".tmp";
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      rt::Log::Error("[ZGameCenter] could not write " + std::string(path));
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    rt::Log::Error("[ZGameCenter] could not replace " + std::string(path) + ": " + ec.message());
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
-bool ZGameFiles::Delete(std::string_view path) const {
-  std::error_code ec;
-  return fs::remove(Full(path), ec);
-}
-
 void ZGameFiles::MakeDir(std::string_view path) const {
   std::error_code ec;
-  fs::create_directories(Full(path), ec);
+  fs::create_directories(files_.RootDir() / path, ec);
 }
 
 std::vector<int64_t> ZGameFiles::EventIds() const {
   std::vector<int64_t> ids;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(Full(kEventDir), ec)) {
+  for (const auto& entry : fs::directory_iterator(files_.RootDir() / kEventDir, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    if (auto id = DecimalName(entry.path().filename().string())) ids.push_back(*id);
+    if (auto id = ParseWholeNumber(entry.path().filename().string())) ids.push_back(*id);
   }
   std::sort(ids.begin(), ids.end());
   return ids;

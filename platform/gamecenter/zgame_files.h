@@ -7,22 +7,24 @@
 #include <vector>
 
 #include "framework/json/jtoken.h"
+#include "framework/storage/cache_file.h"
 
 namespace xq {
 
-// The game-center client's files, by paths relative to the application's data folder. A file
-// is written to a temporary file beside it and renamed over the old one, so a crash never
-// leaves a truncated file behind.
+// A decimal whole number that is the whole text (file names, stored seconds).
+std::optional<int64_t> ParseWholeNumber(std::string_view text);
+
+// The game-center client's files, by paths relative to the application's data folder. Each
+// write replaces the file as a whole (a crash never leaves a truncated file behind).
 class ZGameFiles {
  public:
-  explicit ZGameFiles(std::string root);
+  explicit ZGameFiles(const std::string& root);
 
-  bool Exists(std::string_view path) const;
-  std::optional<std::string> Read(std::string_view path) const;
+  bool Exists(std::string_view path) const { return files_.IsFileExist(path); }
   // The parsed content; null when the file is missing or is not JSON.
   JTokenPtr ReadJson(std::string_view path) const;
-  bool Write(std::string_view path, std::string_view text) const;
-  bool Delete(std::string_view path) const;
+  bool Write(std::string_view path, std::string_view text) const { return files_.Save(path, text); }
+  bool Delete(std::string_view path) const { return files_.DeleteFile(path); }
   void MakeDir(std::string_view path) const;
 
   // The numbered log files of "zgame/event/", oldest first.
@@ -30,9 +32,7 @@ class ZGameFiles {
   static std::string EventPath(int64_t id);
 
  private:
-  std::string Full(std::string_view path) const;
-
-  std::string root_;
+  CacheFile files_;
 };
 
 }  // namespace xq

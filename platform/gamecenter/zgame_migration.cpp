@@ -1,9 +1,7 @@
 #include "platform/gamecenter/zgame_migration.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "framework/json/jtoken.h"
 #include "platform/gamecenter/zgame_center.h"
@@ -13,14 +11,6 @@ namespace xq {
 namespace {
 
 using Z = ZGameCenter;
-
-std::optional<int64_t> ParseSeconds(std::string_view text) {
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 // The key's text, deleted from the store; nothing when it was not there.
 std::optional<std::string> TakeString(const char* key) {
@@ -40,12 +30,12 @@ void MigrateOldPreferences(const ZGameFiles& files, int64_t now) {
     files.Write(Z::PATH_PARAM, param->ToString());
   }
   if (auto config = TakeString(Z::PREF_CONFIG)) files.Write(Z::PATH_CONFIG, *config);
-  const int64_t alive = ParseSeconds(TakeString(Z::PREF_SE_ALIVE).value_or("")).value_or(0);
+  const int64_t alive = ParseWholeNumber(TakeString(Z::PREF_SE_ALIVE).value_or("")).value_or(0);
   if (auto session = TakeString(Z::PREF_SE_NOW)) {
     const size_t comma = session->find(',');
     const std::string id = session->substr(0, comma);
     const int64_t start =
-        comma == std::string::npos ? 0 : ParseSeconds(session->substr(comma + 1)).value_or(0);
+        comma == std::string::npos ? 0 : ParseWholeNumber(session->substr(comma + 1)).value_or(0);
     if (start > 0 && !id.empty() && alive >= start) {
       JObjectPtr file = JObject::New();
       file->Add("se", id);

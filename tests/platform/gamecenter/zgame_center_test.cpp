@@ -160,9 +160,12 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (server.Requests().empty() && std::chrono::steady_clock::now() < until) world.Step();
     ASSERT_EQ(server.Requests().size(), 1u);
-    for (int i = 0; i < 30; ++i) {  // let the answer arrive and be handled
+    auto handled = [&] {
+      return files.ReadJson(ZGameFiles::EventPath(oldId))->Count() != 51 || world.HasLog("[ZGameCenter] Report");
+    };
+    while (!handled() && std::chrono::steady_clock::now() < until) {
       world.Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const JTokenPtr left = files.ReadJson(ZGameFiles::EventPath(oldId));
     ASSERT_TRUE(left);
@@ -259,8 +262,11 @@ TEST_F(ZGameCenterTest, UploadReplySetsTheHeartbeatAndTheServerConfiguration) {
   ZGameCenter::SetAccount("42", "Ann");  // something new to upload
   ASSERT_TRUE(StepUntil([&] { return ZGameCenter::HeartbeatInterval() == 0; }));
   EXPECT_EQ(files_.ReadJson("zgame/param")->ToString(), R"({"hbInterval":0})");
+  // Beats sent before the change may still be on their way; none may follow it.
+  StepUntil([] { return false; }, 300);
   const int beats = alive();
   world_.Advance(5);
+  StepUntil([] { return false; }, 300);
   EXPECT_EQ(alive(), beats);
 }
 
