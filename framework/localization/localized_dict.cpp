@@ -5,6 +5,8 @@
 
 #include "framework/json/jtoken.h"
 #include "framework/localization/localized_util.h"
+#include "framework/localization/lresources.h"
+#include "runtime/assets/text_asset.h"
 #include "runtime/core/log.h"
 
 namespace xq {
@@ -12,6 +14,15 @@ namespace xq {
 LocalizedDict& LocalizedDict::Ins() {
   static LocalizedDict dict;
   return dict;
+}
+
+void LocalizedDict::Load(std::string_view name) {
+  const auto table = LResources::Load<rt::TextAsset>(name);
+  if (!table) {
+    rt::Log::Error("没有找到当前语言对应的资源" + std::string(name));
+    return;
+  }
+  AddTable(name, table->text());
 }
 
 bool LocalizedDict::AddTable(std::string_view name, std::string_view json) {

@@ -14,6 +14,10 @@ class LocalizedDict {
  public:
   static LocalizedDict& Ins();
 
+  // Loads the text table `name` of the current language's folder and adds its texts; a
+  // missing table is logged and adds nothing.
+  void Load(std::string_view name);
+
   // Adds the texts of one table's JSON text. A key already present is replaced (logged). A
   // table that is not a JSON object, or has a value that is not a text, adds nothing (logged).
   bool AddTable(std::string_view name, std::string_view json);

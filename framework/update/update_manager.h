@@ -38,6 +38,10 @@ class UpdateManager {
 
   explicit UpdateManager(Services services);
 
+  // The shared client of the running world, on the object "UpdateManager(AUTO)" (kept across
+  // scene loads), over the shared HTTP runner and the resource layer's download folder.
+  static UpdateManager& Ins();
+
   // When `enable` is false nothing else happens. Otherwise reads the local index; one that
   // belongs to another version code (or cannot be read) wipes the download folder.
   void Init(int32_t versionCode, bool enable);
