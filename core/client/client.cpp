@@ -8,6 +8,8 @@
 #include "core/client/client_config.h"
 #include "core/client/client_event.h"
 #include "framework/tabledb/json_lite_db.h"
+#include "framework/update/uresources.h"
+#include "runtime/assets/text_asset.h"
 #include "runtime/anim/tween.h"
 #include "runtime/core/log.h"
 #include "runtime/core/ref.h"
@@ -46,6 +48,11 @@ void Client::Init(std::function<void()> cb) {
   rt::Log::Info("客户端开始初始化");
   AddModules();
   db_ = std::make_shared<JsonLiteDB>();
+  if (const auto data = UResources::Load<rt::TextAsset>("Data")) {
+    db_->Load(data->text());
+  } else {
+    rt::Log::Error("Client: the table database \"Data\" is missing");
+  }
   // A module may finish its start-up after the client is gone (a restart meanwhile): the
   // chain then stops instead of reaching destroyed modules.
   const rt::Ref<Client> alive(this);

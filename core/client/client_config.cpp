@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "framework/storage/des_util.h"
+#include "framework/update/uresources.h"
+#include "runtime/assets/text_asset.h"
 #include "runtime/core/log.h"
 
 #ifndef XQ_BUILTIN_SERVER_URL
@@ -92,7 +94,10 @@ void ClientConfig::InstallGameCenter(GameCenterLink link) { InstalledLink() = st
 
 ClientConfig::ClientConfig() : ServerURL(XQ_BUILTIN_SERVER_URL) {}
 
-std::unique_ptr<ClientConfig> ClientConfig::Load() { return FromPackaged(std::nullopt); }
+std::unique_ptr<ClientConfig> ClientConfig::Load() {
+  const auto asset = UResources::Load<rt::TextAsset>("ClientConfig");
+  return FromPackaged(asset ? std::optional<std::string>(asset->text()) : std::nullopt);
+}
 
 std::unique_ptr<ClientConfig> ClientConfig::FromPackaged(const std::optional<std::string>& cipherText) {
   auto config = std::make_unique<ClientConfig>();

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "app/client_assembly.h"
+#include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "framework/json/jtoken.h"
 #include "framework/storage/cipher_settings_file.h"
 #include "framework/storage/file_bytes.h"
+#include "platform/gamecenter/zgame_center.h"
 #include "runtime/testing/test_world.h"
 
 namespace xq {
@@ -29,6 +32,18 @@ TEST(PackagedClientConfig, IsTheDeployedSourceEncipheredWithTheDeployedKeys) {
   // Every address of the default deployment stays on this machine.
   EXPECT_EQ(config->ServerURL.rfind("ws://127.0.0.1:", 0), 0u);
   EXPECT_EQ(config->GameCenterURL.rfind("http://127.0.0.1:", 0), 0u);
+  CipherSettings::Install(std::nullopt);
+}
+
+TEST(PackagedClientConfig, IsLoadedByTheNewClient) {
+  rt::test::World world({.assets = XQ_GENERATED_ASSETS});
+  std::string error;
+  CipherSettings::Install(CipherSettingsFile::Read(XQ_DEPLOY_DIR "/CipherKeys.json", error));
+  InstallClientAssembly();
+  Client* client = Client::Create();
+  EXPECT_EQ(client->Config->GameCenterURL, "http://127.0.0.1:10080");
+  EXPECT_EQ(ZGameCenter::CheckUpdateURL(), "http://127.0.0.1:10080/api/update/check");
+  EXPECT_FALSE(world.HasLog("ClientConfig", rt::LogLevel::Error));
   CipherSettings::Install(std::nullopt);
 }
 

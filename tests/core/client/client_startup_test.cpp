@@ -10,6 +10,7 @@
 #include "core/client/client_event.h"
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
+#include "framework/tabledb/json_lite_db.h"
 #include "runtime/testing/test_world.h"
 
 namespace xq {
@@ -26,7 +27,7 @@ std::vector<std::string> LinesFrom(const rt::test::World& world, std::string_vie
 }
 
 TEST(ClientStartUp, BootsTheThirtyModulesInOrder) {
-  rt::test::World world;
+  rt::test::World world({.assets = XQ_CLIENT_TEST_ASSETS});
   InstallClientAssembly();
   Client* client = Client::Create();
   bool inited = false;
@@ -62,8 +63,9 @@ struct Trace {
 class TestModule : public BaseModule {
  public:
   TestModule(Trace& trace, std::string name, bool holds) : trace_(trace), name_(std::move(name)), holds_(holds) {}
-  void Init(const JsonLiteDB&, std::function<void()> done) override {
+  void Init(const JsonLiteDB& db, std::function<void()> done) override {
     trace_.steps.push_back("Init " + name_);
+    if (db["Probe"]) trace_.steps.push_back("table");
     if (holds_) {
       trace_.held = std::move(done);
     } else {
@@ -92,7 +94,7 @@ void InstallThree(Trace& trace) {
 
 TEST(ClientStartUp, AHoldingModuleStopsStartUpUntilItContinues) {
   Trace trace;  // outlives the world, whose end destroys the modules
-  rt::test::World world;
+  rt::test::World world({.assets = XQ_CLIENT_TEST_ASSETS});
   InstallThree(trace);
   Client* client = Client::Create();
   std::vector<bool> initedDuringCallback;
@@ -100,13 +102,15 @@ TEST(ClientStartUp, AHoldingModuleStopsStartUpUntilItContinues) {
     trace.steps.push_back("done");
     initedDuringCallback.push_back(Client::IsInited());
   });
-  EXPECT_EQ(trace.steps, (std::vector<std::string>{"Init A", "Init B"}));
+  // Each module starts with the loaded table database.
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"Init A", "table", "Init B", "table"}));
+  trace.steps.clear();
   EXPECT_FALSE(Client::IsInited());
   EXPECT_FALSE(world.HasLog("客户端初始化结束"));
 
   trace.held();
   EXPECT_EQ(trace.steps,
-            (std::vector<std::string>{"Init A", "Init B", "Init C", "Ready A", "Ready B", "Ready C", "done"}));
+            (std::vector<std::string>{"Init C", "table", "Ready A", "Ready B", "Ready C", "done"}));
   EXPECT_EQ(initedDuringCallback, std::vector<bool>{false});
   EXPECT_TRUE(Client::IsInited());
 }
