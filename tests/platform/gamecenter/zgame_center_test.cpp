@@ -105,6 +105,17 @@ TEST_F(ZGameCenterTest, StartUpOpensASessionAndLogsWhileTheServerIsAway) {
   EXPECT_EQ(Types(Event(EventFiles()[0])), (std::vector<std::string>{"open", "login"}));
 }
 
+TEST_F(ZGameCenterTest, ABatchWithAnOpenRecordNeedsTheAppId) {
+  GameCenterTestServer server;
+  Configure(server.BaseUrl());
+  app_->appId.clear();
+  Start();
+  ASSERT_TRUE(StepUntil([&] { return world_.HasLog("[ZGameCenter] Report failed: AppID is null"); }));
+  world_.Step(120);
+  EXPECT_TRUE(server.Requests().empty());
+  EXPECT_EQ(Types(Event(EventFiles()[0])), (std::vector<std::string>{"open", "login"}));
+}
+
 TEST_F(ZGameCenterTest, FirstFrameUploadsTheLogAsRawDeflateJson) {
   GameCenterTestServer server;
   Configure(server.BaseUrl());
