@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
 #include "runtime/core/application.h"
 
@@ -12,6 +13,12 @@ std::string Utils::GetChineseNumber(int n) {
   if (n < 0 || n > 10) return std::to_string(n);
   // Looked up each time: the texts belong to the tables loaded for this run's language.
   return LocalizedUtil::t(n == 0 ? std::string("UI_UTILS") : "UI_UTILS_" + std::to_string(n));
+}
+
+std::string Utils::SeasonTitle(int cur) {
+  const LanguageEnum language = Localization::Language();
+  const bool chinese = language == LanguageEnum::zh || language == LanguageEnum::zht;
+  return LocalizedUtil::t("SeasonTitle", chinese ? GetChineseNumber(cur) : std::to_string(cur));
 }
 
 int Utils::ParseInt(std::string_view piece) {

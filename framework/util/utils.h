@@ -24,6 +24,9 @@ class Utils {
   // The numeral of n in the player's language for 0 to 10 (the texts "UI_UTILS" and
   // "UI_UTILS_1" to "UI_UTILS_10"); n in digits otherwise.
   static std::string GetChineseNumber(int n);
+  // The localized "SeasonTitle" of season `cur`: its number as a numeral in Chinese, in
+  // digits in every other language.
+  static std::string SeasonTitle(int cur);
 
   // Splits `str` on `splitChar`, keeping empty pieces, and converts each piece in order. What
   // the converter throws (a piece that is not a number) reaches the caller.

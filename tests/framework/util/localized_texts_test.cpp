@@ -1,7 +1,9 @@
 // The time texts and numerals looked up in the text tables of the current language.
 #include <gtest/gtest.h>
 
+#include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
+#include "framework/storage/cipher_settings.h"
 #include "framework/util/time_util.h"
 #include "framework/util/utils.h"
 #include "runtime/testing/test_world.h"
@@ -14,6 +16,7 @@ constexpr int64_t kNow = 1'700'000'000;
 class LocalizedTexts : public ::testing::Test {
  protected:
   void SetUp() override {
+    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     ASSERT_TRUE(LocalizedDict::Ins().AddTable("test", R"({
       "TimeSpan_Second": "{0}s ago", "TimeSpan_Min": "{0}m ago", "TimeSpan_Hour": "{0}h ago",
       "TimeSpan_Day": "{0}d ago", "TimeSpan_Long": "long ago",
@@ -25,6 +28,7 @@ class LocalizedTexts : public ::testing::Test {
   }
   void TearDown() override {
     LocalizedDict::Ins().UnLoad();
+    CipherSettings::Install(std::nullopt);
   }
 
   rt::test::World w{{.unixTime = kNow}};
@@ -49,6 +53,16 @@ TEST_F(LocalizedTexts, ChineseNumbersComeFromTheTableUpToTen) {
   for (int n = 0; n <= 10; ++n) EXPECT_EQ(Utils::GetChineseNumber(n), numerals[n]) << n;
   EXPECT_EQ(Utils::GetChineseNumber(11), "11");
   EXPECT_EQ(Utils::GetChineseNumber(-1), "-1");
+}
+
+TEST_F(LocalizedTexts, SeasonTitleWritesTheNumberByLanguage) {
+  const std::pair<LanguageEnum, const char*> cases[] = {
+      {LanguageEnum::en, "S3"}, {LanguageEnum::vi, "S3"}, {LanguageEnum::zh, "S三"},
+      {LanguageEnum::zht, "S三"}};
+  for (const auto& [language, expected] : cases) {
+    Localization::Init(language);
+    EXPECT_EQ(Utils::SeasonTitle(3), expected) << LanguageName(language);
+  }
 }
 
 }  // namespace
