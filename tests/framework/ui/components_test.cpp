@@ -4,6 +4,7 @@
 
 #include "framework/localization/localized_dict.h"
 #include "framework/ui/battery_icon.h"
+#include "framework/ui/loading_item.h"
 #include "framework/ui/text_localized_helper.h"
 #include "framework/ui/time_label.h"
 #include "runtime/core/gameobject.h"
@@ -61,6 +62,20 @@ TEST(BatteryIcon, FillsWithTheLevelEveryThirtySeconds) {
   EXPECT_EQ(fill->fillAmount(), 0);
   w.Advance(1.1);
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.6f);
+}
+
+TEST(LoadingItem, HidesItsLabelOnlyWithoutAText) {
+  rt::test::World w;
+  rt::GameObject* item = rt::GameObject::Create("Loading");
+  rt::GameObject* label = rt::GameObject::Create("Label", &item->transform());
+  auto* loading = item->AddComponent<LoadingItem>();
+  loading->Text = label->AddComponent<rt::Text>();
+  loading->SetText(std::nullopt);
+  EXPECT_FALSE(label->activeSelf());
+  loading->SetText("");
+  EXPECT_TRUE(label->activeSelf());
+  loading->SetText("50%");
+  EXPECT_EQ(loading->Text->text(), "50%");
 }
 
 TEST(LocalizedLabels, TakeTheirTextsFromTheTablesWhenMade) {
