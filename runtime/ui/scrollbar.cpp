@@ -1,0 +1,113 @@
+#include "runtime/ui/scrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/rect_transform.h"
+#include "runtime/ui/layout/layout_utility.h"
+
+namespace rt {
+
+float SnapToSteps(float value, int steps) {
+  if (steps <= 1) return value;
+  const float step = 1.f / float(steps - 1);
+  return std::round(value / step) * step;
+}
+
+void Scrollbar::Fields(FieldVisitor& f) {
+  Selectable::Fields(f);
+  f("handleRect", handleRect_, Optional);
+  f("direction", direction_, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+  f("value", value_);
+  f("size", size_);
+  f("numberOfSteps", numberOfSteps_);
+  f("onValueChanged", onValueChanged);
+}
+
+int Scrollbar::axis() const {
+  return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+}
+
+bool Scrollbar::reversed() const {
+  return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+}
+
+void Scrollbar::set_size(float s) {
+  size_ = std::clamp(s, 0.f, 1.f);
+  UpdateVisuals();
+}
+
+void Scrollbar::set_numberOfSteps(int steps) {
+  numberOfSteps_ = steps;
+  Set(value_, true);
+}
+
+void Scrollbar::set_direction(Direction d) {
+  direction_ = d;
+  UpdateVisuals();
+}
+
+void Scrollbar::set_handleRect(RectTransform* handle) {
+  handleRect_ = handle;
+  UpdateVisuals();
+}
+
+void Scrollbar::OnEnable() {
+  Selectable::OnEnable();
+  UpdateVisuals();
+}
+
+void Scrollbar::Set(float v, bool notify) {
+  const float next = SnapToSteps(std::clamp(v, 0.f, 1.f), numberOfSteps_);
+  const bool changed = next != value_;
+  value_ = next;
+  UpdateVisuals();
+  if (changed && notify) onValueChanged.Invoke(value_);
+}
+
+void Scrollbar::UpdateVisuals() {
+  RectTransform* handle = handleRect_.get();
+  if (!handle) return;
+  const float start = (reversed() ? 1 - value_ : value_) * (1 - size_);
+  Vec2 anchorMin{0, 0}, anchorMax{1, 1};
+  SetAxisOf(anchorMin, axis(), start);
+  SetAxisOf(anchorMax, axis(), start + size_);
+  handle->set_anchorMin(anchorMin);
+  handle->set_anchorMax(anchorMax);
+}
+
+void Scrollbar::OnPointerDown(PointerEventData& data) {
+  Selectable::OnPointerDown(data);
+  RectTransform* handle = handleRect_.get();
+  if (data.button != 0 || !IsInteractable() || !handle) return;
+  Vec2 local;
+  const bool onHandle =
+      RectTransform::ScreenPointToLocalPoint(*handle, data.position, &local) &&
+      handle->rect().Contains(local);
+  // A press on the handle keeps its grip; one beside it brings the handle's centre there.
+  grip_ = onHandle ? local - handle->rect().center() : Vec2{};
+  if (!onHandle) FollowPointer(data.position);
+}
+
+void Scrollbar::OnDrag(PointerEventData& data) {
+  if (data.button != 0 || !IsInteractable()) return;
+  FollowPointer(data.position);
+}
+
+void Scrollbar::FollowPointer(Vec2 screenPoint) {
+  RectTransform* handle = handleRect_.get();
+  RectTransform* area = handle ? handle->parent() : nullptr;
+  if (!area) return;
+  Vec2 local;
+  if (!RectTransform::ScreenPointToLocalPoint(*area, screenPoint, &local)) return;
+  const int a = axis();
+  const Rect r = area->rect();
+  const float handleLength = AxisOf(handle->rect().size(), a);
+  const float travel = AxisOf(r.size(), a) - handleLength;
+  if (travel <= 0) return;
+  const float handleStart = AxisOf(local - grip_ - r.min(), a) - handleLength / 2;
+  const float v = std::clamp(handleStart / travel, 0.f, 1.f);
+  set_value(reversed() ? 1 - v : v);
+}
+
+}  // namespace rt
