@@ -12,9 +12,10 @@ void LayoutGroup::Awake() { JoinLayoutPass(this); }
 void LayoutGroup::Fields(FieldVisitor& f) {
   Behaviour::Fields(f);
   f("padding", padding);
+  // Named as a text's alignment is.
   f("childAlignment", childAlignment,
-    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-     "LowerLeft", "LowerCenter", "LowerRight"});
+    {"upperLeft", "upperCenter", "upperRight", "middleLeft", "center", "middleRight",
+     "lowerLeft", "lowerCenter", "lowerRight"});
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {

@@ -14,7 +14,8 @@ namespace LayoutUtility {
 
 // The sizes its active and enabled layout elements give (see layout_interfaces.h): a minimum
 // of 0 and a flexible size of 0 without any opinion; the preferred size is at least the
-// minimum.
+// minimum. A text counts as an element preferring the size of its lines, an image the size
+// of its sprite (a sliced one the sprite's borders), both at priority 0.
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);

@@ -10,6 +10,7 @@
 #include "runtime/ui/layout/grid_layout_group.h"
 #include "runtime/ui/layout/horizontal_or_vertical_layout_group.h"
 #include "runtime/ui/layout/layout_element.h"
+#include "runtime/ui/text.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
 namespace rt::testing {
@@ -173,6 +174,22 @@ TEST(LayoutPass, NestedGroupsAreMeasuredFromTheInsideOut) {
   w.Step();
   // Two rows (80) and four rows (160) of cells, with the padding.
   EXPECT_FLOAT_EQ(outer->transform().rect().height, 5 + 80 + 160 + 5);
+}
+
+TEST(LayoutPass, ATextSizedByAFitterGrowsWithItsWrappedLines) {
+  rt::test::World w;
+  GameObject* bubble = MakeChild(MakeCanvas("Canvas"), "Bubble", {}, {200, 10});
+  auto* text = bubble->AddComponent<Text>();
+  text->fontSize = 20;  // headless metric: 10 per latin letter, lines 25 apart
+  text->wrap = true;
+  bubble->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
+  text->set_text(std::string(50, 'a'));
+  w.Step();
+  EXPECT_FLOAT_EQ(bubble->transform().rect().height, 75);  // 20 + 20 + 10 letters
+  text->set_text("short");
+  w.Step();
+  EXPECT_FLOAT_EQ(bubble->transform().rect().height, 25);
 }
 
 }  // namespace
