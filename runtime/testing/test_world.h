@@ -97,6 +97,11 @@ class World {
   // drag handler also counts), then `frames` moves of delta / frames, one frame each, then
   // the release, each in a frame of its own.
   void Drag(std::string_view path, Vec2 deltaPixels, int frames = 1);
+  // Starts editing the input field at `path` at once and queues the UTF-8 text as typed in
+  // the next Step; throws DriverError "not editable: <reason>" when there is no usable field.
+  void Type(std::string_view inputPath, std::string_view utf8);
+  // Queues Return for the input field at `path`, which must be being edited.
+  void Submit(std::string_view inputPath);
 
   // The display list as it stands (see DumpDisplayList for its text form).
   std::vector<DrawCommand> Render();
