@@ -4,6 +4,7 @@
 
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"
+#include "runtime/ui/control_tweens.h"
 #include "runtime/ui/scroll_rect.h"
 #include "runtime/ui/scrollbar.h"
 #include "runtime/ui/slider.h"
@@ -41,6 +42,11 @@ TEST(ScrollRect, AVerticalScrollbarAtZeroShowsTheBottomOfTheContent) {
   w.Step();
   EXPECT_FLOAT_EQ(bar->value(), 0.5f);
   EXPECT_FLOAT_EQ(v.ContentTop(), 200 + 300);
+
+  // A tween of the bar's value scrolls the view with it.
+  tw::Value(bar, 1, 0.5f);
+  w.Advance(0.55);
+  EXPECT_FLOAT_EQ(v.ContentTop(), 200);
 }
 
 TEST(ScrollRect, NormalisedPositionRoundTrips) {
