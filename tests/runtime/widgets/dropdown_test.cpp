@@ -14,6 +14,7 @@
 namespace rt::testing {
 namespace {
 
+// Declared before the test world, which still calls its listeners while it tears down.
 struct Drop {
   Dropdown* dropdown;
   Text* caption;
@@ -48,8 +49,8 @@ std::vector<std::string> ItemsOf(const RectTransform& parent) {
 }
 
 TEST(Dropdown, ChoosingAnOptionSetsTheValueOnceAndClosesTheList) {
-  rt::test::World w;
   Drop d;
+  rt::test::World w;
   MakeDrop(d);
   w.Step();
   EXPECT_EQ(d.caption->text(), "60");
@@ -74,8 +75,8 @@ TEST(Dropdown, ChoosingAnOptionSetsTheValueOnceAndClosesTheList) {
 }
 
 TEST(Dropdown, APressOutsideTheListClosesItWithoutAChange) {
-  rt::test::World w;
   Drop d;
+  rt::test::World w;
   MakeDrop(d);
   GameObject* below = MakeChild(d.dropdown->gameObject()->transform().parent()->gameObject(), "Below",
                                 {0, -500}, {200, 80});
@@ -93,8 +94,8 @@ TEST(Dropdown, APressOutsideTheListClosesItWithoutAChange) {
 }
 
 TEST(Dropdown, AListFromATemplateCopiesItsItemPerOption) {
-  rt::test::World w;
   Drop d;
+  rt::test::World w;
   MakeDrop(d);
   GameObject* tpl = MakeChild(d.dropdown->gameObject(), "Template", {0, -200}, {300, 300});
   GameObject* content = MakeChild(tpl, "Content", {}, {300, 300});

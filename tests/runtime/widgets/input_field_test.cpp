@@ -14,6 +14,7 @@
 namespace rt::testing {
 namespace {
 
+// Declared before the test world, which still calls its listeners while it tears down.
 struct Field {
   InputField* input;
   Text* shown;
@@ -37,8 +38,8 @@ void MakeField(Field& f) {
 }
 
 TEST(InputField, LimitValidationAndEventsWhileTyping) {
-  rt::test::World w;
   Field f;
+  rt::test::World w;
   MakeField(f);
   f.input->set_characterLimit(10);
   f.input->onValidateInput = [](const std::string&, int, char32_t c) -> char32_t {
@@ -81,8 +82,8 @@ TEST(InputField, ContentTypes) {
       {Type::Password, "pa55象", "pa55象", "*****"},
   };
   for (const Case& c : cases) {
-    rt::test::World w;
     Field f;
+    rt::test::World w;
     MakeField(f);
     f.input->set_contentType(c.type);
     w.Type("Canvas/Name", c.typed);
@@ -93,8 +94,8 @@ TEST(InputField, ContentTypes) {
 }
 
 TEST(InputField, TextSetInCodeKeepsTheRulesAndBackspaceRemovesWholeCharacters) {
-  rt::test::World w;
   Field f;
+  rt::test::World w;
   MakeField(f);
   f.input->set_contentType(InputField::ContentType::IntegerNumber);
   f.input->set_characterLimit(4);
@@ -111,8 +112,8 @@ TEST(InputField, TextSetInCodeKeepsTheRulesAndBackspaceRemovesWholeCharacters) {
 }
 
 TEST(InputField, EditingEndsWhenSomethingElseIsPressedOrTheFieldIsHidden) {
-  rt::test::World w;
   Field f;
+  rt::test::World w;
   MakeField(f);
   GameObject* other = MakeChild(f.input->gameObject()->transform().parent()->gameObject(), "Other",
                                 {0, -300}, {200, 80});

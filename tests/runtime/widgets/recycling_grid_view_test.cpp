@@ -30,6 +30,7 @@ class Numbers : public IGridDataSource {
   }
 };
 
+// Declared before the test world, which still calls its listeners while it tears down.
 struct Grid {
   ScrollView view;
   RecyclingGridView* grid;
@@ -66,8 +67,8 @@ Vec2 CentreInView(const Grid& g, int index) {
 }
 
 TEST(RecyclingGridView, AThousandItemsInTwoColumnsNeverTakeMoreThanTwelveCells) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 1000);
   w.Step();
   EXPECT_EQ(ShownCells(g), 10);
@@ -92,8 +93,8 @@ TEST(RecyclingGridView, AThousandItemsInTwoColumnsNeverTakeMoreThanTwelveCells) 
 }
 
 TEST(RecyclingGridView, AnEmptyListShowsNoCells) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 0);
   w.Step();
   EXPECT_EQ(ShownCells(g), 0);
@@ -109,8 +110,8 @@ TEST(RecyclingGridView, AnEmptyListShowsNoCells) {
 }
 
 TEST(RecyclingGridView, ScrollToIndexCentresTheItemAfterItsDuration) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 1000);
   w.Step();
   g.grid->ScrollToIndex(500, 0.15f, 0.5f);
@@ -127,8 +128,8 @@ TEST(RecyclingGridView, ScrollToIndexCentresTheItemAfterItsDuration) {
 }
 
 TEST(RecyclingGridView, StopMovementEndsAScrollWhereItIs) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 1000);
   w.Step();
   g.grid->ScrollToIndex(500, 1, 0);
@@ -142,8 +143,8 @@ TEST(RecyclingGridView, StopMovementEndsAScrollWhereItIs) {
 }
 
 TEST(RecyclingGridView, ReloadKeepsThePositionInsideAShorterListAndRefillsTheShownCells) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 1000);
   w.Step();
   g.view.scroll->set_verticalNormalizedPosition(0);
@@ -162,8 +163,8 @@ TEST(RecyclingGridView, ReloadKeepsThePositionInsideAShorterListAndRefillsTheSho
 }
 
 TEST(RecyclingGridView, SwitchingToHorizontalLaysOutColumnsFromTheLeft) {
-  rt::test::World w;
   Grid g;
+  rt::test::World w;
   MakeGrid(g, 30);
   g.grid->cellSize = {100, 200};  // two cells high, four columns across the viewport
   w.Step();
