@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +75,18 @@ TEST(Search, SameSeedAndClockGiveTheSameMove) {
   const auto first = run(42);
   EXPECT_NE(first.first, 0);
   EXPECT_EQ(run(42), first);
+}
+
+TEST(Search, RootNoiseVariesTheChoiceAmongNearlyEqualMoves) {
+  // Many opening moves score within a few points of each other after the capture search.
+  std::set<int> chosen;
+  for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+    CChessPosition pos = FromFen(kStart);
+    RandomSource random(seed);
+    CChessSearch search(pos, 16, SteppingClock(0), random);
+    chosen.insert(search.searchMain(1, 10000));
+  }
+  EXPECT_GT(chosen.size(), 1u);
 }
 
 TEST(Search, StopsAfterTheRootMoveThatPassesTheBudget) {
