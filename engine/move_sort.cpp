@@ -55,10 +55,9 @@ MoveSort::MoveSort(int mvHash, CChessPosition& pos, const KillerTable& killerTab
   mvKiller2_ = killerTable[pos.distance][1];
 }
 
-void MoveSort::ValueByHistory() {
-  for (int i = 0; i < moves_.size; ++i)
-    moves_.vls[i] = historyTable_[pos_.historyIndex(moves_.mvs[i])];
-  shellSort(moves_.mvs.data(), moves_.vls.data(), moves_.size);
+void SortByHistory(MoveList& moves, const CChessPosition& pos, const HistoryTable& history) {
+  for (int i = 0; i < moves.size; ++i) moves.vls[i] = history[pos.historyIndex(moves.mvs[i])];
+  shellSort(moves.mvs.data(), moves.vls.data(), moves.size);
 }
 
 int MoveSort::next() {
@@ -78,7 +77,7 @@ int MoveSort::next() {
     case PHASE_GEN_MOVES:
       phase_ = PHASE_REST;
       pos_.GenerateMoves(moves_);
-      ValueByHistory();
+      SortByHistory(moves_, pos_, historyTable_);
       index_ = 0;
       [[fallthrough]];
     default:

@@ -10,8 +10,13 @@ inline constexpr int kLimitDepth = 8;
 using KillerTable = std::array<std::array<int, 2>, kLimitDepth>;
 using HistoryTable = std::array<int, 4096>;
 
-// Sorts moves and their values together, highest value first; equal values keep their order.
+// Sorts moves and their values together, highest value first, by gapped insertion passes. Equal
+// values keep their order within a pass but not always across passes: the move order, and so
+// the engine's play, depends on exactly these passes, so this is no stable sort.
 void shellSort(int* mvs, int* vls, int size);
+
+// Values the moves by their history scores and sorts them, best first.
+void SortByHistory(MoveList& moves, const CChessPosition& pos, const HistoryTable& history);
 
 // The move order of one searched node: the hash move, the two killers, then every other move
 // by history score. In check, only the moves that keep the king safe, all at once.
@@ -33,8 +38,6 @@ class MoveSort {
   bool singleReply = false;
 
  private:
-  void ValueByHistory();
-
   CChessPosition& pos_;
   const HistoryTable& historyTable_;
   MoveList& moves_;

@@ -121,17 +121,22 @@ void CChessPosition::GenerateMoves(MoveList& out, bool captures) const {
   }
 }
 
-bool CChessPosition::legalMove(int mv) const {
-  // Moves arrive from the server, desk move lists and book rows: anything off the board or
-  // without a piece of the side to move is refused before a square is read.
+bool CChessPosition::Movable(int mv) const {
   if (mv < 1 || mv > 65535) return false;
   const int sqSrc = U::SRC(mv);
   const int sqDst = U::DST(mv);
-  if (!U::IN_BOARD(sqSrc) || !U::IN_BOARD(sqDst)) return false;
   const int own = U::SIDE_TAG(sdPlayer);
-  const int pcSrc = squares[sqSrc];
-  if ((pcSrc & own) == 0 || (squares[sqDst] & own) != 0) return false;
-  const int type = pcSrc - own;
+  return U::IN_BOARD(sqSrc) && U::IN_BOARD(sqDst) && (squares[sqSrc] & own) != 0 &&
+         (squares[sqDst] & own) == 0;
+}
+
+bool CChessPosition::legalMove(int mv) const {
+  // Moves arrive from the server, desk move lists and book rows: anything off the board or
+  // without a piece of the side to move is refused before a square is read.
+  if (!Movable(mv)) return false;
+  const int sqSrc = U::SRC(mv);
+  const int sqDst = U::DST(mv);
+  const int type = squares[sqSrc] - U::SIDE_TAG(sdPlayer);
   switch (type) {
     case D::PIECE_KING:
       return U::IN_FORT(sqDst) && U::KING_SPAN(sqSrc, sqDst);
@@ -168,15 +173,6 @@ bool CChessPosition::legalMove(int mv) const {
     default:
       return false;
   }
-}
-
-bool CChessPosition::Movable(int mv) const {
-  if (mv < 1 || mv > 65535) return false;
-  const int sqSrc = U::SRC(mv);
-  const int sqDst = U::DST(mv);
-  const int own = U::SIDE_TAG(sdPlayer);
-  return U::IN_BOARD(sqSrc) && U::IN_BOARD(sqDst) && (squares[sqSrc] & own) != 0 &&
-         (squares[sqDst] & own) == 0;
 }
 
 void CChessPosition::movePiece(int mv) {

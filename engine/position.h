@@ -84,6 +84,8 @@ class CChessPosition {
  private:
   template <bool kCaptures>
   void GenerateFrom(int sqSrc, MoveList& out) const;
+  // On the board, from a piece of the side to move, not onto one of its own: what a move needs
+  // before its squares are read or the board is changed.
   bool Movable(int mv) const;
   void TrackKing(int sq, int pc, bool bDel);
   int KingSquare(int sd) const;

@@ -169,9 +169,7 @@ int CChessSearch::searchQuiesc(int vlAlpha_, int vlBeta) {
   MoveList& moves = plyMoves_[pos.distance];
   if (pos.inCheck()) {
     pos.GenerateMoves(moves);
-    for (int i = 0; i < moves.size; ++i)
-      moves.vls[i] = historyTable_[pos.historyIndex(moves.mvs[i])];
-    shellSort(moves.mvs.data(), moves.vls.data(), moves.size);
+    SortByHistory(moves, pos, historyTable_);
   } else {
     vl = pos.evaluate();
     if (vl > vlBest) {
