@@ -12,7 +12,8 @@ constexpr int kShellSteps = sizeof(kShellStep) / sizeof(kShellStep[0]);
 void shellSort(int* mvs, int* vls, int size) {
   if (size < 2) return;
   int k = 1;
-  while (k < kShellSteps - 1 && kShellStep[k] < size) ++k;
+  // Past the last step (more moves than any game position has) start from the largest one.
+  while (k < kShellSteps && kShellStep[k] < size) ++k;
   for (--k; k > 0; --k) {
     const int step = kShellStep[k];
     for (int i = step; i < size; ++i) {

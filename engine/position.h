@@ -69,6 +69,7 @@ class CChessPosition {
   static int binarySearch(const std::vector<BookRow>& vlss, int vl);
 
   int sdPlayer = 0;
+  // Change pieces only through AddPiece: the key, lock, sums and king squares follow it.
   std::array<std::uint8_t, 256> squares{};
   std::int32_t zobristKey = 0;
   std::int32_t zobristLock = 0;
