@@ -197,7 +197,8 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
       Log::Error("sprite \"" + std::string(path) + "\" is not written Atlas:name");
       return nullptr;
     }
-    auto atlas = Load<SpriteAtlas>(path.substr(0, colon));
+    const std::string_view tag = path.substr(0, colon);
+    auto atlas = atlasRequest_ ? atlasRequest_(tag) : Load<SpriteAtlas>(tag);
     if (!atlas) return nullptr;
     auto sprite = atlas->GetSprite(path.substr(colon + 1));
     if (!sprite)

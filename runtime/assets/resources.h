@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 #include "runtime/assets/asset.h"
 
 namespace rt {
+
+class SpriteAtlas;
 
 class Resources {
  public:
@@ -44,6 +47,12 @@ class Resources {
   // Forgets the index, so that the next lookup sees files added or removed since.
   void Rescan() { indexed_ = false; }
 
+  // Where sprites ("Atlas:name") get their atlas from: by default the atlas file at that
+  // path; a loader installed here answers instead (one that prefers downloaded patches and
+  // the current language's folder, say). nullptr returns to the default.
+  using AtlasRequest = std::function<std::shared_ptr<SpriteAtlas>(std::string_view tag)>;
+  void SetAtlasRequest(AtlasRequest request) { atlasRequest_ = std::move(request); }
+
   static const std::vector<std::string_view>& Extensions(AssetKind kind);
 
  private:
@@ -51,6 +60,7 @@ class Resources {
   std::optional<std::string> Find(std::string_view path, AssetKind kind);
 
   std::filesystem::path root_;
+  AtlasRequest atlasRequest_;
   bool indexed_ = false;
   std::map<std::string, std::string, std::less<>> exact_;                // relative path
   std::map<std::string, std::vector<std::string>, std::less<>> folded_;  // lower case -> paths

@@ -189,7 +189,8 @@ void FieldWriter::VisitEvent(std::string_view n, PersistentCalls& calls, FieldMo
     entry->Add("method", call.method);
     std::visit(
         [&](const auto& v) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (!std::is_same_v<V, std::monostate> && !std::is_same_v<V, FlagAndText>)
             entry->Add("arg", v);
         },
         call.arg);

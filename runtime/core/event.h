@@ -60,6 +60,12 @@ class Event {
 
  private:
   static MethodArg ToMethodArg() { return {}; }
+  static MethodArg ToMethodArg(bool on, const std::string& text) { return FlagAndText{on, text}; }
+  // Other argument lists reach only methods without arguments.
+  template <class First, class Second, class... More>
+  static MethodArg ToMethodArg(const First&, const Second&, const More&...) {
+    return {};
+  }
   template <class T>
   static MethodArg ToMethodArg(const T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>) {

@@ -21,6 +21,8 @@ std::string_view SignatureName(MethodSignature signature) {
       return "void(string)";
     case MethodSignature::ReturnsBool:
       return "bool()";
+    case MethodSignature::BoolString:
+      return "void(bool, string)";
   }
   return "?";
 }
@@ -64,6 +66,8 @@ bool ArgFits(const MethodArg& arg, MethodSignature signature) {
       return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
     case MethodSignature::String:
       return std::holds_alternative<std::string>(arg);
+    case MethodSignature::BoolString:
+      return std::holds_alternative<FlagAndText>(arg);
   }
   return false;
 }

@@ -7,6 +7,9 @@
 //     Super::Methods(m);
 //     m.Add("OnShopClick", &MainBoard::OnShopClick);
 //   }
+//
+// Signatures: void(), void(bool), void(int), void(float), void(std::string), bool(), and
+// void(bool, std::string) for events that carry an on flag with a text (tabs).
 
 #include <functional>
 #include <optional>
@@ -19,10 +22,18 @@ namespace rt {
 
 class Component;
 
-// The one argument a call by name can carry; monostate is none.
-using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
+// The two arguments of a tab-like event: an on flag and the text that comes with it.
+struct FlagAndText {
+  bool on = false;
+  std::string text;
+  friend bool operator==(const FlagAndText&, const FlagAndText&) = default;
+};
 
-enum class MethodSignature { Void, Bool, Int, Float, String, ReturnsBool };
+// The argument a call by name can carry; monostate is none. FlagAndText only ever comes from
+// an event (data gives single values).
+using MethodArg = std::variant<std::monostate, bool, int, float, std::string, FlagAndText>;
+
+enum class MethodSignature { Void, Bool, Int, Float, String, ReturnsBool, BoolString };
 
 std::string_view SignatureName(MethodSignature signature);
 
@@ -63,6 +74,22 @@ class MethodTable {
   template <class C>
   void Add(std::string name, void (C::*m)(const std::string&)) {
     AddWithArg<C, std::string>(std::move(name), MethodSignature::String, m);
+  }
+  template <class C>
+  void Add(std::string name, void (C::*m)(bool, std::string)) {
+    Put(std::move(name), MethodSignature::BoolString, [c = Self<C>(), m](const MethodArg& arg) {
+      const FlagAndText v = ArgAs<FlagAndText>(arg);
+      (c->*m)(v.on, v.text);
+      return false;
+    });
+  }
+  template <class C>
+  void Add(std::string name, void (C::*m)(bool, const std::string&)) {
+    Put(std::move(name), MethodSignature::BoolString, [c = Self<C>(), m](const MethodArg& arg) {
+      const FlagAndText v = ArgAs<FlagAndText>(arg);
+      (c->*m)(v.on, v.text);
+      return false;
+    });
   }
   template <class C>
   void Add(std::string name, bool (C::*m)()) {
@@ -126,6 +153,11 @@ template <>
 inline std::string MethodTable::ArgAs<std::string>(const MethodArg& arg) {
   const std::string* v = std::get_if<std::string>(&arg);
   return v ? *v : std::string();
+}
+template <>
+inline FlagAndText MethodTable::ArgAs<FlagAndText>(const MethodArg& arg) {
+  const FlagAndText* v = std::get_if<FlagAndText>(&arg);
+  return v ? *v : FlagAndText{};
 }
 
 }  // namespace rt
