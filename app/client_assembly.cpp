@@ -13,6 +13,7 @@
 #include "core/player/player_module.h"
 #include "core/player/skin_module.h"
 #include "framework/http/curl_http_backend.h"
+#include "framework/ui/tv_mode.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytcs_module.h"
 #include "platform/brenik_module.h"
@@ -77,6 +78,10 @@ void InstallClientAssembly() {
                            return client && client->Config ? client->Config->GameCenterURL : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
+  TvMode::SetSource([] {
+    const Client* client = Client::Ins();
+    return client && client->Config && client->Config->TVMode;
+  });
 }
 
 }  // namespace xq
