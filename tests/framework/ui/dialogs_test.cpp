@@ -8,8 +8,10 @@
 #include "framework/ui/common_dialog.h"
 #include "framework/ui/common_tip.h"
 #include "framework/ui/mod_menu.h"
+#include "framework/ui/wait_tip.h"
 #include "runtime/anim/task.h"
 #include "runtime/core/gameobject.h"
+#include "runtime/core/rect_transform.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas_group.h"
 #include "tests/framework/ui/hook_journal.h"
@@ -212,6 +214,16 @@ TEST_F(Dialogs, ATapOnTheDimmedBackgroundClosesTheDialog) {
   w.ClickAt({20, 20});
   w.Step();
   EXPECT_NE(w.Find(kDialog), nullptr);
+}
+
+TEST_F(Dialogs, TheBusyIndicatorsRingTurnsWhileItIsShown) {
+  WaitTip::Show();
+  w.Advance(0.25);
+  const rt::GameObject* ring = w.Find("Canvas/WaitTip/Ring");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_NEAR(ring->transform().localEulerAngles().z, -90, 2);
+  w.Advance(1);
+  EXPECT_NEAR(ring->transform().localEulerAngles().z, -90, 2);  // a turn a second
 }
 
 class ToastTip : public MenuScene {
