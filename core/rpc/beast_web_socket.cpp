@@ -138,6 +138,9 @@ class SessionImpl final : public Session {
   }
 
   void OnResolved(error_code ec, tcp::resolver::results_type found) {
+    // Cancelling cannot stop a lookup already running, so a close or the deadline may have
+    // come meanwhile; connecting now would leave an open connection nobody owns.
+    if (!ec && !failReason_.empty()) ec = net::error::operation_aborted;
     if (ec) return Finish(ec, "resolve");
     beast::get_lowest_layer(ws_).async_connect(
         found, [self = Self()](error_code connectEc, const tcp::endpoint&) {

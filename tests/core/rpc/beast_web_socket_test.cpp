@@ -6,6 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ws/loopback_ws_server.h"
@@ -109,6 +110,36 @@ TEST(BeastWebSocket, CloseDetachesTheListenerAndTheServerSeesTheClose) {
   std::unique_lock lock(mutex);
   EXPECT_TRUE(changed.wait_for(lock, kWait, [&] { return serverSawClose; }));
   EXPECT_EQ(listener->Events(), std::vector<std::string>{"open"});
+}
+
+TEST(BeastWebSocket, ACloseWhileOpeningLeavesNoConnectionBehind) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int opened = 0;
+  int closed = 0;
+  LoopbackWsServer::Handlers handlers;
+  handlers.onOpen = [&](LoopbackWsServer::ConnectionId) {
+    std::lock_guard lock(mutex);
+    ++opened;
+  };
+  handlers.onClose = [&](LoopbackWsServer::ConnectionId) {
+    std::lock_guard lock(mutex);
+    ++closed;
+    changed.notify_all();
+  };
+  LoopbackWsServer server(handlers, {});
+  BeastWebSocketFactory factory;
+  // Closes at a spread of moments, so that some land while the host name is being looked up.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    auto listener = std::make_shared<RecordingListener>();
+    auto socket = factory.Open("ws://localhost:" + std::to_string(server.port()), listener);
+    std::this_thread::sleep_for(std::chrono::microseconds(25 * attempt));
+    socket->Close();
+  }
+  // Every connection the server saw open must be closed again by the client.
+  std::unique_lock lock(mutex);
+  changed.wait_for(lock, kWait, [&] { return opened > 0 && closed == opened; });
+  EXPECT_EQ(closed, opened) << opened << " opened";
 }
 
 TEST(BeastWebSocket, FailedOpensAreReportedAsClose) {
