@@ -58,7 +58,6 @@ int64_t WsClient::Millis(double seconds) { return std::llround(seconds * 1000); 
 void WsClient::SetEnabled(bool on) {
   if (on) return Switch(true);
   Switch(false);
-  connectAt_.reset();
   connTry_ = 0;
   Close();
 }
@@ -94,6 +93,8 @@ void WsClient::WarnIfPlainToRemote(std::string_view url) {
 }
 
 void WsClient::Close() {
+  // Also while the link waits to reconnect: a logout then must not bring it back.
+  connectAt_.reset();
   if (!socket_) return;
   const std::unique_ptr<IWebSocket> socket = std::move(socket_);
   socketNumber_ = 0;

@@ -65,7 +65,7 @@ class WsClient {
 
   // Opens the socket unless one exists. A malformed URL is logged and switches the link off.
   void Connect();
-  // Closes the socket without reconnecting.
+  // Closes the socket without reconnecting, and cancels a scheduled reconnect.
   void Close();
 
   // Queues a request with the next ID and tries to send.

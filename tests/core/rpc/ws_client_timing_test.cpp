@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
                   fixture.Deliver(R"({"T":"Kill","R":"账号在别处登录"})");
                 },
                 {"connected", "kill 账号在别处登录", "closed"}},
+        EndCase{"CloseWhileWaitingToReconnect",
+                [](WsClientTest& fixture) {
+                  fixture.factory.last().Drop();
+                  fixture.link.Update();
+                  fixture.link.Close();  // a logout while the link is down
+                },
+                {"connected", "closed"}},
         EndCase{"SwitchedOffAfterADrop",
                 [](WsClientTest& fixture) {
                   fixture.factory.last().Drop();
