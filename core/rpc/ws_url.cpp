@@ -1,5 +1,8 @@
 #include "core/rpc/ws_url.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -76,7 +79,12 @@ std::optional<WsUrl> ParseWsUrl(std::string_view url) {
 
 bool IsLoopbackHost(std::string_view host) {
   const std::string lower = Lower(host);
-  return lower == "localhost" || lower == "::1" || lower.starts_with("127.");
+  if (lower == "localhost") return true;
+  // Only an address literal counts: a name such as "127.0.0.1.example" may lead anywhere.
+  in_addr v4{};
+  if (inet_pton(AF_INET, lower.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, lower.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
 }  // namespace xq

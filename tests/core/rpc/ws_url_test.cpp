@@ -41,9 +41,11 @@ TEST(WsUrl, RefusesWhatIsNotAnAbsoluteWebSocketAddress) {
 }
 
 TEST(WsUrl, KnowsTheLoopbackHosts) {
-  for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1"})
+  for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1",
+                           "0:0:0:0:0:0:0:1"})
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
-  for (const char* host : {"game.example", "10.0.0.1", "128.0.0.1", "localhost.example"})
+  for (const char* host : {"game.example", "10.0.0.1", "128.0.0.1", "localhost.example",
+                           "127.0.0.1.example", "127.example", "::2"})
     EXPECT_FALSE(IsLoopbackHost(host)) << host;
 }
 
