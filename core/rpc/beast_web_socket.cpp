@@ -152,7 +152,9 @@ class SessionImpl final : public Session {
     if (ec) return Finish(ec, "connect");
     Arm(options_.handshakeTimeout, "handshake timed out");
     if constexpr (kTls) {
-      if (!PrepareTls()) return Abort("TLS set-up failed");
+      // No socket operation is pending yet, so an Abort would leave nothing to report the
+      // close: finish outright.
+      if (!PrepareTls()) return Finish(net::error::invalid_argument, "TLS set-up");
       ws_.next_layer().async_handshake(ssl::stream_base::client,
                                        [self = Self()](error_code tlsEc) {
                                          if (tlsEc) return self->Finish(tlsEc, "TLS handshake");
