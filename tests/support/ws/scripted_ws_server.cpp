@@ -12,21 +12,21 @@ JObjectPtr Frame(std::string_view kind) {
   return frame;
 }
 
-ScriptRule ReadRule(const std::string& action, const JObjectPtr& spec) {
+ScriptRule ReadRule(const std::string& action, const JObjectPtr& fields) {
   static const std::set<std::string> known = {"result", "error", "delay", "noAnswer", "pushes",
                                               "kill"};
-  for (const std::string& key : spec->Keys())
+  for (const std::string& key : fields->Keys())
     if (!known.contains(key))
       throw std::invalid_argument("script rule " + action + ": unknown key \"" + key + "\"");
   ScriptRule rule;
-  rule.result = spec["result"];
-  rule.error = spec["error"]->GetString();
-  rule.delay = std::chrono::milliseconds(spec["delay"]->OptInt(0));
-  rule.noAnswer = spec["noAnswer"]->OptBool(false);
-  const JArrayPtr pushes = spec["pushes"]->OptArray();
-  for (const JTokenPtr& push : *pushes)
+  rule.result = fields["result"];
+  rule.error = fields["error"]->GetString();
+  rule.delay = std::chrono::milliseconds(fields["delay"]->OptInt(0));
+  rule.noAnswer = fields["noAnswer"]->OptBool(false);
+  const JArrayPtr pushes = fields["pushes"]->OptArray();
+  for (const JTokenPtr& push : pushes)
     rule.pushes.emplace_back(push["A"]->AsString(), push["P"]->GetObject());
-  rule.kill = spec["kill"]->GetString();
+  rule.kill = fields["kill"]->GetString();
   return rule;
 }
 
@@ -34,7 +34,7 @@ ScriptRule ReadRule(const std::string& action, const JObjectPtr& spec) {
 
 std::map<std::string, ScriptRule> ScriptedWsServer::ReadRules(const JObjectPtr& rules) {
   std::map<std::string, ScriptRule> out;
-  for (const auto& [action, spec] : *rules) out[action] = ReadRule(action, spec->AsObject());
+  for (const auto& [action, fields] : rules) out[action] = ReadRule(action, fields->AsObject());
   return out;
 }
 
