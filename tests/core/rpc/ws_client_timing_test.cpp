@@ -47,6 +47,26 @@ TEST_F(WsClientTiming, PingsEveryTwoSecondsWhileAnsweredAndMeasuresTheRoundTrip)
   EXPECT_EQ(PingTimes(socket), (std::vector<int64_t>{2000, 4000, 6000}));
 }
 
+TEST_F(WsClientTiming, ClocksPastTheThirtyTwoBitRangeKeepPingsAndTimeOutsRight) {
+  const int64_t start = (int64_t{1} << 32) + 500;  // about 50 days after the application start
+  clock.Set(start);
+  test::FakeWebSocket& socket = OpenLink();  // the first ping goes out with the open
+  std::vector<RPCResp> answers;
+  link.Req("Desk.Join", nullptr, Into(answers));
+  ASSERT_EQ(PingTimes(socket), std::vector<int64_t>{start});
+  Frame();
+  socket.Receive(R"({"T":"Pong","P":)" + std::to_string(start) + "}");
+  Frame();
+  EXPECT_EQ(link.Ping(), 2 * kFrameMs);
+
+  answerPings = true;
+  RunFor(19700);
+  EXPECT_TRUE(answers.empty());
+  Frame();  // 20 s after sending
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].Error, WsClient::ERR_TIMEOUT);
+}
+
 TEST_F(WsClientTiming, AnUnansweredPingStopsPingsAndTheHeartbeatDropsAtFifteenSeconds) {
   test::FakeWebSocket& first = OpenLink();  // at 500 ms: last receipt
   RunFor(14900);                            // to 15400 ms
