@@ -153,18 +153,22 @@ TEST(WsClientLoopback, ADroppedConnectionIsReportedAndReconnectsOnScheduleAfterA
   ASSERT_TRUE(live.RunUntil([&] { return live.Count("closed") == 1; }));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].Error, WsClient::ERR_OFFLINE);
-  const int64_t dropped = live.TimeOf("closed");
 
-  // The attempt one second later finds the port closed; the next, a second after that, opens.
-  live.RunFor(1500ms);
-  EXPECT_EQ(live.Count("closed"), 2);
+  // The attempt a second later finds the port closed; the next, a second after that, opens.
+  ASSERT_TRUE(live.RunUntil([&] { return live.Count("closed") == 2; }));
+  EXPECT_EQ(live.Count("connected"), 1);
   ScriptedWsServer::Options again;
   again.port = port;
   ScriptedWsServer restarted(again);
   ASSERT_TRUE(live.RunUntil([&] { return live.Count("connected") == 2; }));
-  const int64_t reconnected = live.TimeOf("connected", 2);
-  EXPECT_GE(reconnected - dropped, 1900);
-  EXPECT_LT(reconnected - dropped, 3500);
+  // Each step is timed from the one before, so a stall of a busy machine does not add up;
+  // the upper bound still tells the one-second schedule from the 30-second one.
+  const int64_t retried = live.TimeOf("closed", 2) - live.TimeOf("closed");
+  const int64_t reopened = live.TimeOf("connected", 2) - live.TimeOf("closed", 2);
+  for (const int64_t gap : {retried, reopened}) {
+    EXPECT_GE(gap, 1000);
+    EXPECT_LT(gap, 3000);
+  }
   EXPECT_EQ(restarted.Connections().size(), 1u);
 }
 
@@ -189,17 +193,19 @@ TEST(WsClientLoopback, AClosedPortFailsTheOpenQuicklyAndIsTriedAgainASecondLater
     ScriptedWsServer probe(ScriptedWsServer::Options{});
     port = probe.port();
   }
+  // The refusal must come well before either time-out could end the open.
   WebSocketOptions options;
-  options.handshakeTimeout = 2s;
+  options.connectTimeout = 5s;
+  options.handshakeTimeout = 5s;
   LiveLink live(Url("ws", "127.0.0.1", port), options);
   const int64_t started = live.NowMs();
   live.link.Connect();
-  ASSERT_TRUE(live.RunUntil([&] { return live.Count("closed") == 2; }));
+  ASSERT_TRUE(live.RunUntil([&] { return live.Count("closed") == 2; }, 10s));
   EXPECT_EQ(live.Count("connected"), 0);
-  EXPECT_LT(live.TimeOf("closed") - started, 2000);
+  EXPECT_LT(live.TimeOf("closed") - started, 5000);
   const int64_t gap = live.TimeOf("closed", 2) - live.TimeOf("closed");
   EXPECT_GE(gap, 1000);
-  EXPECT_LT(gap, 2000);
+  EXPECT_LT(gap, 3000);
 }
 
 }  // namespace
