@@ -2,6 +2,9 @@
 
 set(XQ_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(XQ_WERROR)
+  list(APPEND XQ_WARNINGS -Werror)
+endif()
 
 if(XQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -64,7 +64,9 @@ TEST_F(Language, ShowByLangShowsWhatTheLanguageAllows) {
     go->SetActive(true);
     const bool shown = c.withTargets ? target->activeSelf() : go->activeSelf();
     EXPECT_EQ(shown, c.visible) << LanguageName(c.language) << " show " << c.show;
-    if (c.withTargets) EXPECT_TRUE(go->activeSelf());
+    if (c.withTargets) {
+      EXPECT_TRUE(go->activeSelf());
+    }
   }
 }
 
@@ -145,7 +147,7 @@ TEST_F(Language, TheDialogStoresTheChoiceAndRestartsAtFullBlack) {
   ChooseLangDialog::Show();
   w.Step();
   const std::string dialog = "Canvas/ModMenu/Group/ChooseLangDialog(Clone)";
-  EXPECT_TRUE(Must(w.Find(dialog + "/Languages/en")).GetComponent<rt::Toggle>()->isOn());
+  EXPECT_TRUE(Must(Must(w.Find(dialog + "/Languages/en")).GetComponent<rt::Toggle>()).isOn());
   w.Click(dialog + "/Languages/zht");
   w.Step();
   w.Click(dialog + "/Switch");
