@@ -7,7 +7,7 @@
 
 namespace xq {
 
-// The whole content of a file; nothing when it cannot be opened or read.
+// The whole content of a regular file; nothing when there is none or it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Writes the bytes beside the file and moves them over it, so that a reader never sees half a
