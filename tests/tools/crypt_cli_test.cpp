@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/tool/run_tool.h"
@@ -57,6 +61,42 @@ TEST(CryptCli, BadInputAndBadUsageFailWithoutOutput) {
     EXPECT_EQ(result.exitCode, c.exitCode) << c.args;
     EXPECT_EQ(result.out, "") << c.args;
   }
+}
+
+// Keys given on the command line are visible to every process of the machine; the
+// deployment's key file keeps them off it.
+TEST(CryptCli, TakesKeysFromTheDeploymentKeyFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("crypt-keys-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "keys.json") << R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
+                                          "DESKey": {"key": "12345678", "iv": "87654321"}})";
+  std::ofstream(dir / "short.json") << R"({"AESKey": {"key": "secret", "iv": "x"}, "DESKey": {"key": "1", "iv": "2"}})";
+  const std::string keys = " --keys " + (dir / "keys.json").string();
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"aes-enc" + keys + " hello", 0, "HtsO5gRwNQBua8vlXwDMMQ==\n"},
+      {"aes-dec" + keys + " HtsO5gRwNQBua8vlXwDMMQ==", 0, "hello"},
+      {"des-enc" + keys + " hello", 0, "9GxQvERTbMU=\n"},
+      {"des-dec" + keys + " 9GxQvERTbMU=", 0, "hello"},
+      {"aes-enc --keys " + (dir / "short.json").string() + " hello", 1, ""},
+      {"aes-enc --keys " + (dir / "missing.json").string() + " hello", 1, ""},
+      {"aes-enc" + keys + " --key 0123456789abcdef --iv fedcba9876543210 hello", 2, ""},  // one source of keys
+  };
+  for (const Case& c : cases) {
+    const ToolResult result = RunTool(Crypt(c.args) + " 2>&1");
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(result.out, c.out) << c.args;
+    } else {
+      EXPECT_EQ(result.out.find("secret"), std::string::npos) << "a key reached the error text";
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace
