@@ -57,7 +57,8 @@ ResManager& ResManager::Ins() {
 void ResManager::ReadDownloadDir() {
   DownloadedFiles.clear();
   CachedObjects.clear();
-  AsyncLoadingQueue.clear();
+  // Waiting loads are kept: they run on the next frame, so they already read the new folder,
+  // and dropping them would leave their callers waiting for ever.
   std::error_code error;
   std::filesystem::create_directories(downloadDir_, error);
   for (const auto& entry : std::filesystem::directory_iterator(downloadDir_, error)) {

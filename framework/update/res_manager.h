@@ -26,7 +26,8 @@ class ResManager {
   // The shared instance of the running world, over "<persistent folder>/Update/".
   static ResManager& Ins();
 
-  // Empties every map, makes the folder when missing and enters each file under its name.
+  // Forgets the files and the cached assets, makes the folder when missing and enters each
+  // file under its name. Loads waiting in AsyncLoadingQueue stay and see the new files.
   void ReadDownloadDir();
   void ClearCache() { CachedObjects.clear(); }
 

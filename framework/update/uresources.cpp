@@ -53,7 +53,7 @@ void UResources::LoadAsync(std::string_view path, rt::AssetKind kind, AssetCallb
   rt::NextFrame([key] {
     ResManager& owner = ResManager::Ins();
     const auto queued = owner.AsyncLoadingQueue.find(key);
-    if (queued == owner.AsyncLoadingQueue.end()) return;  // the folder was re-read meanwhile
+    if (queued == owner.AsyncLoadingQueue.end()) return;  // the manager was remade meanwhile
     const auto callbacks = std::move(queued->second);
     owner.AsyncLoadingQueue.erase(queued);
     const auto asset = Load(key.first, key.second);

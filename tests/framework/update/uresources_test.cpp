@@ -82,6 +82,15 @@ TEST_F(UResourcesTest, ConcurrentAsyncLoadsShareOneLoad) {
   EXPECT_EQ(got.size(), 3u);
 }
 
+TEST_F(UResourcesTest, LoadWaitingWhileTheFolderIsReReadStillAnswers) {
+  std::vector<std::string> got;
+  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text,
+                        [&](std::shared_ptr<rt::Asset> a) { got.push_back(Text(std::static_pointer_cast<rt::TextAsset>(a))); });
+  WritePatch("UI_!_GameBoard", "patched");  // a finished download re-reads the folder
+  world_.Step();
+  EXPECT_EQ(got, (std::vector<std::string>{"patched"}));
+}
+
 TEST_F(UResourcesTest, StreamingAssetPrefersADownloadNamedWithoutItsExtension) {
   EXPECT_EQ(UResources::LoadStreamingAsset("language.txt"), "zh");
   WritePatch("language", "vi");
