@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/http/curl_http_backend.h"
+#include "framework/storage/cipher_settings.h"
+#include "framework/storage/file_bytes.h"
+#include "framework/storage/md5_util.h"
+#include "framework/update/update_manager.h"
+#include "tests/support/http/loopback_http_server.h"
+
+namespace xq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::LoopbackHttpServer;
+
+class Journal final : public IUpdateListener {
+ public:
+  void OnPassUpdate() override { calls.push_back("pass"); }
+  void OnFindMainUpdate(const std::string& info) override { calls.push_back("main:" + info); }
+  void OnFindPatchUpdate(const std::string& info, float) override { calls.push_back("patch:" + info); }
+  void OnPatchDownloadProgress(const std::string& name, float progress, int, int) override {
+    if (progress >= 1.0f) calls.push_back("got:" + name);
+  }
+  void OnPatchDownloadFail(const std::string& error) override { calls.push_back("fail:" + error); }
+  void OnPatchDownloadFinish() override { calls.push_back("finish"); }
+  void OnVerifyStart() override { calls.push_back("verify"); }
+  void OnVerifyFail() override { calls.push_back("verify-fail"); }
+  void OnVerifySuccess() override { calls.push_back("verify-ok"); }
+  void OnError(const std::string& error) override { calls.push_back("error:" + error); }
+
+  bool Ended() const {
+    return !calls.empty() && (calls.back() == "pass" || calls.back().starts_with("fail:") ||
+                              calls.back().starts_with("error:"));
+  }
+  std::vector<std::string> calls;
+};
+
+// The whole flow over real HTTP: the check, each patch's download, and the check that verifies
+// them, against a server on 127.0.0.1.
+class UpdateFlowLoopbackTest : public ::testing::Test {
+ protected:
+  UpdateFlowLoopbackTest()
+      : dir_(fs::temp_directory_path() / ("update-flow-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        server_([this](const LoopbackHttpServer::Request& request) { return Answer(request); }),
+        http_(std::make_unique<CurlHttpBackend>(), [] { return 0.0; }),
+        manager_(UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+  }
+  ~UpdateFlowLoopbackTest() override {
+    CipherSettings::Install(std::nullopt);
+    fs::remove_all(dir_);
+  }
+
+  // Set before the flow starts; read on the server's thread.
+  std::string patches_;
+  std::string board_ = "board v2";
+
+  LoopbackHttpServer::Response Answer(const LoopbackHttpServer::Request& request) {
+    if (request.target == "/api/update/check") {
+      const int type = checks_++ == 0 ? 2 : 0;
+      return {200, R"({"P":{"Type":)" + std::to_string(type) + R"(,"PatchVersion":5,"Info":"notes","URL":")" +
+                       server_.Url("/p/{0}?v={1}") + R"(","Patches":)" + patches_ + "}}"};
+    }
+    if (request.target == "/p/UI_!_GameBoard?v=2") return {200, board_};
+    return {404, "no such patch"};
+  }
+
+  void Run() {
+    manager_.Init(101, true);
+    manager_.CheckUpdate(server_.Url("/api/update/check"), nullptr, &journal_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!journal_.Ended() && std::chrono::steady_clock::now() < deadline) {
+      http_.Update();
+      if (!journal_.calls.empty() && journal_.calls.back() == "patch:notes") {
+        journal_.calls.push_back("go");
+        manager_.GotoPatchUpdate();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(journal_.Ended()) << "the flow did not end within ten seconds";
+  }
+
+  fs::path dir_;
+  std::atomic<int> checks_{0};
+  LoopbackHttpServer server_;
+  HttpManager http_;
+  UpdateManager manager_;
+  Journal journal_;
+};
+
+TEST_F(UpdateFlowLoopbackTest, DownloadsThePatchesThenVerifiesThem) {
+  patches_ = R"({"UI_!_GameBoard":{"Version":2,"Size":0.1,"MD5":")" + MD5Util::GetMD5(board_) + R"("}})";
+  Run();
+  EXPECT_EQ(journal_.calls, (std::vector<std::string>{"patch:notes", "go", "got:UI_!_GameBoard", "finish", "verify",
+                                                      "verify-ok", "pass"}));
+  EXPECT_EQ(ReadFileBytes(dir_ / "UI_!_GameBoard"), board_);
+  EXPECT_EQ(manager_.PatchVersionCode(), 5);
+  const auto received = server_.Received();
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(test::ParseForm(received[0].body).at("P"), R"({"version":101,"patchVersion":0})");
+  EXPECT_EQ(test::ParseForm(received[2].body).at("P"), R"({"version":101,"patchVersion":5})");
+}
+
+TEST_F(UpdateFlowLoopbackTest, MissingOrAlteredPatchFailsAndIsNotWritten) {
+  struct Case {
+    std::string patches;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {R"({"Gone":{"Version":1,"Size":1,"MD5":"0123456789abcdef0123456789abcdef"}})", "fail:HTTP 404"},
+      {R"({"UI_!_GameBoard":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("the genuine board") + R"("}})",
+       "fail:MD5 mismatch: UI_!_GameBoard"},
+  };
+  for (const Case& c : cases) {
+    patches_ = c.patches;
+    checks_ = 0;
+    journal_.calls.clear();
+    Run();
+    EXPECT_EQ(journal_.calls.back(), c.failure);
+    EXPECT_FALSE(fs::exists(dir_ / "Gone"));
+    EXPECT_FALSE(fs::exists(dir_ / "UI_!_GameBoard"));
+  }
+}
+
+}  // namespace
+}  // namespace xq
