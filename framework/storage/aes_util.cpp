@@ -74,15 +74,13 @@ std::optional<std::string> AESUtil::Decrypt(std::string_view base64, const Ciphe
 }
 
 std::optional<std::string> AESUtil::DefaultEncrypt(std::string_view plain) {
-  const CipherSettings* settings = CipherSettings::Installed();
-  if (settings == nullptr) return std::nullopt;
-  return Encrypt(plain, settings->aes);
+  const CipherKey* key = CipherSettings::InstalledAes();
+  return key ? Encrypt(plain, *key) : std::nullopt;
 }
 
 std::optional<std::string> AESUtil::DefaultDecrypt(std::string_view base64) {
-  const CipherSettings* settings = CipherSettings::Installed();
-  if (settings == nullptr) return std::nullopt;
-  return Decrypt(base64, settings->aes);
+  const CipherKey* key = CipherSettings::InstalledAes();
+  return key ? Decrypt(base64, *key) : std::nullopt;
 }
 
 }  // namespace xq

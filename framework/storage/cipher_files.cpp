@@ -8,11 +8,6 @@
 namespace xq {
 namespace {
 
-const CipherKey* InstalledDesKey() {
-  const CipherSettings* settings = CipherSettings::Installed();
-  return settings == nullptr ? nullptr : &settings->des;
-}
-
 bool WriteCipher(const std::filesystem::path& path, const std::optional<std::string>& cipher) {
   return cipher && WriteFileReplacing(path, *cipher);
 }
@@ -57,22 +52,22 @@ bool DESFileUtil::Decrypt(const std::filesystem::path& src, const std::filesyste
 }
 
 std::optional<std::string> DESFileUtil::DefaultRead(const std::filesystem::path& path) {
-  const CipherKey* key = InstalledDesKey();
+  const CipherKey* key = CipherSettings::InstalledDes();
   return key ? Read(path, *key) : std::nullopt;
 }
 
 bool DESFileUtil::DefaultWrite(const std::filesystem::path& path, std::string_view text) {
-  const CipherKey* key = InstalledDesKey();
+  const CipherKey* key = CipherSettings::InstalledDes();
   return key && Write(path, text, *key);
 }
 
 bool DESFileUtil::DefaultEncrypt(const std::filesystem::path& src, const std::filesystem::path& dst) {
-  const CipherKey* key = InstalledDesKey();
+  const CipherKey* key = CipherSettings::InstalledDes();
   return key && Encrypt(src, dst, *key);
 }
 
 bool DESFileUtil::DefaultDecrypt(const std::filesystem::path& src, const std::filesystem::path& dst) {
-  const CipherKey* key = InstalledDesKey();
+  const CipherKey* key = CipherSettings::InstalledDes();
   return key && Decrypt(src, dst, *key);
 }
 

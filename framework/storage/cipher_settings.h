@@ -16,6 +16,9 @@ struct CipherSettings {
   // The process-wide keys used by the Default* cipher calls; none until installed.
   static void Install(std::optional<CipherSettings> settings);
   static const CipherSettings* Installed();
+  // One cipher's installed key; nullptr when none are installed.
+  static const CipherKey* InstalledAes() { return Installed() ? &Installed()->aes : nullptr; }
+  static const CipherKey* InstalledDes() { return Installed() ? &Installed()->des : nullptr; }
 };
 
 }  // namespace xq

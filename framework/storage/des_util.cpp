@@ -64,15 +64,13 @@ std::optional<std::string> DESUtil::Decrypt(std::string_view base64, const Ciphe
 }
 
 std::optional<std::string> DESUtil::DefaultEncrypt(std::string_view plain) {
-  const CipherSettings* settings = CipherSettings::Installed();
-  if (settings == nullptr) return std::nullopt;
-  return Encrypt(plain, settings->des);
+  const CipherKey* key = CipherSettings::InstalledDes();
+  return key ? Encrypt(plain, *key) : std::nullopt;
 }
 
 std::optional<std::string> DESUtil::DefaultDecrypt(std::string_view base64) {
-  const CipherSettings* settings = CipherSettings::Installed();
-  if (settings == nullptr) return std::nullopt;
-  return Decrypt(base64, settings->des);
+  const CipherKey* key = CipherSettings::InstalledDes();
+  return key ? Decrypt(base64, *key) : std::nullopt;
 }
 
 }  // namespace xq
