@@ -48,6 +48,7 @@ TEST_F(HttpManagerTest, TimeOutFiresInTheFirstFrameAtOrAfterItsAge) {
     events.clear();
     bool started = false;
     double firedAt = -1;
+    bool progressAfterTimeOut = false;  // a timed-out request gives its progress too, that frame
     std::optional<std::string> firstError;
     for (const double frame : frames) {
       now = frame;
@@ -55,7 +56,7 @@ TEST_F(HttpManagerTest, TimeOutFiresInTheFirstFrameAtOrAfterItsAge) {
         manager->Get("http://x/", [&](const std::optional<std::string>& error, const HttpTransfer&) {
           firstError = error;
           firedAt = now;
-        }, {}, c.timeOut);
+        }, [&](float) { progressAfterTimeOut = progressAfterTimeOut || firedAt == now; }, c.timeOut);
         started = true;
       }
       manager->Update();
@@ -63,6 +64,7 @@ TEST_F(HttpManagerTest, TimeOutFiresInTheFirstFrameAtOrAfterItsAge) {
     EXPECT_EQ(firedAt, c.firesAt) << "start " << c.startAt << " time-out " << c.timeOut;
     if (c.firesAt >= 0) {
       EXPECT_EQ(firstError, std::string(HttpManager::TIMEOUT_ERROR));
+      EXPECT_TRUE(progressAfterTimeOut);
       EXPECT_TRUE(fake->Last().cancelled);  // the transfer is dropped, not left running
       EXPECT_EQ(manager->PendingCount(), 0u);
     } else {
