@@ -6,6 +6,8 @@
 #include "framework/http/curl_http_backend.h"
 #include "framework/http/http_manager.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/ws/loopback_ws_server.h"
+#include "tests/support/ws/test_pki.h"
 
 namespace xq {
 namespace {
@@ -103,6 +105,21 @@ TEST(CurlHttpBackend, OnlyHttpAndHttpsAreFetched) {
   manager.SimpleGet("file:///etc/hostname", Into(outcome));
   RunUntilReported(manager, {&outcome});
   EXPECT_TRUE(outcome.error);
+}
+
+TEST(CurlHttpBackend, PeerWithAnUntrustedCertificateIsRefused) {
+  // A certificate for 127.0.0.1 from an authority this machine does not trust: only a client
+  // that skips verification would get past the handshake.
+  const test::TestCertificate ca = test::MakeTestCa("untrusted test authority");
+  const test::TestCertificate cert = test::MakeServerCertificate(ca, {"localhost"}, {"127.0.0.1"});
+  test::LoopbackWsServer server({}, {.tls = test::LoopbackWsServer::Tls{cert.certPem + ca.certPem, cert.keyPem},
+                                     .lifetime = std::chrono::seconds(15)});
+  HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+  Outcome outcome;
+  manager.SimpleGet("https://127.0.0.1:" + std::to_string(server.port()) + "/", Into(outcome));
+  RunUntilReported(manager, {&outcome});
+  ASSERT_TRUE(outcome.error);
+  EXPECT_NE(outcome.error->find("certificate"), std::string::npos) << *outcome.error;
 }
 
 }  // namespace
