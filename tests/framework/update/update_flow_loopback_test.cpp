@@ -13,6 +13,7 @@
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
 #include "framework/update/update_manager.h"
+#include "tests/framework/update/recording_listener.h"
 #include "tests/support/http/loopback_http_server.h"
 
 namespace xq {
@@ -21,27 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::LoopbackHttpServer;
 
-class Journal final : public IUpdateListener {
- public:
-  void OnPassUpdate() override { calls.push_back("pass"); }
-  void OnFindMainUpdate(const std::string& info) override { calls.push_back("main:" + info); }
-  void OnFindPatchUpdate(const std::string& info, float) override { calls.push_back("patch:" + info); }
-  void OnPatchDownloadProgress(const std::string& name, float progress, int, int) override {
-    if (progress >= 1.0f) calls.push_back("got:" + name);
-  }
-  void OnPatchDownloadFail(const std::string& error) override { calls.push_back("fail:" + error); }
-  void OnPatchDownloadFinish() override { calls.push_back("finish"); }
-  void OnVerifyStart() override { calls.push_back("verify"); }
-  void OnVerifyFail() override { calls.push_back("verify-fail"); }
-  void OnVerifySuccess() override { calls.push_back("verify-ok"); }
-  void OnError(const std::string& error) override { calls.push_back("error:" + error); }
-
-  bool Ended() const {
-    return !calls.empty() && (calls.back() == "pass" || calls.back().starts_with("fail:") ||
-                              calls.back().starts_with("error:"));
-  }
-  std::vector<std::string> calls;
-};
+// The flow has ended once the check passes or something fails.
+bool Ended(const std::vector<std::string>& calls) {
+  return !calls.empty() && (calls.back() == "pass" || calls.back().starts_with("fail:") ||
+                            calls.back().starts_with("error:"));
+}
 
 // The whole flow over real HTTP: the check, each patch's download, and the check that verifies
 // them, against a server on 127.0.0.1.
@@ -80,15 +65,15 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
     manager_.Init(101, true);
     manager_.CheckUpdate(server_.Url("/api/update/check"), nullptr, &journal_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!journal_.Ended() && std::chrono::steady_clock::now() < deadline) {
+    while (!Ended(journal_.calls) && std::chrono::steady_clock::now() < deadline) {
       http_.Update();
-      if (!journal_.calls.empty() && journal_.calls.back() == "patch:notes") {
+      if (!journal_.calls.empty() && journal_.calls.back().starts_with("patch:notes")) {
         journal_.calls.push_back("go");
         manager_.GotoPatchUpdate();
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(journal_.Ended()) << "the flow did not end within ten seconds";
+    ASSERT_TRUE(Ended(journal_.calls)) << "the flow did not end within ten seconds";
   }
 
   fs::path dir_;
@@ -96,14 +81,14 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
   LoopbackHttpServer server_;
   HttpManager http_;
   UpdateManager manager_;
-  Journal journal_;
+  test::RecordingListener journal_;
 };
 
 TEST_F(UpdateFlowLoopbackTest, DownloadsThePatchesThenVerifiesThem) {
   patches_ = R"({"UI_!_GameBoard":{"Version":2,"Size":0.1,"MD5":")" + MD5Util::GetMD5(board_) + R"("}})";
   Run();
-  EXPECT_EQ(journal_.calls, (std::vector<std::string>{"patch:notes", "go", "got:UI_!_GameBoard", "finish", "verify",
-                                                      "verify-ok", "pass"}));
+  EXPECT_EQ(journal_.calls, (std::vector<std::string>{"patch:notes:1", "go", "done:UI_!_GameBoard:1/1", "finish",
+                                                      "verify", "verify-ok", "pass"}));
   EXPECT_EQ(ReadFileBytes(dir_ / "UI_!_GameBoard"), board_);
   EXPECT_EQ(manager_.PatchVersionCode(), 5);
   const auto received = server_.Received();

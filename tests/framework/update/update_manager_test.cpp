@@ -13,6 +13,7 @@
 #include "framework/storage/md5_util.h"
 #include "framework/update/update_manager.h"
 #include "tests/support/http/fake_http_backend.h"
+#include "tests/framework/update/recording_listener.h"
 #include "tests/support/http/loopback_http_server.h"
 
 namespace xq {
@@ -20,28 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeHttpBackend;
+using test::RecordingListener;
 
 constexpr const char* kCheckUrl = "http://center.test/api/update/check";
 
-class RecordingListener final : public IUpdateListener {
- public:
-  void OnPassUpdate() override { calls.push_back("pass"); }
-  void OnFindMainUpdate(const std::string& info) override { calls.push_back("main:" + info); }
-  void OnFindPatchUpdate(const std::string& info, float size) override {
-    calls.push_back("patch:" + info + ":" + std::to_string(static_cast<int>(size * 10)));
-  }
-  void OnPatchDownloadProgress(const std::string& name, float progress, int current, int total) override {
-    if (progress >= 1.0f) calls.push_back("done:" + name + ":" + std::to_string(current) + "/" + std::to_string(total));
-  }
-  void OnPatchDownloadFail(const std::string& error) override { calls.push_back("fail:" + error); }
-  void OnPatchDownloadFinish() override { calls.push_back("finish"); }
-  void OnVerifyStart() override { calls.push_back("verify"); }
-  void OnVerifyFail() override { calls.push_back("verify-fail"); }
-  void OnVerifySuccess() override { calls.push_back("verify-ok"); }
-  void OnError(const std::string& error) override { calls.push_back("error:" + error); }
-
-  std::vector<std::string> calls;
-};
 
 class UpdateManagerTest : public ::testing::Test {
  protected:
