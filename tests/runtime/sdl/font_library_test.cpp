@@ -1,0 +1,78 @@
+#include "runtime/sdl/font_library.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/runtime/sdl/sdl_fixture.h"
+
+namespace rt::sdl::test {
+namespace {
+
+using FontLibraryTest = SdlTest;
+
+TEST_F(FontLibraryTest, PicksTheFaceByScriptNotByCoverageAlone) {
+  FontLibrary fonts;
+  const FontLibrary::Chain& chain = fonts.DefaultChain();
+  ASSERT_EQ(chain.faces.size(), 2u);
+  struct Case {
+    char32_t codePoint;
+    const char* file;
+  } cases[] = {
+      {U'象', kCjkFontFile},   {U'棋', kCjkFontFile},   {0xFF0C, kCjkFontFile},  // full-width comma
+      {U'C', kLatinFontFile},  {0x1EDD, kLatinFontFile},                         // ờ, also in the CJK face
+      {0x1EE1, kLatinFontFile}, {U'ư', kLatinFontFile}, {U' ', kLatinFontFile},
+  };
+  for (const Case& c : cases) {
+    const FontLibrary::FaceId face = fonts.Pick(chain, c.codePoint);
+    ASSERT_GE(face, 0);
+    EXPECT_EQ(fonts.FileOf(face), c.file) << "U+" << std::hex << uint32_t(c.codePoint);
+  }
+}
+
+TEST_F(FontLibraryTest, AMissingCjkFontWarnsOnceAndLatinTakesEverything) {
+  FontLibrary fonts({.defaultFiles = {kLatinFontFile, "/nonexistent/cjk.ttc"}});
+  const FontLibrary::Chain& chain = fonts.DefaultChain();
+  fonts.ChainOf({kLatinFontFile});  // a second chain that meets the missing file again
+  ASSERT_EQ(chain.faces.size(), 1u);
+  EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'象')), kLatinFontFile);
+  int warnings = 0;
+  for (const LogLine& line : capture_->Lines()) {
+    if (line.level == LogLevel::Warning && line.text.find("/nonexistent/cjk.ttc") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(FontLibraryTest, NoUsableFontGivesAnEmptyChain) {
+  FontLibrary fonts({.defaultFiles = {"/nonexistent/a.ttf"}});
+  EXPECT_TRUE(fonts.DefaultChain().faces.empty());
+  EXPECT_EQ(fonts.Pick(fonts.DefaultChain(), U'A'), -1);
+  EXPECT_EQ(fonts.Metrics(fonts.DefaultChain(), 20).lineSkip, 0);
+}
+
+TEST_F(FontLibraryTest, AFontsOwnFilesComeFirstAndAliasesNameOtherFiles) {
+  const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  FontLibrary fonts({.aliases = {{"arial", serif}}});
+  const FontLibrary::Chain& chain = fonts.ChainOf({"UI/Fonts/ARIAL.TTF"});
+  ASSERT_EQ(chain.faces.size(), 3u);
+  EXPECT_EQ(fonts.FileOf(chain.faces[0]), serif);
+  EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'A')), serif);
+  EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'象')), kCjkFontFile);
+  EXPECT_FALSE(capture_->Has("cannot open", LogLevel::Warning));
+}
+
+TEST_F(FontLibraryTest, MetricsTakeTheLargestFaceOfTheChain) {
+  FontLibrary fonts;
+  const FontLibrary::Chain& chain = fonts.DefaultChain();
+  const FontLibrary::LineMetrics m = fonts.Metrics(chain, 40);
+  for (const FontLibrary::FaceId face : chain.faces) {
+    TTF_Font* font = fonts.Sized(face, 40);
+    ASSERT_NE(font, nullptr);
+    EXPECT_GE(m.ascent, TTF_FontAscent(font));
+    EXPECT_GE(m.lineSkip, TTF_FontLineSkip(font));
+  }
+  const FontLibrary::FaceId cjk = fonts.Pick(chain, U'象');
+  EXPECT_NEAR(fonts.Advance(cjk, 40, U'象'), 40, 2);  // a CJK character is one em wide
+  EXPECT_GT(fonts.Advance(fonts.Pick(chain, U'A'), 40, U'A'), fonts.Advance(fonts.Pick(chain, U'i'), 40, U'i'));
+}
+
+}  // namespace
+}  // namespace rt::sdl::test
