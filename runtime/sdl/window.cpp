@@ -26,7 +26,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   Uint32 flags = SDL_RENDERER_SOFTWARE;
-  if (!SoftwareRendererWanted()) {
+  if (SoftwareRendererWanted()) {
+    // Otherwise SDL shows the software frame through an OpenGL texture, which costs a copy a
+    // frame and loads the GL driver after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else {
     flags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   }

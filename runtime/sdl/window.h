@@ -3,7 +3,8 @@
 //
 // Under the offscreen video driver (CI, no display server) the renderer is SDL's software one
 // unless SDL_RENDER_DRIVER names another: the driver's default is OpenGL, which a machine
-// without a GPU may lack, and the software renderer reads back exactly what it drew.
+// without a GPU may lack, and the software renderer reads back exactly what it drew. Its frame
+// goes to the driver's framebuffer directly, never through an OpenGL texture.
 
 #include <SDL.h>
 
