@@ -22,20 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/sdl/font_options.h"
 #include "runtime/sdl/sdl_handles.h"
 
 namespace rt::sdl {
-
-inline constexpr const char* kLatinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kCjkFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
-struct FontOptions {
-  // The chain of text without a font of its own, also appended to every font's chain.
-  std::vector<std::string> defaultFiles = {kLatinFontFile, kCjkFontFile};
-  // Font names that stand for another file, by file name without folder and extension, in
-  // lower case: packaged templates name fonts of the phone platform that are not on a desktop.
-  std::map<std::string, std::string> aliases = {{"arial", kLatinFontFile}};
-};
 
 class FontLibrary {
  public:
