@@ -1,8 +1,6 @@
 #include "runtime/sdl/font_library.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 
 #include "runtime/core/log.h"
 #include "runtime/ui/text_measurer.h"
@@ -12,13 +10,6 @@ namespace {
 
 constexpr int kProbeSize = 16;
 constexpr char32_t kCjkProbe = 0x4E2D;  // 中
-
-std::string LowerStem(const std::string& entry) {
-  std::string stem = std::filesystem::path(entry).stem().string();
-  std::transform(stem.begin(), stem.end(), stem.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return stem;
-}
 
 }  // namespace
 
@@ -30,13 +21,6 @@ FontLibrary::FontLibrary(FontOptions options) : options_(std::move(options)) {
 FontLibrary::~FontLibrary() {
   faces_.clear();  // every font is closed before the font renderer stops
   if (ttfReady_) TTF_Quit();
-}
-
-std::string FontLibrary::Resolve(const std::string& entry) const {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(entry, ec)) return entry;
-  const auto alias = options_.aliases.find(LowerStem(entry));
-  return alias != options_.aliases.end() ? alias->second : entry;
 }
 
 FontLibrary::FaceId FontLibrary::FaceFor(const std::string& file) {
@@ -64,7 +48,7 @@ const FontLibrary::Chain& FontLibrary::ChainOf(const std::vector<std::string>& f
   if (const auto known = chains_.find(files); known != chains_.end()) return known->second;
   Chain chain;
   const auto add = [&](const std::string& entry) {
-    const FaceId face = FaceFor(Resolve(entry));
+    const FaceId face = FaceFor(entry);
     if (face >= 0 && std::find(chain.faces.begin(), chain.faces.end(), face) == chain.faces.end()) {
       chain.faces.push_back(face);
     }

@@ -44,8 +44,8 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  // The chain for a font's files (absolute files, or names of the aliases); an empty list
-  // gives the default chain. References stay valid for the library's life.
+  // The chain for a font's files; an empty list gives the default chain. References stay
+  // valid for the library's life.
   const Chain& ChainOf(const std::vector<std::string>& files);
   const Chain& DefaultChain() { return ChainOf({}); }
 
@@ -69,7 +69,6 @@ class FontLibrary {
     std::unordered_map<uint64_t, int> advances;  // (size << 32 | code point) -> pixels
   };
 
-  std::string Resolve(const std::string& entry) const;
   // The face for a file, opening it on first use; -1 (warned once) when it cannot be opened.
   FaceId FaceFor(const std::string& file);
   bool Provides(FaceId face, char32_t codePoint);

@@ -1,7 +1,6 @@
 #pragma once
 // Which font files the desktop draws text with (see font_library.h for the fallback rule).
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,6 @@ inline constexpr const char* kCjkFontFile = "/usr/share/fonts/truetype/wqy/wqy-m
 struct FontOptions {
   // The chain of text without a font of its own, also appended to every font's chain.
   std::vector<std::string> defaultFiles = {kLatinFontFile, kCjkFontFile};
-  // Font names that stand for another file, by file name without folder and extension, in
-  // lower case: packaged templates name fonts of the phone platform that are not on a desktop.
-  std::map<std::string, std::string> aliases = {{"arial", kLatinFontFile}};
 };
 
 }  // namespace rt::sdl

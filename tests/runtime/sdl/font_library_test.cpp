@@ -48,15 +48,15 @@ TEST_F(FontLibraryTest, NoUsableFontGivesAnEmptyChain) {
   EXPECT_EQ(fonts.Metrics(fonts.DefaultChain(), 20).lineSkip, 0);
 }
 
-TEST_F(FontLibraryTest, AFontsOwnFilesComeFirstAndAliasesNameOtherFiles) {
+TEST_F(FontLibraryTest, AFontsOwnFilesComeFirstThenTheDefaults) {
   const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-  FontLibrary fonts({.aliases = {{"arial", serif}}});
-  const FontLibrary::Chain& chain = fonts.ChainOf({"UI/Fonts/ARIAL.TTF"});
-  ASSERT_EQ(chain.faces.size(), 3u);
+  FontLibrary fonts;
+  const FontLibrary::Chain& chain = fonts.ChainOf({serif, kLatinFontFile});
+  ASSERT_EQ(chain.faces.size(), 3u);  // the Latin default is not repeated
   EXPECT_EQ(fonts.FileOf(chain.faces[0]), serif);
   EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'A')), serif);
   EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'象')), kCjkFontFile);
-  EXPECT_FALSE(capture_->Has("cannot open", LogLevel::Warning));
+  EXPECT_EQ(&fonts.ChainOf({serif, kLatinFontFile}), &chain);
 }
 
 TEST_F(FontLibraryTest, MetricsTakeTheLargestFaceOfTheChain) {
