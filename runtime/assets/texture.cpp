@@ -1,5 +1,7 @@
 #include "runtime/assets/texture.h"
 
+#include <atomic>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -43,6 +45,8 @@ bool Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  static std::atomic<uint64_t> pictures{0};
+  revision_ = ++pictures;
   return true;
 }
 

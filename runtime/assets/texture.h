@@ -23,6 +23,9 @@ class Texture2D final : public Asset {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Changes with every new picture, and no two pictures of the process share one: a drawing
+  // backend keys its copies by it.
+  uint64_t revision() const { return revision_; }
 
   // Replaces the picture with a decoded PNG or JPEG; false (and nothing changed) otherwise.
   bool LoadImage(const std::vector<uint8_t>& bytes);
@@ -32,6 +35,7 @@ class Texture2D final : public Asset {
  private:
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace rt

@@ -1,21 +1,50 @@
 #include "runtime/sdl/frame_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "runtime/assets/font.h"
+#include "runtime/assets/sprite.h"
+#include "runtime/assets/texture.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/rect_transform.h"
+#include "runtime/sdl/ttf_text_measurer.h"
+#include "runtime/ui/image.h"
+#include "runtime/ui/raw_image.h"
+#include "runtime/ui/text.h"
+
 namespace rt::sdl {
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+Color Greyed(const Color& c) {
+  const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  return {y, y, y, c.a};
+}
+
+template <class T>
+const T* GraphicOf(const DrawCommand& command) {
+  const GameObject* go = command.object.get();
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), text_(renderer, fonts) {}
+    : renderer_(renderer), fonts_(fonts), text_(renderer, fonts), textures_(renderer) {}
 
-bool FrameRenderer::SetClip(const DrawCommand& command, int screenHeight) {
+bool FrameRenderer::SetClip(const DrawCommand& command) {
   if (!command.clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return true;
   }
   const Rect& c = *command.clip;
   const int x0 = int(std::lround(c.x)), x1 = int(std::lround(c.x + c.width));
-  const int top = screenHeight - int(std::lround(c.y + c.height));
-  const int bottom = screenHeight - int(std::lround(c.y));
+  const int top = screenHeight_ - int(std::lround(c.y + c.height));
+  const int bottom = screenHeight_ - int(std::lround(c.y));
   const SDL_Rect rect{x0, top, x1 - x0, bottom - top};
   // SDL takes an empty rectangle as "no clipping".
   if (rect.w <= 0 || rect.h <= 0) return false;
@@ -23,16 +52,101 @@ bool FrameRenderer::SetClip(const DrawCommand& command, int screenHeight) {
   return true;
 }
 
-void FrameRenderer::Draw(const std::vector<DrawCommand>& commands) {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const Mesh& mesh, SDL_Texture* texture,
+                             Rect quad) {
+  if (mesh.indices.empty() || color.a == 0) return;
+  const auto& [ll, ul, ur, lr] = command.corners;
+  const Vec2 across = lr - ll, up = ul - ll;
+  vertices_.clear();
+  for (const MeshVertex& v : mesh.vertices) {
+    const float fx = quad.x + v.at.x * quad.width, fy = quad.y + v.at.y * quad.height;
+    const Vec2 p = ll + across * fx + up * fy;
+    vertices_.push_back({{p.x, float(screenHeight_) - p.y}, color, {v.uv.x, v.uv.y}});
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), mesh.indices.data(),
+                     int(mesh.indices.size()));
+}
+
+void FrameRenderer::DrawImage(const DrawCommand& command) {
+  const Image* image = GraphicOf<Image>(command);
+  if (!image) return;
+  const Sprite* sprite = image->sprite.get();
+  const Texture2D* texture = sprite ? sprite->texture().get() : nullptr;
+  SDL_Texture* drawn = texture ? textures_.Get(*texture, command.grey) : nullptr;
+  if (texture && !drawn) return;  // a picture that cannot be shown; no white box in its place
+  const UvBox uv = sprite ? SpriteUv(*sprite) : UvBox{};
+  const SDL_Color color = ToSdl(command.color);
+  switch (image->type) {
+    case Image::Type::Simple:
+      DrawMesh(command, color, QuadMesh(uv), drawn);
+      break;
+    case Image::Type::Sliced:
+      DrawMesh(command, color,
+               texture ? SlicedMesh(uv, {float(texture->width()), float(texture->height())}, sprite->border(),
+                                    image->transform()->rect().size())
+                       : QuadMesh(uv),
+               drawn);
+      break;
+    case Image::Type::Filled:
+      DrawMesh(command, color, FilledMesh(uv, image->fillMethod, image->fillOrigin, image->fillClockwise, image->fillAmount()),
+               drawn);
+      break;
+  }
+}
+
+void FrameRenderer::DrawRawImage(const DrawCommand& command) {
+  const RawImage* raw = GraphicOf<RawImage>(command);
+  if (!raw) return;
+  SDL_Texture* drawn = raw->texture ? textures_.Get(*raw->texture, command.grey) : nullptr;
+  if (raw->texture && !drawn) return;
+  const SDL_Color color = ToSdl(command.color);
+  DrawMesh(command, color, QuadMesh(RawImageUv(raw->uvRect)), drawn);
+}
+
+void FrameRenderer::DrawText(const DrawCommand& command) {
+  const Text* text = GraphicOf<Text>(command);
+  if (!text || !command.text) return;
+  const TextLayout& layout = *command.text;
+  const Vec2 box = text->transform()->rect().size();
+  if (box.x <= 0 || box.y <= 0) return;
+  const FontLibrary::Chain& chain = ChainOf(fonts_, text->font.get());
+  const int anchor = int(command.textAlignment);
+  const float column = float(anchor % 3) / 2;  // 0 left, 0.5 centre, 1 right
+  const float row = float(anchor / 3) / 2;     // 0 upper, 0.5 middle, 1 lower
+  const float top = (box.y - layout.height) * row;
+  // Glyphs are white coverage: the grey material greys the colour itself.
+  const SDL_Color color = ToSdl(command.grey ? Greyed(command.color) : command.color);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    const TextRasterizer::Line* drawn = text_.Get(chain, layout.fontSize, line.text);
+    if (!drawn) continue;
+    // The line's texture in the rect's units, measured from the rect's upper left.
+    const float x = (box.x - line.width) * column - float(drawn->penX);
+    const float y = top + float(i) * layout.lineHeight;
+    const Rect quad{x / box.x, 1 - (y + float(drawn->height)) / box.y, float(drawn->width) / box.x,
+                    float(drawn->height) / box.y};
+    DrawMesh(command, color, QuadMesh({{0, 1}, {1, 0}}), drawn->texture.get(), quad);
+  }
+}
+
+void FrameRenderer::Draw(const std::vector<DrawCommand>& commands, SDL_Color background) {
+  int width = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &screenHeight_);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
   SDL_RenderClear(renderer_);
   for (const DrawCommand& command : commands) {
-    if (!SetClip(command, height)) continue;
+    if (!SetClip(command)) continue;
+    if (command.type == Image::kTypeName) {
+      DrawImage(command);
+    } else if (command.type == RawImage::kTypeName) {
+      DrawRawImage(command);
+    } else if (command.type == Text::kTypeName) {
+      DrawText(command);
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  textures_.EndFrame();
 }
 
 }  // namespace rt::sdl
