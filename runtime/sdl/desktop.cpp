@@ -3,12 +3,19 @@
 #include <chrono>
 #include <thread>
 
+#include "runtime/audio/audio_device.h"
+#include "runtime/audio/recording_audio_device.h"
+#include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/sdl/event_pump.h"
 #include "runtime/sdl/font_library.h"
 #include "runtime/sdl/frame_renderer.h"
+#include "runtime/sdl/mixer_audio_device.h"
+#include "runtime/sdl/ttf_text_measurer.h"
 #include "runtime/sdl/window.h"
 #include "runtime/ui/canvas_system.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/text_system.h"
 
 namespace rt::sdl {
 
@@ -29,6 +36,15 @@ struct Desktop::Parts {
   World::SystemId drawing = 0;
 };
 
+// Lives in the attached world and tells the desktop when that world goes away first.
+struct Desktop::WorldLink {
+  explicit WorldLink(World&) {}
+  ~WorldLink() {
+    if (parts) parts->world = nullptr;
+  }
+  Parts* parts = nullptr;
+};
+
 std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::string* error) {
   auto window = Window::Open({.title = options.title, .width = options.width, .height = options.height,
                               .vsync = options.vsync},
@@ -46,12 +62,27 @@ void Desktop::Attach(World& world) {
   parts_->world = &world;
   const SDL_Point size = parts_->window->size();
   world.screen().Set(size.x, size.y, {}, world.screen().dpi());
+  world.Extension<TextSystem>().SetMeasurer(std::make_unique<TtfTextMeasurer>(parts_->fonts));
+  std::string error;
+  if (auto mixer = MixerAudioDevice::Open(&error)) {
+    world.Extension<AudioSystem>().SetDevice(std::move(mixer));
+  } else {
+    Log::Warning("audio: " + error + "; sounds are recorded, not played");
+  }
+  world.Extension<EventSystem>().hover = true;  // a mouse moves without pressing
+  world.Extension<WorldLink>().parts = parts_.get();
   parts_->drawing = world.AddSystem(Phase::Render, "desktop drawing", [this] { DrawAndShow(); });
 }
 
 void Desktop::Detach() {
-  if (!parts_->world) return;
-  parts_->world->RemoveSystem(parts_->drawing);
+  World* world = parts_->world;
+  if (!world) return;
+  world->RemoveSystem(parts_->drawing);
+  // What stays of the world must not reach into this desktop's fonts or mixer.
+  world->Extension<TextSystem>().SetMeasurer(std::make_unique<HeadlessTextMeasurer>());
+  world->Extension<AudioSystem>().SetDevice(std::make_unique<RecordingAudioDevice>(*world));
+  world->Extension<EventSystem>().hover = false;
+  world->Extension<WorldLink>().parts = nullptr;
   parts_->world = nullptr;
 }
 

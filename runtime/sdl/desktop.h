@@ -5,9 +5,12 @@
 //   desktop->Attach(world);
 //   desktop->Run();                                      // until the window closes
 //
-// Attached, the world's screen is the window's size in pixels, and every frame of it (however
-// it is stepped) ends by drawing its display list to the window and showing it. The world
-// must stay alive while attached; Detach, or destroy the desktop, first.
+// Attached, the world's screen is the window's size in pixels, its text is measured with the
+// real fonts, its sounds play through the mixer (or, with no audio device, are recorded as
+// headless, after one warning), the pointer hovers, and every frame of it (however it is
+// stepped) ends by drawing its display list to the window and showing it. Detaching puts the
+// headless measurer and recording audio device back; a world destroyed while attached
+// detaches itself.
 //
 // Frames are paced by the display where the renderer waits for it, otherwise capped at
 // `fpsCap`. Each frame passes the measured time since the last one.
@@ -58,6 +61,7 @@ class Desktop {
 
  private:
   struct Parts;
+  struct WorldLink;
   explicit Desktop(std::unique_ptr<Parts> parts);
   void DrawAndShow();
 

@@ -63,8 +63,14 @@ void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const 
     const Vec2 p = ll + across * fx + up * fy;
     vertices_.push_back({{p.x, float(screenHeight_) - p.y}, color, {v.uv.x, v.uv.y}});
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), mesh.indices.data(),
-                     int(mesh.indices.size()));
+  // SDL's software renderer draws two triangles that make a screen-aligned rectangle as a
+  // plain copy, which loses a quarter turn of the picture in them; one triangle at a time it
+  // cannot pair them.
+  const bool quarterTurn = std::abs(across.x) < 1e-3f * std::abs(across.y);
+  const int step = quarterTurn ? 3 : int(mesh.indices.size());
+  for (size_t i = 0; i < mesh.indices.size(); i += size_t(step)) {
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), mesh.indices.data() + i, step);
+  }
 }
 
 void FrameRenderer::DrawImage(const DrawCommand& command) {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "runtime/assets/audio_clip.h"
+#include "runtime/assets/resources.h"
+#include "runtime/audio/audio_source.h"
+#include "runtime/core/gameobject.h"
 #include "runtime/core/screen.h"
 #include "runtime/input/input.h"
 #include "runtime/testing/test_world.h"
@@ -105,6 +109,37 @@ TEST_F(DesktopTest, EveryFrameOfAnAttachedWorldIsDrawnUntilDetached) {
   EXPECT_FALSE(desktop_->Screenshot(file, &error));
   EXPECT_EQ(error, "no world is shown");
   w.Step();  // no longer drawn here: the desktop's system is gone
+}
+
+TEST_F(DesktopTest, SoundsPlayThroughTheMixerOrAreRecordedWithoutADevice) {
+  for (const bool device : {true, false}) {
+    setenv("SDL_AUDIODRIVER", device ? "dummy" : "no-such-driver", 1);
+    rt::test::World w;
+    desktop_->Attach(w.world());
+    auto* source = GameObject::Create("Sfx")->AddComponent<AudioSource>();
+    source->clip = AudioClip::Decode("Audio/Click", *ReadFileBytes(RT_TEST_ASSETS "/Sounds/Click.wav"));
+    ASSERT_TRUE(source->clip);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    int warnings = 0;
+    for (const LogLine& line : w.Logs()) warnings += line.text.starts_with("audio:");
+    EXPECT_EQ(warnings, device ? 0 : 1);
+    EXPECT_EQ(w.Audio().size(), device ? 0u : 1u);  // the recording device took the call
+    desktop_->Detach();
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST_F(DesktopTest, AWorldDestroyedWhileAttachedDetachesItself) {
+  {
+    rt::test::World w;
+    desktop_->Attach(w.world());
+    desktop_->Frame(1.0 / 60);
+  }
+  desktop_->Frame(1.0 / 60);
+  std::string error;
+  EXPECT_FALSE(desktop_->Screenshot("unused.png", &error));
+  EXPECT_EQ(error, "no world is shown");
 }
 
 }  // namespace
