@@ -80,7 +80,7 @@ void Desktop::Detach() {
   world->RemoveSystem(parts_->drawing);
   // What stays of the world must not reach into this desktop's fonts or mixer.
   world->Extension<TextSystem>().SetMeasurer(std::make_unique<HeadlessTextMeasurer>());
-  world->Extension<AudioSystem>().SetDevice(std::make_unique<RecordingAudioDevice>(*world));
+  world->Extension<AudioSystem>().SetDevice(std::make_unique<RecordingAudioDevice>(world->clock()));
   world->Extension<EventSystem>().hover = false;
   world->Extension<WorldLink>().parts = nullptr;
   parts_->world = nullptr;

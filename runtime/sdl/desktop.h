@@ -34,7 +34,7 @@ struct DesktopOptions {
   int width = 540, height = 960;  // a phone held upright; landscape once resized wider
   bool vsync = true;
   int fpsCap = 60;
-  FontOptions fonts;
+  FontOptions fonts{};
 };
 
 class Desktop {

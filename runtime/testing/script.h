@@ -1,0 +1,58 @@
+#pragma once
+// Scripts that drive a world from outside, one command a line, as a person (or an acceptance
+// check) would:
+//
+//   # comment                      load-scene Scenes/Menu
+//   step [FRAMES]                  advance SECONDS
+//   click PATH                     key KEY                (Escape, Return, UpArrow, A, Alpha1...)
+//   type PATH TEXT                 (a click on the field, then the text as typed)
+//   expect-text PATH TEXT          expect-visible PATH    expect-hidden PATH
+//   expect-log TEXT                screenshot FILE        dump [PATH]
+//
+// Arguments are words or double-quoted strings ("Canvas/Dropdown List", "Main menu"; \" and
+// \\ inside quotes). A script is read whole before it runs: an unknown command or a wrong
+// number of arguments fails it without running anything. It stops at the first command that
+// fails, naming the line ("demo.rts:7: expect-text Canvas/Title: expected \"Play\", got
+// \"Menu\"").
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt::test {
+
+class World;
+
+struct ScriptLine {
+  int number = 0;
+  std::string command;
+  std::vector<std::string> args;
+};
+
+struct ParsedScript {
+  std::vector<ScriptLine> lines;
+  std::string error;  // "name:line: problem" for the first bad line; empty when it parsed
+};
+
+ParsedScript ParseScript(const std::string& name, const std::string& text);
+
+// What a command needs beyond the driver: how frames are stepped (a window draws them) and
+// how the screen is captured.
+struct ScriptHost {
+  std::function<void(int frames)> step;  // empty: the driver's own Step
+  // Writes the current frame as a PNG; false, with the reason, when it cannot.
+  std::function<bool(const std::string& file, std::string* error)> screenshot;
+};
+
+struct ScriptResult {
+  bool passed = false;
+  std::string failure;  // "name:line: command: reason"
+};
+
+// Runs a parsed script on the driver; `dumps` receives the output of dump commands.
+ScriptResult RunScript(const std::string& name, const ParsedScript& script, World& driver,
+                       const ScriptHost& host, std::ostream& dumps);
+
+}  // namespace rt::test

@@ -1,0 +1,150 @@
+// rtview and rtscript run as a person runs them, with SDL's offscreen video driver and dummy
+// audio driver, so that no display or sound card is needed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/assets/resources.h"
+#include "runtime/assets/texture.h"
+#include "tests/support/tool/run_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using xq::test::RunTool;
+using xq::test::ShellQuote;
+
+const std::string kEnv = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RtToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("rt_tools_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    const fs::path file = dir_ / name;
+    std::ofstream(file) << text;
+    return file.string();
+  }
+  static std::shared_ptr<rt::Texture2D> ReadPng(const fs::path& file) {
+    const auto bytes = rt::ReadFileBytes(file);
+    return bytes ? rt::Texture2D::Decode(file.string(), *bytes) : nullptr;
+  }
+  // (x, y) from the top left.
+  static void ExpectColor(const rt::Texture2D& png, int x, int y, Rgb c) {
+    const uint8_t* p = &png.pixels()[(size_t(y) * size_t(png.width()) + size_t(x)) * 4];
+    EXPECT_NEAR(p[0], c.r, 2) << "at " << x << "," << y;
+    EXPECT_NEAR(p[1], c.g, 2) << "at " << x << "," << y;
+    EXPECT_NEAR(p[2], c.b, 2) << "at " << x << "," << y;
+  }
+  static int Ink(const rt::Texture2D& png, int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) ink += png.pixels()[(size_t(y) * size_t(png.width()) + size_t(x)) * 4] > 160;
+    }
+    return ink;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(RtToolsTest, RtviewScreenshotShowsTheTemplate) {
+  const fs::path out = dir_ / "out.png";
+  const auto run = RunTool(kEnv + RTVIEW + " --assets " + RT_TEST_ASSETS +
+                           " --template UI/Test/Panel --size 540x960 --frames 3 --screenshot " +
+                           ShellQuote(out.string()) + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto png = ReadPng(out);
+  ASSERT_TRUE(png);
+  ASSERT_EQ(png->width(), 540);
+  ASSERT_EQ(png->height(), 960);
+  // A 1080x1920 design at half size: the panel's centre is the screen's.
+  const Rgb background{0x20, 0x40, 0x60}, red{224, 32, 32}, yellow{240, 220, 0};
+  ExpectColor(*png, 120, 230, red);         // the icon at (-300, 500)
+  ExpectColor(*png, 370, 480, yellow);      // the masked content inside its viewport
+  ExpectColor(*png, 495, 480, background);  // the content's part outside the viewport
+  ExpectColor(*png, 10, 10, background);
+  // The label at (0, -500), 900x120: both the CJK and the Latin run have ink in its rect.
+  EXPECT_GT(Ink(*png, 45, 700, 270, 760), 50);
+  EXPECT_GT(Ink(*png, 270, 700, 495, 760), 50);
+  EXPECT_EQ(Ink(*png, 45, 640, 495, 695), 0);
+}
+
+TEST_F(RtToolsTest, RtviewRefusesBadUsageAndMissingContent) {
+  const std::string base = kEnv + RTVIEW + " --assets " + RT_TEST_ASSETS;
+  const struct {
+    std::string args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"", 2, "give --assets"},
+      {" --template UI/Test/Panel --scene Scenes/ScriptDemo", 2, "one of --template and --scene"},
+      {" --template UI/Test/Panel --size 0x960", 2, "--size"},
+      {" --template UI/Test/Panel --frames none", 2, "--frames"},
+      {" --template UI/Test/Panel --zoom 2", 2, "unknown option"},
+      {" --template UI/NoSuchPanel --frames 1", 1, "cannot open the template UI/NoSuchPanel"},
+      {" --scene Scenes/NoSuchScene --frames 1", 1, "no scene Scenes/NoSuchScene"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool(base + c.args + " 2>&1");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
+  }
+}
+
+TEST_F(RtToolsTest, RtscriptDemoPassesHeadless) {
+  const auto run = RunTool(std::string(RTSCRIPT) + " " + RT_SCRIPTS + "/demo.rts 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_NE(run.out.find("Play [Image, Button]"), std::string::npos) << run.out;  // its dump
+}
+
+TEST_F(RtToolsTest, RtscriptNamesTheFailingLineAndTheActualText) {
+  const std::string script = Script("fail.rts",
+                                    "load-scene Scenes/ScriptDemo\n"
+                                    "# the title is not in English\n"
+                                    "expect-text Canvas/Title Chess\n"
+                                    "expect-text Canvas/Play/Label Play\n");
+  const auto run = RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("fail.rts:3: expect-text Canvas/Title: expected \"Chess\", got \"象棋 Cờ tướng\""),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(RtToolsTest, RtscriptRunsNothingOfAMalformedScript) {
+  const fs::path shot = dir_ / "never.png";
+  const std::string script = Script("bad.rts", "screenshot " + shot.string() + "\njump Canvas/Play\n");
+  const auto run = RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("bad.rts:2: unknown command jump"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_EQ(RunTool(std::string(RTSCRIPT) + " 2>&1").exitCode, 2);
+}
+
+TEST_F(RtToolsTest, RtscriptScreenshotsHeadlessAndInAWindow) {
+  for (const std::string mode : {"", "--window"}) {
+    const fs::path shot = dir_ / ("shot" + mode + ".png");
+    const std::string script = Script("shot.rts", "load-scene Scenes/ScriptDemo\nstep 2\nscreenshot \"" +
+                                                      shot.string() + "\"\n");
+    const auto run = RunTool(kEnv + RTSCRIPT + " " + mode + " --size 540x960 --assets " + RT_TEST_ASSETS + " " +
+                             script + " 2>&1");
+    ASSERT_EQ(run.exitCode, 0) << mode << "\n" << run.out;
+    const auto png = ReadPng(shot);
+    ASSERT_TRUE(png) << mode;
+    EXPECT_EQ(png->width(), 540);
+    ExpectColor(*png, 355, 455, {0xE0, 0xA0, 0x20});  // the Play button, beside its label
+    ExpectColor(*png, 20, 900, {0x20, 0x30, 0x40});
+  }
+}
+
+}  // namespace
