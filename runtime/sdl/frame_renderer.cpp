@@ -16,6 +16,9 @@
 namespace rt::sdl {
 namespace {
 
+// Glyphs of texts shown larger than this are drawn at this size and scaled up.
+constexpr int kLargestGlyphs = 512;
+
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
 SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
@@ -122,15 +125,21 @@ void FrameRenderer::DrawText(const DrawCommand& command) {
   const float top = (box.y - layout.height) * row;
   // Glyphs are white coverage: the grey material greys the colour itself.
   const SDL_Color color = ToSdl(command.grey ? Greyed(command.color) : command.color);
+  // Glyphs are drawn at the pixel size they show at on the screen.
+  const auto& [ll, ul, ur, lr] = command.corners;
+  const Vec2 up = ul - ll;
+  const float shown = std::sqrt(up.x * up.x + up.y * up.y) / box.y * float(layout.fontSize);
+  const int glyphSize = std::clamp(int(std::lround(shown)), 1, kLargestGlyphs);
+  const float unitsPerPixel = float(layout.fontSize) / float(glyphSize);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     const TextLine& line = layout.lines[i];
-    const TextRasterizer::Line* drawn = text_.Get(chain, layout.fontSize, line.text);
+    const TextRasterizer::Line* drawn = text_.Get(chain, layout.fontSize, glyphSize, line.text);
     if (!drawn) continue;
     // The line's texture in the rect's units, measured from the rect's upper left.
-    const float x = (box.x - line.width) * column - float(drawn->penX);
+    const float x = (box.x - line.width) * column - float(drawn->penX) * unitsPerPixel;
     const float y = top + float(i) * layout.lineHeight;
-    const Rect quad{x / box.x, 1 - (y + float(drawn->height)) / box.y, float(drawn->width) / box.x,
-                    float(drawn->height) / box.y};
+    const float w = float(drawn->width) * unitsPerPixel, h = float(drawn->height) * unitsPerPixel;
+    const Rect quad{x / box.x, 1 - (y + h) / box.y, w / box.x, h / box.y};
     DrawMesh(command, color, QuadMesh({{0, 1}, {1, 0}}), drawn->texture.get(), quad);
   }
 }

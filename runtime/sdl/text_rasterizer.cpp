@@ -1,6 +1,7 @@
 #include "runtime/sdl/text_rasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -46,21 +47,21 @@ void Stamp(SDL_Surface* line, const PlacedGlyph& glyph, int offsetX) {
 size_t TextRasterizer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
   h ^= std::hash<const void*>()(k.chain) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= std::hash<int>()(k.size) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= std::hash<int>()(k.layoutSize * 4099 + k.glyphSize) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   return h;
 }
 
 TextRasterizer::TextRasterizer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes)
     : renderer_(renderer), fonts_(fonts), budget_(budgetBytes) {}
 
-const TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int pixelSize,
+const TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int layoutSize, int glyphSize,
                                                 std::string_view utf8) {
-  Key key{&chain, pixelSize, std::string(utf8)};
+  Key key{&chain, layoutSize, glyphSize, std::string(utf8)};
   if (const auto known = index_.find(key); known != index_.end()) {
     entries_.splice(entries_.begin(), entries_, known->second);
     return &known->second->line;
   }
-  Line line = Draw(chain, pixelSize, utf8);
+  Line line = Draw(chain, layoutSize, glyphSize, utf8);
   if (!line.texture) return nullptr;
   bytes_ += static_cast<size_t>(line.width) * static_cast<size_t>(line.height) * 4;
   entries_.push_front({key, std::move(line)});
@@ -79,28 +80,30 @@ void TextRasterizer::Trim() {
   }
 }
 
-TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int pixelSize,
+TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int layoutSize, int glyphSize,
                                           std::string_view utf8) {
   Line line;
-  if (chain.faces.empty() || utf8.empty()) return line;
-  const FontLibrary::LineMetrics metrics = fonts_.Metrics(chain, pixelSize);
+  if (chain.faces.empty() || utf8.empty() || layoutSize <= 0 || glyphSize <= 0) return line;
+  const FontLibrary::LineMetrics metrics = fonts_.Metrics(chain, glyphSize);
+  const double scale = double(glyphSize) / layoutSize;
 
   std::vector<PlacedGlyph> glyphs;
-  int pen = 0, minX = 0, maxX = 0;
+  double pen = 0;
+  int minX = 0, maxX = 0;
   const char* p = utf8.data();
   const char* end = p + utf8.size();
   while (p < end) {
     char32_t cp = xq::utf8::Decode(p, end);
     if (cp == xq::utf8::kMalformed) cp = xq::utf8::kReplacement;
     const FontLibrary::FaceId face = fonts_.Pick(chain, cp);
-    TTF_Font* font = fonts_.Sized(face, pixelSize);
+    TTF_Font* font = fonts_.Sized(face, glyphSize);
     if (!font) continue;
-    const int advance = fonts_.Advance(face, pixelSize, cp);
+    const double advance = fonts_.Advance(face, layoutSize, cp) * scale;
     if (cp >= 0x20) {
       PlacedGlyph glyph;
       glyph.surface.reset(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255}));
       if (glyph.surface && glyph.surface->w > 0) {
-        glyph.left = pen - OriginInSurface(font, cp);
+        glyph.left = int(std::lround(pen)) - OriginInSurface(font, cp);
         glyph.top = metrics.ascent - TTF_FontAscent(font);
         minX = std::min(minX, glyph.left);
         maxX = std::max(maxX, glyph.left + glyph.surface->w);
@@ -109,7 +112,7 @@ TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int p
     }
     pen += advance;
   }
-  maxX = std::max(maxX, pen);
+  maxX = std::max(maxX, int(std::ceil(pen)));
   const int width = maxX - minX;
   const int height = metrics.ascent + metrics.descent;
   if (glyphs.empty() || width <= 0 || height <= 0) return line;

@@ -4,7 +4,9 @@
 //
 // Each code point is placed on its own at the advance the text measurer reports (no kerning
 // across code points), in the face the fallback rule picks, with every face's baseline on the
-// line's common baseline; so a line is exactly as wide as its layout said.
+// line's common baseline; so a line is exactly as wide as its layout said. Glyphs may be drawn
+// at another pixel size than the layout's (a canvas scaled down draws them at the size they
+// show at, so they stay sharp); the advances are then scaled by the same ratio.
 
 #include <SDL.h>
 
@@ -33,9 +35,10 @@ class TextRasterizer {
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-  // The line's texture, drawn on first use; nullptr for a line with nothing to draw. Valid
-  // until the next call.
-  const Line* Get(const FontLibrary::Chain& chain, int pixelSize, std::string_view utf8);
+  // The line's texture for text laid out at `layoutSize` with glyphs drawn at `glyphSize`
+  // pixels, made on first use; nullptr for a line with nothing to draw. Valid until the next
+  // call.
+  const Line* Get(const FontLibrary::Chain& chain, int layoutSize, int glyphSize, std::string_view utf8);
 
   size_t cachedLines() const { return entries_.size(); }
   size_t cachedBytes() const { return bytes_; }
@@ -43,7 +46,7 @@ class TextRasterizer {
  private:
   struct Key {
     const FontLibrary::Chain* chain;
-    int size;
+    int layoutSize, glyphSize;
     std::string text;
     friend bool operator==(const Key&, const Key&) = default;
   };
@@ -55,7 +58,7 @@ class TextRasterizer {
     Line line;
   };
 
-  Line Draw(const FontLibrary::Chain& chain, int pixelSize, std::string_view utf8);
+  Line Draw(const FontLibrary::Chain& chain, int layoutSize, int glyphSize, std::string_view utf8);
   void Trim();
 
   SDL_Renderer* renderer_;

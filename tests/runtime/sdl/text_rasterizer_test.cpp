@@ -56,7 +56,7 @@ class TextRasterizerTest : public SdlTest {
 
 TEST_F(TextRasterizerTest, MixedScriptsGetInkInBothRunsAndTheMeasuredWidth) {
   TextRasterizer text(target_->renderer(), fonts_);
-  const TextRasterizer::Line* line = text.Get(fonts_.DefaultChain(), 32, "象棋 Cờ tướng");
+  const TextRasterizer::Line* line = text.Get(fonts_.DefaultChain(), 32, 32, "象棋 Cờ tướng");
   ASSERT_NE(line, nullptr);
   const int cjk = Width(U"象棋", 32);
   const int all = Width(U"象棋 Cờ tướng", 32);
@@ -76,46 +76,59 @@ TEST_F(TextRasterizerTest, VietnameseToneMarksAreDrawnApart) {
   // The CJK face draws ờ like ớ; the Latin face must draw them.
   TextRasterizer text(target_->renderer(), fonts_);
   for (const auto& [a, b] : {std::pair{"ờ", "ớ"}, std::pair{"ỡ", "õ"}}) {
-    const TextRasterizer::Line* first = text.Get(fonts_.DefaultChain(), 40, a);
+    const TextRasterizer::Line* first = text.Get(fonts_.DefaultChain(), 40, 40, a);
     ASSERT_NE(first, nullptr);
     const Pixels pa = Show(*first);
-    const TextRasterizer::Line* second = text.Get(fonts_.DefaultChain(), 40, b);
+    const TextRasterizer::Line* second = text.Get(fonts_.DefaultChain(), 40, 40, b);
     ASSERT_NE(second, nullptr);
     const Pixels pb = Show(*second);
     EXPECT_NE(pa.rgba, pb.rgba) << a << " and " << b << " look the same";
   }
 }
 
+TEST_F(TextRasterizerTest, GlyphsDrawnSmallerKeepTheLayoutsProportions) {
+  TextRasterizer text(target_->renderer(), fonts_);
+  const std::u32string u = U"象棋 Cờ tướng 1234";
+  const int full = text.Get(fonts_.DefaultChain(), 48, 48, "象棋 Cờ tướng 1234")->width;
+  const TextRasterizer::Line* half = text.Get(fonts_.DefaultChain(), 48, 24, "象棋 Cờ tướng 1234");
+  ASSERT_NE(half, nullptr);
+  EXPECT_NEAR(half->width, Width(u, 48) / 2.0, 3);  // the layout's advances, halved
+  EXPECT_NEAR(half->width, full / 2.0, 3);
+  const FontLibrary::LineMetrics m = fonts_.Metrics(fonts_.DefaultChain(), 24);
+  EXPECT_EQ(half->height, m.ascent + m.descent);
+}
+
 TEST_F(TextRasterizerTest, LinesAreCachedPerChainSizeAndText) {
   TextRasterizer text(target_->renderer(), fonts_);
   const FontLibrary::Chain& chain = fonts_.DefaultChain();
-  const TextRasterizer::Line* first = text.Get(chain, 20, "Hello");
-  EXPECT_EQ(text.Get(chain, 20, "Hello"), first);
+  const TextRasterizer::Line* first = text.Get(chain, 20, 20, "Hello");
+  EXPECT_EQ(text.Get(chain, 20, 20, "Hello"), first);
   EXPECT_EQ(text.cachedLines(), 1u);
-  text.Get(chain, 21, "Hello");
-  text.Get(fonts_.ChainOf({"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"}), 20, "Hello");
-  EXPECT_EQ(text.cachedLines(), 3u);
-  EXPECT_EQ(text.Get(chain, 20, ""), nullptr);
-  EXPECT_EQ(text.cachedLines(), 3u);
+  text.Get(chain, 21, 21, "Hello");
+  text.Get(chain, 20, 10, "Hello");
+  text.Get(fonts_.ChainOf({"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"}), 20, 20, "Hello");
+  EXPECT_EQ(text.cachedLines(), 4u);
+  EXPECT_EQ(text.Get(chain, 20, 20, ""), nullptr);
+  EXPECT_EQ(text.cachedLines(), 4u);
 }
 
 TEST_F(TextRasterizerTest, TheCacheStaysWithinItsBudgetKeepingTheNewestLine) {
   const FontLibrary::Chain& chain = fonts_.DefaultChain();
   TextRasterizer text(target_->renderer(), fonts_, 20 * 1024);
   for (int i = 0; i < 50; ++i) {
-    const TextRasterizer::Line* line = text.Get(chain, 24, "line " + std::to_string(i));
+    const TextRasterizer::Line* line = text.Get(chain, 24, 24, "line " + std::to_string(i));
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(text.cachedBytes() <= 20 * 1024 || text.cachedLines() == 1);
   }
   EXPECT_LT(text.cachedLines(), 50u);
-  const TextRasterizer::Line* newest = text.Get(chain, 24, "line 49");
-  EXPECT_EQ(text.Get(chain, 24, "line 49"), newest);
+  const TextRasterizer::Line* newest = text.Get(chain, 24, 24, "line 49");
+  EXPECT_EQ(text.Get(chain, 24, 24, "line 49"), newest);
 }
 
 TEST_F(TextRasterizerTest, NothingIsDrawnWithoutFonts) {
   FontLibrary none({.defaultFiles = {"/nonexistent/a.ttf"}});
   TextRasterizer text(target_->renderer(), none);
-  EXPECT_EQ(text.Get(none.DefaultChain(), 20, "abc"), nullptr);
+  EXPECT_EQ(text.Get(none.DefaultChain(), 20, 20, "abc"), nullptr);
 }
 
 }  // namespace
