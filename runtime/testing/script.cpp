@@ -122,27 +122,29 @@ class Runner {
   }
 
  private:
-  static int Count(const std::string& text) {
+  // A whole argument read as a number, or a failure naming what it should have been.
+  template <class T>
+  static T Number(const std::string& text, T (*read)(const std::string&, size_t*, int), bool (*fits)(T),
+                  const char* what) {
     size_t used = 0;
-    int n = 0;
+    T value{};
     try {
-      n = std::stoi(text, &used);
+      value = read(text, &used, 10);
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != text.size() || n < 1) throw Failure("not a number of frames: " + text);
-    return n;
+    if (used != text.size() || !fits(value)) throw Failure(std::string("not a number of ") + what + ": " + text);
+    return value;
+  }
+  static int Count(const std::string& text) {
+    return Number<int>(
+        text, [](const std::string& t, size_t* used, int base) { return std::stoi(t, used, base); },
+        [](int n) { return n >= 1; }, "frames");
   }
   static double Seconds(const std::string& text) {
-    size_t used = 0;
-    double s = 0;
-    try {
-      s = std::stod(text, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != text.size() || !(s > 0) || !std::isfinite(s)) throw Failure("not a number of seconds: " + text);
-    return s;
+    return Number<double>(
+        text, [](const std::string& t, size_t* used, int) { return std::stod(t, used); },
+        [](double s) { return s > 0 && std::isfinite(s); }, "seconds");
   }
   void Step(int frames) {
     if (host_.step) {
