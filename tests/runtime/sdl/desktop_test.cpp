@@ -46,12 +46,12 @@ class DesktopTest : public SdlTest {
 };
 
 TEST_F(DesktopTest, TheScreenIsTheWindowAndALandscapeResizeIsSeenOnce) {
+  Journal journal;  // outlives the world, whose teardown still writes to it
   rt::test::World w;
   desktop_->Attach(w.world());
   EXPECT_EQ(Screen::width(), 540);
   EXPECT_EQ(Screen::height(), 960);
   GameObject* canvas = rt::testing::MakeCanvas("Canvas");
-  Journal journal;
   rt::testing::MakeStretched(canvas, "Full")->AddComponent<Recorder>(&journal, "full");
   desktop_->Frame(1.0 / 60);
   journal.clear();
@@ -78,9 +78,9 @@ TEST_F(DesktopTest, ClosingTheWindowEndsTheLoopWithAQuit) {
 }
 
 TEST_F(DesktopTest, MinimisingPausesAndFocusIsPassedOn) {
+  Journal journal;
   rt::test::World w;
   desktop_->Attach(w.world());
-  Journal journal;
   rt::testing::MakeCanvas("Canvas")->AddComponent<Recorder>(&journal, "app");
   desktop_->Frame(1.0 / 60);
 
