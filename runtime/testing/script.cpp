@@ -5,7 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runtime/input/input.h"
 #include "runtime/testing/test_world.h"
 
 namespace rt::test {
@@ -98,9 +97,7 @@ class Runner {
       driver_.Key(*key);
       Step(1);
     } else if (c == "type") {
-      driver_.Click(a[0]);
-      Step(1);
-      driver_.world().Extension<InputSystem>().Queue({.kind = InputEvent::Kind::Text, .text = a[1]});
+      driver_.Type(a[0], a[1]);
       Step(1);
     } else if (c == "expect-text") {
       const std::string actual = driver_.TextOf(a[0]);

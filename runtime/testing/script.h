@@ -5,7 +5,7 @@
 //   # comment                      load-scene Scenes/Menu
 //   step [FRAMES]                  advance SECONDS
 //   click PATH                     key KEY                (Escape, Return, UpArrow, A, Alpha1...)
-//   type PATH TEXT                 (a click on the field, then the text as typed)
+//   type PATH TEXT                 (editing the input field there, the text as typed)
 //   expect-text PATH TEXT          expect-visible PATH    expect-hidden PATH
 //   expect-log TEXT                screenshot FILE        dump [PATH]
 //
@@ -13,7 +13,8 @@
 // \\ inside quotes). A script is read whole before it runs: an unknown command or a wrong
 // number of arguments fails it without running anything. It stops at the first command that
 // fails, naming the line ("demo.rts:7: expect-text Canvas/Title: expected \"Play\", got
-// \"Menu\"").
+// \"Menu\""). click, key and type step one frame after their input, so that the next line
+// sees what it did.
 
 #include <functional>
 #include <iosfwd>

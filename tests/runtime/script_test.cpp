@@ -11,6 +11,7 @@
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/image.h"
+#include "runtime/ui/input_field.h"
 #include "runtime/ui/text.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
@@ -23,17 +24,15 @@ using rt::test::RunScript;
 using rt::test::ScriptHost;
 using rt::test::ScriptResult;
 
-// Answers the back key and typed text by changing the texts of its scene.
+// Answers the back key by changing the status text.
 class Echo : public Script {
  public:
   std::string_view TypeName() const override { return "Echo"; }
   Text* status = nullptr;
-  Text* typed = nullptr;
 
  protected:
   void Update() override {
     if (Input::GetKeyDown(Key::Escape)) status->set_text("back");
-    if (!Input::inputString().empty()) typed->set_text(typed->text() + Input::inputString());
   }
 };
 
@@ -50,7 +49,10 @@ class ScriptTest : public ::testing::Test {
     world_.world().RegisterScene("Scenes/Code", [](Scene&) {
       GameObject* canvas = MakeCanvas("Canvas");
       Text* status = AddText(canvas, "Status", {0, 300}, "idle");
-      Text* typed = AddText(canvas, "Typed", {0, 200});
+      GameObject* name = MakeChild(canvas, "Name", {0, 200}, {300, 60});
+      name->AddComponent<Image>();
+      auto* field = name->AddComponent<InputField>();
+      field->textComponent = AddText(name, "Text", {0, 0});
       GameObject* go = MakeChild(canvas, "Go Button", {0, 0}, {200, 80});
       go->AddComponent<Image>();
       go->AddComponent<Button>()->onClick.AddListener([status] {
@@ -60,7 +62,6 @@ class ScriptTest : public ::testing::Test {
       MakeChild(canvas, "Hidden")->SetActive(false);
       auto* echo = canvas->AddComponent<Echo>();
       echo->status = status;
-      echo->typed = typed;
     });
   }
 
@@ -110,13 +111,13 @@ TEST_F(ScriptTest, DrivesTheWorldAsAPersonWould) {
       "expect-log \"go was clicked\"\n"
       "key Escape\n"
       "expect-text Canvas/Status back\n"
-      "type \"Canvas/Go Button\" 象棋\n"
-      "expect-text Canvas/Typed 象棋\n"
+      "type Canvas/Name 象棋\n"
+      "expect-text Canvas/Name/Text 象棋\n"
       "advance 1\n"
       "dump Canvas/Status\n");
   EXPECT_TRUE(r.passed) << r.failure;
   EXPECT_GE(world_.world().clock().unscaledTime(), 1.0);
-  EXPECT_EQ(dumps_.str(), "Status [Text \"clicked\"]\n");  // typing began with a click
+  EXPECT_EQ(dumps_.str(), "Status [Text \"back\"]\n");
 }
 
 TEST_F(ScriptTest, StopsAtTheFirstFailureAndSaysWhy) {
@@ -131,6 +132,7 @@ TEST_F(ScriptTest, StopsAtTheFirstFailureAndSaysWhy) {
       {"expect-hidden Canvas/Status", "t.rts:2: expect-hidden Canvas/Status: Canvas/Status is visible"},
       {"expect-log launched", "t.rts:2: expect-log launched: nothing logged with \"launched\""},
       {"click Canvas/Status", "t.rts:2: click Canvas/Status: not clickable: "},
+      {"type Canvas/Status abc", "t.rts:2: type Canvas/Status: not editable: "},
       {"key Esc", "t.rts:2: key Esc: no key named Esc"},
       {"step 0", "t.rts:2: step 0: not a number of frames: 0"},
       {"advance -1", "t.rts:2: advance -1: not a number of seconds: -1"},
