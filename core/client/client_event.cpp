@@ -53,7 +53,9 @@ void Events::Trigger(const ClientEvent& evt, const EventArgs& args) {
   auto it = evtMap_.find(evt.ID());
   if (it == evtMap_.end() || it->second.empty()) return;
   const std::vector<Entry> chain = it->second;
+  const uint64_t clearings = clearings_;
   for (const Entry& entry : chain) {
+    if (clearings_ != clearings) return;
     try {
       entry.listener(evt, args);
     } catch (const std::exception& e) {
@@ -66,6 +68,9 @@ void Events::Trigger(const ClientEvent& evt, const EventArgs& args) {
   }
 }
 
-void Events::RemoveAll() { evtMap_.clear(); }
+void Events::RemoveAll() {
+  evtMap_.clear();
+  ++clearings_;
+}
 
 }  // namespace xq

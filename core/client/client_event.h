@@ -54,6 +54,8 @@ class Events {
   // meanwhile count from the next trigger. A listener that throws ends this trigger; the
   // exception is logged and not passed on.
   void Trigger(const ClientEvent& evt, const EventArgs& args);
+  // Empties the table; a trigger under way stops there, since the listeners it has yet to
+  // call belong to a client that is gone.
   void RemoveAll();
 
  private:
@@ -66,6 +68,7 @@ class Events {
 
   std::unordered_map<int, std::vector<Entry>> evtMap_;
   ListenerHandle lastHandle_ = 0;
+  uint64_t clearings_ = 0;
 };
 
 }  // namespace xq

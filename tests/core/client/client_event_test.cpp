@@ -93,6 +93,18 @@ TEST_F(ClientEventTest, ChangesDuringATriggerCountFromTheNextOne) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"B", "late"}));
 }
 
+// A listener may end the client (a restart); the listeners after it belong to modules that
+// are gone by then.
+TEST_F(ClientEventTest, ATriggerStopsWhenTheClientGoesAwayDuringIt) {
+  evt_.Register([&](const ClientEvent&, const EventArgs&) {
+    calls_.push_back("restarts");
+    Client::Ins()->Destroy();
+  });
+  evt_.Register(Note("old module"));
+  evt_.Trigger();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"restarts"}));
+}
+
 TEST(ClientEventWithoutClient, IsIgnoredBeforeTheClientExistsAndAfterItIsGone) {
   rt::test::World world;
   ClientEvent evt;
