@@ -1,6 +1,8 @@
 #include "core/client/client.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/client/async_ext.h"
@@ -98,7 +100,17 @@ void Client::RestartGame() {
 }
 
 void Client::OnDestroy() {
-  for (BaseModule* module : modList) module->Destroy();
+  // A module that fails to let go must not keep the others, or the end below, from running:
+  // `Ins` would go on pointing at a client that is about to be freed.
+  for (BaseModule* module : modList) {
+    try {
+      module->Destroy();
+    } catch (const std::exception& e) {
+      rt::Log::Error("Destroy " + std::string(module->ModuleName()) + " failed: " + e.what());
+    } catch (...) {
+      rt::Log::Error("Destroy " + std::string(module->ModuleName()) + " failed");
+    }
+  }
   // Listeners of this client's modules and screens must never be called again, and the
   // configuration must stop following the game-center service.
   Events::Ins().RemoveAll();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,30 @@ TEST(ClientStartUp, AContinuationAfterTheClientIsGoneGoesNoFurther) {
   client->Destroy();
   trace.held();
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"Init A", "Init B", "Destroy A", "Destroy B", "Destroy C"}));
+}
+
+TEST(ClientDestroy, AModuleWhoseDestroyThrowsStopsNeitherTheOthersNorTheEnd) {
+  struct Throwing : TestModule {
+    using TestModule::TestModule;
+    void Destroy() override {
+      TestModule::Destroy();
+      throw std::runtime_error("cannot let go");
+    }
+  };
+  Trace trace;  // outlives the world, whose end destroys the modules
+  rt::test::World world;
+  Client::InstallModuleAssembly([&trace](Client& client) {
+    BaseModule* module = nullptr;
+    client.AddModule(module, std::make_unique<Throwing>(trace, "A", false));
+    client.AddModule(module, std::make_unique<TestModule>(trace, "B", false));
+  });
+  Client* client = Client::Create();
+  client->Init(nullptr);
+  trace.steps.clear();
+  client->Destroy();
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"Destroy A", "Destroy B"}));
+  EXPECT_EQ(Client::Ins(), nullptr);  // no pointer to a client about to be freed
+  EXPECT_TRUE(world.HasLog("cannot let go", rt::LogLevel::Error));
 }
 
 TEST(ClientRestart, OnlyTheNewModulesHearEventsAfterARestart) {
