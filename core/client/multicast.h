@@ -58,17 +58,25 @@ class Multicast {
     uint64_t id_ = 0;
   };
 
+  Multicast() = default;
+  // Subscriptions still held elsewhere see their multicast gone.
+  ~Multicast() { state_->entries.clear(); }
+  Multicast(const Multicast&) = delete;
+  Multicast& operator=(const Multicast&) = delete;
+
   [[nodiscard]] Subscription Subscribe(std::function<void(Args...)> callback) {
     state_->entries.push_back({++state_->lastId, std::move(callback)});
     return Subscription(state_, state_->lastId);
   }
 
   // Calls every callback subscribed now, in order, except those unsubscribed meanwhile. One
-  // that throws is logged and the others still run.
+  // that throws is logged and the others still run. A callback may end the multicast itself
+  // (its owner goes away): the call stops there.
   void Invoke(Args... args) const {
-    const std::vector<Entry> entries = state_->entries;
+    const std::shared_ptr<State> state = state_;
+    const std::vector<Entry> entries = state->entries;
     for (const Entry& entry : entries) {
-      if (!Subscribed(entry.id)) continue;
+      if (!Subscribed(*state, entry.id)) continue;
       try {
         entry.callback(args...);
       } catch (const std::exception& e) {
@@ -82,8 +90,8 @@ class Multicast {
   std::size_t Count() const { return state_->entries.size(); }
 
  private:
-  bool Subscribed(uint64_t id) const {
-    for (const Entry& e : state_->entries) {
+  static bool Subscribed(const State& state, uint64_t id) {
+    for (const Entry& e : state.entries) {
       if (e.id == id) return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -37,6 +38,17 @@ TEST(Multicast, ACallbackUnsubscribedDuringInvokeIsSkipped) {
   later = multicast.Subscribe([&] { ++laterCalls; });
   multicast.Invoke();
   EXPECT_EQ(laterCalls, 0);
+}
+
+// A callback may end the owner of the multicast (the client configuration goes with a restart).
+TEST(Multicast, ACallbackThatEndsItsMulticastEndsTheCall) {
+  auto multicast = std::make_unique<Multicast<>>();
+  int laterCalls = 0;
+  auto first = multicast->Subscribe([&] { multicast.reset(); });
+  auto later = multicast->Subscribe([&] { ++laterCalls; });
+  multicast->Invoke();
+  EXPECT_EQ(laterCalls, 0);
+  EXPECT_FALSE(later.Active());
 }
 
 TEST(Multicast, ASubscriptionMayOutliveItsMulticast) {
