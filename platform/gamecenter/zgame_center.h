@@ -10,6 +10,7 @@
 #include "core/client/multicast.h"
 #include "framework/http/http_backend.h"
 #include "framework/json/jtoken.h"
+#include "platform/gamecenter/session_rule.h"
 #include "platform/gamecenter/zgame_config.h"
 
 namespace xq {
@@ -32,7 +33,7 @@ class ZGameCenter {
   static constexpr const char* PREF_SE_ALIVE = "Z_ALIVE";
   static constexpr const char* PREF_HB_INTERVAL = "Z_HB_INTERVAL";
   static constexpr const char* PREF_CONFIG = "Z_CONFIG";
-  static constexpr int SESSION_INTERVAL = 30;
+  static constexpr int64_t SESSION_INTERVAL = kSessionInterval;
   static constexpr int LOG_SEND_INTERVAL = 5;
 
   // (link error, service error, result): at most one is set; the result is null when the
