@@ -30,7 +30,6 @@ class ZGameEventLog {
   void Open();
   void Add(const JObjectPtr& record);
 
-  bool Sending() const { return sending_; }
   // Marks an upload in flight and gives its batch; nothing while one is in flight or when
   // there is no log file.
   std::optional<Batch> BeginUpload();
@@ -40,9 +39,6 @@ class ZGameEventLog {
   void UploadFailed();
   // The service took the batch (or refused it, which drops it too).
   void UploadDone(const Batch& batch);
-
-  int64_t CurrentFileId() const { return curId_; }
-  const JArrayPtr& Records() const { return logList_; }
 
  private:
   void RotateIfFull();
