@@ -287,7 +287,7 @@ bool ZGameCenter::SendLogs() {
   body->Add("logs", batch->logs);
   body->Add("time", Now());
   bool hasOpen = false;
-  for (const JTokenPtr& record : *batch->logs) {
+  for (const JTokenPtr& record : batch->logs) {
     const JTokenPtr type = (*record)["type"];
     if (type->IsString() && type->AsString() == "open") hasOpen = true;
   }

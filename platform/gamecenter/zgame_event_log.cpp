@@ -76,7 +76,7 @@ void ZGameEventLog::WriteCurrent() const {
 void ZGameEventLog::MergePending() {
   if (pendingList_->Count() == 0) return;
   RotateIfFull();
-  for (const JTokenPtr& record : *pendingList_) logList_->Add(record);
+  for (const JTokenPtr& record : pendingList_) logList_->Add(record);
   pendingList_ = std::make_shared<JArray>();
   WriteCurrent();
   files_.Delete(kPendingPath);

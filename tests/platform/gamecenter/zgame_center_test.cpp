@@ -37,7 +37,7 @@ class TestAppConfig final : public ZGameConfig {
 std::vector<std::string> Types(const JTokenPtr& records) {
   std::vector<std::string> types;
   if (!records) return types;
-  for (const JTokenPtr& r : *records->AsArray()) types.push_back((*r)["type"]->OptString());
+  for (const JTokenPtr& r : records->AsArray()) types.push_back((*r)["type"]->OptString());
   return types;
 }
 
@@ -297,6 +297,18 @@ TEST_F(ZGameCenterTest, RecordsDuringAnUploadWaitInThePendingFileUntilItEnds) {
   ASSERT_EQ(EventFiles().size(), 1u);
   EXPECT_EQ(Types(Event(EventFiles()[0])),
             (std::vector<std::string>{"open", "login", "close", "open", "login"}));
+}
+
+// A run that ended during an upload leaves its newest records in the pending file.
+TEST_F(ZGameCenterTest, RecordsLeftPendingByTheLastRunJoinTheLogAtStart) {
+  files_.Write(ZGameFiles::EventPath(kStart - 60), Records(2, kStart - 60)->ToString());
+  files_.Write("zgame/event/pending", Records(3, kStart - 10)->ToString());
+  ZGameCenter::Init(app_);
+  EXPECT_FALSE(files_.Exists("zgame/event/pending"));
+  ASSERT_EQ(EventFiles(), std::vector<int64_t>{kStart - 60});
+  std::vector<int> numbers;
+  for (const JTokenPtr& r : Event(kStart - 60)->OptArray()) numbers.push_back((*r)["n"]->OptInt(0));
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 1, 2, 3, 0}));  // then the new session's open record
 }
 
 TEST(ZGameCenterRotation, DeletesOnlyOldFilesBeforeTheCurrentOne) {
