@@ -2,8 +2,9 @@
 // of the framework linked in.
 //   xq-templates check DIR        loads and instantiates every template and scene under DIR,
 //                                 once with the text tables of each language folder (so that
-//                                 every text key the templates name exists in every language);
-//                                 one line per problem, exit 1 when there is any
+//                                 every text key the templates name exists in every language),
+//                                 and that every click sound comes before the control it
+//                                 sounds for; one line per problem, exit 1 when there is any
 //   xq-templates dump DIR PATH    the object tree of the template (or scene) PATH, headless
 // Exit 2 for bad usage.
 
@@ -11,14 +12,17 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/localization/localized_dict.h"
+#include "framework/ui/auto_audio_btn.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/testing/template_check.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas.h"
+#include "runtime/ui/pointer_events.h"
 
 namespace {
 
@@ -39,6 +43,47 @@ bool LoadTables(const std::filesystem::path& folder) {
   return true;
 }
 
+// The path of `go` below `root` ("Row/Close").
+std::string PathBelow(const rt::GameObject& root, const rt::GameObject& go) {
+  std::string path;
+  for (const rt::GameObject* at = &go; at != &root; at = at->transform().parent()->gameObject()) {
+    path = path.empty() ? at->name() : at->name() + "/" + path;
+  }
+  return path;
+}
+
+// A click reaches an object's handlers in component order, and a press that closes its screen
+// destroys the object's later components at once: a click sound after its control is silent
+// exactly when the control closes the screen.
+std::vector<std::string> SilentClickSounds(const std::filesystem::path& dir) {
+  std::vector<std::string> problems;
+  rt::test::World w({.assets = dir.string()});
+  rt::GameObject* canvas = rt::GameObject::Create("Canvas");
+  canvas->AddComponent<rt::Canvas>();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string file = std::filesystem::relative(entry.path(), dir).generic_string();
+    constexpr std::string_view kSuffix = ".tpl.json";
+    if (!entry.is_regular_file() || !file.ends_with(kSuffix)) continue;
+    const std::string logical = file.substr(0, file.size() - kSuffix.size());
+    auto tpl = rt::Assets::Load<rt::Template>(logical);
+    rt::GameObject* copy = tpl ? rt::Instantiate(*tpl, &canvas->transform()) : nullptr;
+    if (!copy) continue;  // the load check reports it
+    for (xq::AutoAudioBtn* sound : copy->GetComponentsInChildren<xq::AutoAudioBtn>(true)) {
+      rt::GameObject& go = *sound->gameObject();
+      for (rt::Component* c : go.components()) {
+        if (c == sound) break;
+        if (dynamic_cast<rt::IPointerClickHandler*>(c)) {
+          problems.push_back(logical + ": " + PathBelow(*copy, go) +
+                             ": AutoAudioBtn must come before the control it sounds for");
+          break;
+        }
+      }
+    }
+    rt::Destroy(copy);
+  }
+  return problems;
+}
+
 int Check(const std::filesystem::path& dir) {
   size_t problems = 0;
   for (const char* language : {"zh", "zht", "en", "vi"}) {
@@ -55,6 +100,10 @@ int Check(const std::filesystem::path& dir) {
     problems += report.problems.size();
   }
   xq::LocalizedDict::Ins().UnLoad();
+  for (const std::string& problem : SilentClickSounds(dir)) {
+    std::printf("%s\n", problem.c_str());
+    ++problems;
+  }
   return problems == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Plays a click sound on the effects channel for every click on its object (a press alone
-// plays nothing).
+// plays nothing). It goes before the Button or Toggle on the object: a click reaches the
+// object's handlers in component order, and a press that closes its screen destroys the later
+// ones at once (`xq-templates check` reports the wrong order).
 
 #include <string>
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "framework/ui/big_common_dialog.h"
@@ -10,6 +11,7 @@
 #include "framework/ui/mod_menu.h"
 #include "framework/ui/wait_tip.h"
 #include "runtime/anim/task.h"
+#include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/ui/button.h"
@@ -224,6 +226,38 @@ TEST_F(Dialogs, TheBusyIndicatorsRingTurnsWhileItIsShown) {
   EXPECT_NEAR(ring->transform().localEulerAngles().z, -90, 2);
   w.Advance(1);
   EXPECT_NEAR(ring->transform().localEulerAngles().z, -90, 2);  // a turn a second
+}
+
+// Every control that closes its dialog still gives the click sound: the press reaches the
+// click sound of a control whose screen the same press destroys.
+TEST_F(Dialogs, ControlsThatCloseTheirDialogStillClick) {
+  struct Case {
+    const char* control;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"Canvas/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm",
+       [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
+      {"Canvas/ModMenu/Group/CommonDialog(Clone)/Buttons/CancelSlot/BtnCancel",
+       [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
+      {"Canvas/ModMenu/Group/CommonDialog(Clone)/CloseButton",
+       [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
+      {"Canvas/ModMenu/Group/BigCommonDialog(Clone)/Button", [] { BigCommonDialog::Show(true, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    w.Step();
+    const size_t before = w.Audio().size();
+    w.Click(c.control);
+    w.Step();
+    EXPECT_EQ(OpenGroups(), 1u) << c.control;
+    size_t clicks = 0;
+    for (size_t i = before; i < w.Audio().size(); ++i) {
+      const rt::AudioEvent& e = w.Audio()[i];
+      clicks += e.kind == rt::AudioEvent::Kind::PlayOneShot && e.clip == "Audio/Audio_BtnClick";
+    }
+    EXPECT_EQ(clicks, 1u) << c.control;
+  }
 }
 
 class ToastTip : public MenuScene {

@@ -10,9 +10,8 @@
 namespace xq {
 namespace {
 
-std::string CommandLine(const std::string& arguments) {
-  return test::ShellQuote(XQ_TEMPLATES_TOOL) + " " + arguments + " " +
-         test::ShellQuote(XQ_PACKAGED_ASSETS);
+std::string CommandLine(const std::string& arguments, const char* assets = XQ_PACKAGED_ASSETS) {
+  return test::ShellQuote(XQ_TEMPLATES_TOOL) + " " + arguments + " " + test::ShellQuote(assets);
 }
 
 TEST(PackagedTemplates, LoadAndInstantiateInEveryLanguage) {
@@ -22,6 +21,16 @@ TEST(PackagedTemplates, LoadAndInstantiateInEveryLanguage) {
     EXPECT_THAT(result.out, ::testing::HasSubstr(std::string(language) + ": "));
   }
   EXPECT_THAT(result.out, ::testing::Not(::testing::HasSubstr(" 0 files checked")));
+}
+
+// A press that closes its screen destroys the object's later components at once, so a click
+// sound placed after its control would never play.
+TEST(PackagedTemplates, AClickSoundAfterItsControlIsReported) {
+  const test::ToolResult result = test::RunTool(CommandLine("check", XQ_CLICK_ORDER_ASSETS));
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("UI/Buttons: Silent: AutoAudioBtn"));
+  EXPECT_THAT(result.out, ::testing::HasSubstr("UI/Buttons: Row/SilentToggle: AutoAudioBtn"));
+  EXPECT_THAT(result.out, ::testing::Not(::testing::HasSubstr("Sounding")));
 }
 
 TEST(PackagedTemplates, DumpShowsATemplatesTree) {
