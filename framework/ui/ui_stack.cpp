@@ -50,9 +50,10 @@ UIGroupPtr UIStack::Overlay(const Templates& templates, const rt::Args& args) {
 UIGroupPtr UIStack::Cover(const Templates& templates, bool /*destroyBefore*/,
                           const rt::Args& args) {
   if (!pages_.empty()) {
-    UIPage& below = *pages_.back();
-    below.SendBeenCover();
-    below.SetInstancesActive(false);
+    UIPage* below = pages_.back().get();
+    below->SendBeenCover();
+    // A pause hook may have closed that page's last group, and the page with it.
+    if (!pages_.empty() && pages_.back().get() == below) below->SetInstancesActive(false);
   }
   UIPage& page = PushPage();
   auto group = std::make_shared<UIGroup>(*this, templates);

@@ -60,6 +60,17 @@ class SingleScreen final : public Recording<SingleUiBehaviour<SingleScreen>> {
   RT_COMPONENT(SingleScreen, Recording<SingleUiBehaviour<SingleScreen>>)
 };
 
+// A screen that closes itself on its stack when its page is covered.
+class LeavesWhenCovered final : public Recording<UIBehaviour> {
+  RT_COMPONENT(LeavesWhenCovered, Recording<UIBehaviour>)
+
+ public:
+  void OnUIPause(bool cover) override {
+    Recording::OnUIPause(cover);
+    if (cover) Must(gameObject()->GetComponentInParent<UIStack>()).Back(true);
+  }
+};
+
 // A screen with a typed receiver of its open arguments.
 class ArgsScreen final : public UIBehaviour {
   RT_COMPONENT(ArgsScreen, UIBehaviour)

@@ -271,6 +271,19 @@ TEST_F(StackTest, SingleScreenStaysReachableUntilClosed) {
   EXPECT_EQ(SingleScreen::Ins, nullptr);
 }
 
+// A hook may close screens inside the call that runs it, even the page being covered.
+TEST_F(StackTest, ACoveredPageThatClosesItselfLeavesTheNewPageOnTop) {
+  ops.stack->rootGroup = ops.Cover({"R"});
+  ops.Cover({"LeavesWhenCovered"});
+  Journal().clear();
+  UIGroupPtr top = ops.Cover({"C"});
+  EXPECT_THAT(Journal(), ElementsAre("L pause cover", "L close", "L despawn", "R resume cover",
+                                     "C spawned", "C show"));
+  ASSERT_EQ(ops.stack->Pages().size(), 2u);
+  EXPECT_EQ(ops.stack->TopGroup(), top);
+  EXPECT_EQ(ops.stack->Pages().front()->Last(), ops.stack->rootGroup);
+}
+
 TEST_F(StackTest, TypedReceiverGetsTheOpenArgumentsAndMismatchesReachTheOpener) {
   UIGroupPtr g = ops.stack->Overlay({ops.Tpl("Args")}, rt::MakeArgs("hello", 3));
   ArgsScreen& screen = Must(g->GetComponent<ArgsScreen>());
