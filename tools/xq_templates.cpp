@@ -2,7 +2,8 @@
 // of the framework linked in.
 //   xq-templates check DIR        loads and instantiates every template and scene under DIR,
 //                                 once with the text tables of each language folder (so that
-//                                 every text key the templates name exists in every language),
+//                                 every text key the templates name exists in every language;
+//                                 once without tables when DIR has no language folder),
 //                                 and that every click sound comes before the control it
 //                                 sounds for; one line per problem, exit 1 when there is any
 //   xq-templates dump DIR PATH    the object tree of the template (or scene) PATH, headless
@@ -31,9 +32,8 @@ int Usage() {
   return 2;
 }
 
-// The three text tables of one language, read straight from the folder.
+// Adds the three text tables of one language, read straight from the folder.
 bool LoadTables(const std::filesystem::path& folder) {
-  xq::LocalizedDict::Ins().UnLoad();
   for (const char* table : {"UIPrefabText", "ClientScriptText", "KavoText"}) {
     const auto bytes = rt::ReadFileBytes(folder / (std::string(table) + ".json"));
     if (!bytes) continue;
@@ -84,21 +84,34 @@ std::vector<std::string> SilentClickSounds(const std::filesystem::path& dir) {
   return problems;
 }
 
+// The templates checked once with the text tables loaded (none when `tables` is empty); the
+// number of problems.
+size_t CheckWithTables(const std::filesystem::path& dir, const std::string& label,
+                       const std::filesystem::path& tables) {
+  xq::LocalizedDict::Ins().UnLoad();
+  if (!tables.empty() && !LoadTables(tables)) {
+    std::printf("%s: the text tables do not load\n", label.c_str());
+    return 1;
+  }
+  const rt::test::TemplateReport report = rt::test::CheckTemplates(dir);
+  for (const std::string& problem : report.problems) {
+    std::printf("%s: %s\n", label.c_str(), problem.c_str());
+  }
+  std::printf("%s: %d files checked, %zu problems\n", label.c_str(), report.filesChecked,
+              report.problems.size());
+  return report.problems.size();
+}
+
 int Check(const std::filesystem::path& dir) {
   size_t problems = 0;
+  bool anyLanguage = false;
   for (const char* language : {"zh", "zht", "en", "vi"}) {
     if (!std::filesystem::is_directory(dir / language)) continue;
-    if (!LoadTables(dir / language)) {
-      std::printf("%s: the text tables do not load\n", language);
-      ++problems;
-      continue;
-    }
-    const rt::test::TemplateReport report = rt::test::CheckTemplates(dir);
-    for (const std::string& problem : report.problems) std::printf("%s: %s\n", language, problem.c_str());
-    std::printf("%s: %d files checked, %zu problems\n", language, report.filesChecked,
-                report.problems.size());
-    problems += report.problems.size();
+    anyLanguage = true;
+    problems += CheckWithTables(dir, language, dir / language);
   }
+  // A folder without language folders is still checked, once, without text tables.
+  if (!anyLanguage) problems += CheckWithTables(dir, "no language", {});
   xq::LocalizedDict::Ins().UnLoad();
   for (const std::string& problem : SilentClickSounds(dir)) {
     std::printf("%s\n", problem.c_str());

@@ -33,6 +33,12 @@ TEST(PackagedTemplates, AClickSoundAfterItsControlIsReported) {
   EXPECT_THAT(result.out, ::testing::Not(::testing::HasSubstr("Sounding")));
 }
 
+TEST(PackagedTemplates, AFolderWithoutTextTablesIsStillChecked) {
+  const test::ToolResult result = test::RunTool(CommandLine("check", XQ_NO_LANGUAGE_ASSETS));
+  EXPECT_EQ(result.exitCode, 1) << result.out;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("UI/Broken"));
+}
+
 TEST(PackagedTemplates, DumpShowsATemplatesTree) {
   const test::ToolResult result = test::RunTool(CommandLine("dump") + " UI/CommonTip");
   EXPECT_EQ(result.exitCode, 0);
