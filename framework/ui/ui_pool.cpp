@@ -30,10 +30,7 @@ void UIPool::Awake() {
 
 UIPoolObjList& UIPool::ListOf(const std::shared_ptr<rt::Template>& tpl) {
   auto& list = _templateToList[tpl->name()];
-  if (!list) {
-    list = std::make_unique<UIPoolObjList>();
-    list->template_ = tpl;
-  }
+  if (!list) list = std::make_unique<UIPoolObjList>();
   return *list;
 }
 

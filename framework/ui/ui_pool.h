@@ -18,7 +18,6 @@
 namespace xq::ZUI {
 
 struct UIPoolObjList {
-  std::shared_ptr<rt::Template> template_;
   std::vector<rt::Ref<rt::GameObject>> _spawned;
   std::deque<rt::Ref<rt::GameObject>> _despawned;
 };
