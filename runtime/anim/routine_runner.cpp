@@ -114,15 +114,24 @@ void RoutineRunner::RunPhase(bool endOfFrame) {
       Halt(e);
       continue;
     }
+    // A wait condition is game code: it may start routines (moving the entries, so `e` is not
+    // used after it) or stop this one (held off until it returns, as for a running step).
+    const Behaviour* owner = e.owner;
+    e.running = true;
     bool due = false;
     try {
       due = Due(e, endOfFrame);
     } catch (...) {
-      LogCurrentException(HookContext("routine wait condition", *e.owner));
-      Halt(entries_[i]);
-      continue;
+      LogCurrentException(HookContext("routine wait condition", *owner));
+      entries_[i].stopped = true;
     }
-    if (due) Step(i);
+    Entry& after = entries_[i];
+    after.running = false;
+    if (after.stopped) {
+      Halt(after);
+    } else if (due) {
+      Step(i);
+    }
   }
   inEndOfFrame_ = outer;
   if (--phaseDepth_ == 0) Sweep();

@@ -183,5 +183,42 @@ TEST(Routine, ARoutineThatDestroysItsOwnObjectEndsCleanly) {
   EXPECT_EQ(w.world().Extension<RoutineRunner>().activeCount(), 0u);
 }
 
+// The condition runs inside the runner's walk over its routines: routines it starts grow that
+// list, and a throw must still name the right owner.
+TEST(Routine, AConditionThatStartsRoutinesAndThrowsIsLoggedAgainstItsOwner) {
+  rt::test::World w;
+  Host* h = MakeHost();
+  h->StartRoutine([](Host* self) -> Routine {
+    co_await Until([self]() -> bool {
+      for (int i = 0; i < 64; ++i) {
+        self->StartRoutine([]() -> Routine {
+          for (;;) co_await NextFrame();
+        }());
+      }
+      throw std::runtime_error("no answer");
+    });
+  }(h));
+  w.Step(2);
+  EXPECT_TRUE(w.HasLog("exception in routine wait condition of Host on Host: no answer",
+                       LogLevel::Error));
+  EXPECT_EQ(w.world().Extension<RoutineRunner>().activeCount(), 64u);
+}
+
+TEST(Routine, AConditionThatStopsItsOwnRoutineEndsItCleanly) {
+  rt::test::World w;
+  Host* h = MakeHost();
+  int resumed = 0;
+  h->StartRoutine([](Host* self, int* count) -> Routine {
+    co_await Until([self] {
+      self->gameObject()->SetActive(false);  // stops every routine of the script
+      return true;
+    });
+    ++*count;
+  }(h, &resumed));
+  w.Step(2);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_EQ(w.world().Extension<RoutineRunner>().activeCount(), 0u);
+}
+
 }  // namespace
 }  // namespace rt
