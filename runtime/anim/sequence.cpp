@@ -4,6 +4,7 @@
 
 #include "runtime/anim/tween_manager.h"
 #include "runtime/core/guard.h"
+#include "runtime/core/log.h"
 
 namespace rt::tw {
 namespace {
@@ -22,8 +23,16 @@ void Sequence::AddItem(Item item) {
   items_.insert(at, std::move(item));
 }
 
+// The timeline is fixed once it plays: a callback adding to its own sequence would change the
+// list being walked.
+bool Sequence::Locked() const {
+  if (!begun_) return false;
+  Log::Error("a sequence takes no more steps once it has started");
+  return true;
+}
+
 void Sequence::Place(double at, Handle tween) {
-  if (!tween || tween.get() == this || tween->parent_) return;
+  if (!tween || tween.get() == this || tween->parent_ || Locked()) return;
   tween->parent_ = this;
   if (tween->loops_ < 0) tween->loops_ = 1;
   const double start = at + tween->delay_;
@@ -48,12 +57,13 @@ Sequence& Sequence::Insert(float at, Handle tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
+  if (Locked()) return *this;
   set_duration(Duration() + std::max(seconds, 0.f));
   return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (fn) AddItem({Duration(), nullptr, std::move(fn)});
+  if (fn && !Locked()) AddItem({Duration(), nullptr, std::move(fn)});
   return *this;
 }
 
@@ -64,10 +74,15 @@ void Sequence::MoveTo(double to) {
   if (to == from) return;
   const bool forward = to > from;
   position_ = to;
-  for (Item& item : items_) {
+  // Callbacks may kill or complete the sequence, or move it themselves: the rest of this
+  // move is then no longer wanted.
+  const auto overtaken = [&] { return !IsActive() || position_ != to; };
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
     if (!item.tween) {
       if (forward && from < item.start && item.start <= to + kSlack) {
         Guarded("sequence callback", item.callback);
+        if (overtaken()) return;
       }
       continue;
     }
@@ -89,6 +104,7 @@ void Sequence::MoveTo(double to) {
       t.completed_ = true;
       t.RunComplete();
     }
+    if (overtaken()) return;
   }
 }
 

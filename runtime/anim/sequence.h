@@ -10,7 +10,8 @@
 // A child starts (reads its start value) when the sequence's time reaches it, and shows its end
 // once the sequence's time has passed it, even when one frame jumps over it whole. A callback
 // runs when the sequence's time passes its place going forward. Each new cycle of a looping
-// sequence first finishes the cycle before.
+// sequence first finishes the cycle before. Steps are added before the sequence starts (in the
+// tween phase after it was made); later additions are refused with an error.
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class Sequence final : public Tween {
     std::function<void()> callback;
   };
 
+  // True (and an error logged) once the sequence has started.
+  bool Locked() const;
   void Place(double at, Handle tween);
   void AddItem(Item item);
   void Apply(float eased, int cycle) override;

@@ -244,5 +244,41 @@ TEST(Sequence, RestartLoopsReplayChildrenAndCallbacks) {
   EXPECT_EQ(v, 10);
 }
 
+TEST(Sequence, ACallbackThatKillsOrCompletesItsSequenceEndsThatStep) {
+  struct Case {
+    bool complete;
+    float valueAfter;  // of the step placed after the callback
+    int laterCalls;    // of the callback placed after that step
+  } cases[] = {{false, 0, 0}, {true, 10, 1}};
+  for (const Case& c : cases) {
+    rt::test::World w;
+    float v = 0;
+    int later = 0;
+    auto s = NewSequence();
+    s->AppendCallback([&] { s->Kill(c.complete); })
+        .Append(To([&] { return v; }, [&](float x) { v = x; }, 10, 0.5f))
+        .AppendCallback([&] { ++later; });
+    w.Step(60);
+    EXPECT_EQ(v, c.valueAfter) << c.complete;
+    EXPECT_EQ(later, c.laterCalls) << c.complete;
+  }
+}
+
+TEST(Sequence, StepsAddedOnceItHasStartedAreRefused) {
+  rt::test::World w;
+  int added = 0;
+  auto s = NewSequence();
+  s->AppendInterval(0.1f);
+  for (int i = 0; i < 4; ++i) {
+    s->AppendCallback([&] {
+      for (int k = 0; k < 16; ++k) s->AppendCallback([&] { ++added; });
+    });
+  }
+  w.Step(20);
+  EXPECT_EQ(added, 0);
+  EXPECT_TRUE(w.HasLog("a sequence takes no more steps once it has started", LogLevel::Error));
+  EXPECT_FLOAT_EQ(s->Duration(), 0.1f);
+}
+
 }  // namespace
 }  // namespace rt::tw
