@@ -151,9 +151,9 @@ void Tween::Complete() {
     Render(TotalTime());
   }
   elapsed_ = delay_ + (loops_ < 0 ? double(lastCycle_ + 1) * duration_ : TotalTime());
-  RunUpdate();
-  if (!IsActive()) return;
+  // Done before the callbacks run: one that completes the tween again finds nothing to do.
   completed_ = true;
+  RunUpdate();
   RunComplete();
 }
 

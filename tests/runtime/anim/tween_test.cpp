@@ -148,6 +148,24 @@ TEST(Tween, ShakeSwingsBothWaysAndEndsAtRest) {
   EXPECT_EQ(t->localEulerAngles().z, 15);
 }
 
+// A common shape: "once it is far enough, finish it" in an update callback, which Complete
+// itself runs once more.
+TEST(Tween, AnUpdateCallbackThatCompletesItsTweenFinishesItOnce) {
+  rt::test::World w;
+  float v = 0;
+  int completions = 0;
+  Handle h = To([&] { return v; }, [&](float x) { v = x; }, 10, 1);
+  h->SetEase(Ease::linear)
+      .OnUpdate([&] {
+        if (v >= 5) h->Complete();
+      })
+      .OnComplete([&] { ++completions; });
+  w.Step(40);
+  EXPECT_EQ(v, 10);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(h->IsActive());
+}
+
 TEST(Tween, KillByTargetKillAllAndThrowingCallbacks) {
   rt::test::World w;
   RectTransform* a = MakeRect();
