@@ -17,19 +17,11 @@ float SnapToSteps(float value, int steps) {
 void Scrollbar::Fields(FieldVisitor& f) {
   Selectable::Fields(f);
   f("handleRect", handleRect_, Optional);
-  f("direction", direction_, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+  DirectionField(f, direction_);
   f("value", value_);
   f("size", size_);
   f("numberOfSteps", numberOfSteps_);
   f("onValueChanged", onValueChanged);
-}
-
-int Scrollbar::axis() const {
-  return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
-}
-
-bool Scrollbar::reversed() const {
-  return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
 }
 
 void Scrollbar::set_size(float s) {

@@ -9,6 +9,7 @@
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
 #include "runtime/ui/selectable.h"
+#include "runtime/ui/slide_direction.h"
 
 namespace rt {
 
@@ -18,7 +19,7 @@ class Scrollbar : public Selectable, public IDragHandler {
   RT_COMPONENT(Scrollbar, Selectable)
 
  public:
-  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+  using Direction = SlideDirection;
 
   Event<float> onValueChanged;
 
@@ -42,8 +43,8 @@ class Scrollbar : public Selectable, public IDragHandler {
   void OnEnable() override;
 
  private:
-  int axis() const;
-  bool reversed() const;
+  int axis() const { return SlideAxis(direction_); }
+  bool reversed() const { return SlideReversed(direction_); }
   void Set(float v, bool notify);
   void UpdateVisuals();
   // Moves the handle so that the pointer keeps its grip on it.

@@ -12,20 +12,12 @@ void Slider::Fields(FieldVisitor& f) {
   Selectable::Fields(f);
   f("fillRect", fillRect_, Optional);
   f("handleRect", handleRect_, Optional);
-  f("direction", direction_, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
+  DirectionField(f, direction_);
   f("minValue", minValue_);
   f("maxValue", maxValue_);
   f("wholeNumbers", wholeNumbers_);
   f("value", value_);
   f("onValueChanged", onValueChanged);
-}
-
-int Slider::axis() const {
-  return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
-}
-
-bool Slider::reversed() const {
-  return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
 }
 
 float Slider::Clamped(float v) const {

@@ -8,6 +8,7 @@
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
 #include "runtime/ui/selectable.h"
+#include "runtime/ui/slide_direction.h"
 
 namespace rt {
 
@@ -17,7 +18,7 @@ class Slider : public Selectable, public IDragHandler {
   RT_COMPONENT(Slider, Selectable)
 
  public:
-  enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+  using Direction = SlideDirection;
 
   Event<float> onValueChanged;
 
@@ -49,8 +50,8 @@ class Slider : public Selectable, public IDragHandler {
   void OnEnable() override;
 
  private:
-  int axis() const;
-  bool reversed() const;
+  int axis() const { return SlideAxis(direction_); }
+  bool reversed() const { return SlideReversed(direction_); }
   float Clamped(float v) const;
   void Set(float v, bool notify);
   void UpdateVisuals();
