@@ -169,6 +169,8 @@ TEST(WsClientLoopback, ADroppedConnectionIsReportedAndReconnectsOnScheduleAfterA
     EXPECT_GE(gap, 1000);
     EXPECT_LT(gap, 3000);
   }
+  // The client can see the open before the server's thread has recorded the connection.
+  ASSERT_TRUE(restarted.WaitUntil([&] { return !restarted.Connections().empty(); }));
   EXPECT_EQ(restarted.Connections().size(), 1u);
 }
 
