@@ -1,4 +1,5 @@
-// Building the token tree from the reader.
+// Building the token tree straight from the lexer. The pull reader's grammar, by recursive
+// descent: going through the reader's token-at-a-time state machine took a third of a parse.
 
 #include <algorithm>
 #include <iterator>
@@ -6,94 +7,166 @@
 
 #include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
-#include "framework/json/json_reader.h"
+#include "framework/json/json_grammar.h"
+#include "framework/json/json_lexer.h"
 #include "framework/json/jvalue.h"
 #include "framework/json/token_pool.h"
 
 namespace xq {
 
-// Reads the members and elements of the open containers onto two scratch stacks and moves
-// each container's share into it at its end, so that every container is allocated once at
-// its final size. The reader bounds the nesting, and so the recursion.
+// Reads the members and elements of the open containers onto a scratch stack and moves each
+// container's share into it at its end, so that every container is allocated once at
+// its final size. The depth bound limits the recursion.
 class JsonTreeBuilder {
  public:
-  explicit JsonTreeBuilder(JsonReader& reader) : reader_(reader) {}
+  explicit JsonTreeBuilder(std::string_view json) : lexer_(json) {}
 
-  // The token that starts at the reader's current token, read to its end.
-  JTokenPtr Read() {
-    switch (reader_.Token()) {
-      case JsonToken::ObjectStart: return ReadObject();
-      case JsonToken::ArrayStart: return ReadArray();
-      case JsonToken::Int: return token_pool::MakeShared<JInt>(reader_.IntValue());
-      case JsonToken::Long: return token_pool::MakeShared<JLong>(reader_.LongValue());
-      case JsonToken::Float: return token_pool::MakeShared<JFloat>(reader_.FloatValue());
-      case JsonToken::Double: return token_pool::MakeShared<JDouble>(reader_.DoubleValue());
-      case JsonToken::String: return token_pool::MakeShared<JString>(reader_.StringValue());
-      case JsonToken::Boolean: return token_pool::MakeShared<JBool>(reader_.BoolValue());
-      case JsonToken::Null: return token_pool::MakeShared<JNull>();
-      default: return nullptr;
+  // The first object or array of the text; null for blank text.
+  JTokenPtr ReadDocument() {
+    Kind kind = lexer_.Next();
+    if (kind == Kind::End) {
+      if (lexer_.EndedInsideToken()) json_grammar::ThrowIncomplete();
+      return nullptr;
     }
+    if (!IsChar(kind, '{') && !IsChar(kind, '[')) json_grammar::ThrowInvalidToken(lexer_, kind);
+    return ReadValue(kind, 1);
   }
 
  private:
+  using Kind = JsonLexer::Kind;
+
   // Objects with more members than this are filled directly, through the object's index.
   static constexpr size_t kScratchMembers = 16;
 
-  JTokenPtr ReadObject() {
+  bool IsChar(Kind kind, char c) const { return kind == Kind::Char && lexer_.Char() == c; }
+
+  // The next token, inside the top value.
+  Kind NextInside() {
+    Kind kind = lexer_.Next();
+    if (kind == Kind::End) json_grammar::ThrowIncomplete();
+    return kind;
+  }
+
+  // After a member or element: true for a comma, false for the closing character.
+  bool NextSeparator(char close) {
+    if (lexer_.Skip(',')) return true;
+    Kind kind = NextInside();
+    if (IsChar(kind, ',')) return true;
+    if (IsChar(kind, close)) return false;
+    json_grammar::ThrowInvalidToken(lexer_, kind);
+  }
+
+  // The value that starts with the token just read; a container opens at the given depth.
+  JTokenPtr ReadValue(Kind kind, int depth) {
+    switch (kind) {
+      case Kind::Char:
+        if (lexer_.Char() == '{' || lexer_.Char() == '[') {
+          if (depth > json_grammar::kMaxDepth) json_grammar::ThrowTooDeep();
+          return lexer_.Char() == '{' ? ReadObject(depth) : ReadArray(depth);
+        }
+        break;
+      case Kind::Number: return ReadNumber();
+      case Kind::String: return ReadString();
+      case Kind::True: return token_pool::MakeShared<JBool>(true);
+      case Kind::False: return token_pool::MakeShared<JBool>(false);
+      case Kind::Null: return token_pool::MakeShared<JNull>();
+      case Kind::End: break;
+    }
+    json_grammar::ThrowInvalidToken(lexer_, kind);
+  }
+
+  JTokenPtr ReadNumber() {
+    using NumberKind = json_grammar::Number::Kind;
+    json_grammar::Number number = json_grammar::ReadNumber(lexer_);
+    switch (number.kind) {
+      case NumberKind::Int: return token_pool::MakeShared<JInt>(static_cast<int32_t>(number.integer));
+      case NumberKind::Long: return token_pool::MakeShared<JLong>(number.integer);
+      case NumberKind::Float: return token_pool::MakeShared<JFloat>(number.single);
+      case NumberKind::Double: return token_pool::MakeShared<JDouble>(number.real);
+    }
+    return nullptr;
+  }
+
+  JTokenPtr ReadString() {
+    auto token = token_pool::MakeShared<JString>(std::string());
+    token->value_.assign(lexer_.TextView());
+    return token;
+  }
+
+  // Each member's value waits on the scratch stack named by its key; the key is copied
+  // into the object from the name when the object is complete.
+  JTokenPtr ReadObject(int depth) {
     auto object = token_pool::MakeShared<JObject>();
-    const size_t mark = members_.size();
+    const size_t mark = scratch_.size();
     bool direct = false;
-    while (reader_.Read() && reader_.Token() == JsonToken::PropertyName) {
-      std::string key = reader_.StringValue();
-      reader_.Read();
-      JTokenPtr value = Read();
-      if (direct) {
-        object->Store(std::move(key), std::move(value));
-        continue;
-      }
-      value->SetName(key);
-      auto first = members_.begin() + static_cast<long>(mark);
-      auto same = std::find_if(first, members_.end(), [&](const auto& m) { return m.first == key; });
-      if (same != members_.end()) {
-        same->second = std::move(value);  // a repeated name replaces the member in place
-        continue;
-      }
-      members_.emplace_back(std::move(key), std::move(value));
-      if (members_.size() - mark > kScratchMembers) {
-        MoveMembers(*object, mark);
-        direct = true;
+    Kind kind = NextInside();
+    if (!IsChar(kind, '}')) {
+      for (;;) {
+        if (kind != Kind::String) json_grammar::ThrowInvalidToken(lexer_, kind);
+        std::string key(lexer_.TextView());  // the next token may take the lexer's buffer
+        if (!lexer_.Skip(':')) {
+          kind = NextInside();
+          if (!IsChar(kind, ':')) json_grammar::ThrowInvalidToken(lexer_, kind);
+        }
+        JTokenPtr value = ReadValue(NextInside(), depth + 1);
+        if (direct) {
+          object->Store(std::move(key), std::move(value));
+        } else {
+          value->name_ = std::move(key);
+          AddScratchMember(std::move(value), mark);
+          if (scratch_.size() - mark > kScratchMembers) {
+            MoveMembers(*object, mark);
+            direct = true;
+          }
+        }
+        if (!NextSeparator('}')) break;
+        kind = NextInside();
       }
     }
     if (!direct) MoveMembers(*object, mark);
     return object;
   }
 
-  void MoveMembers(JObject& object, size_t mark) {
-    auto first = members_.begin() + static_cast<long>(mark);
-    object.members_.assign(std::make_move_iterator(first), std::make_move_iterator(members_.end()));
-    members_.erase(first, members_.end());
+  void AddScratchMember(JTokenPtr value, size_t mark) {
+    const std::string& key = value->name_;
+    for (auto it = scratch_.begin() + static_cast<long>(mark); it != scratch_.end(); ++it) {
+      if ((*it)->name_ == key) {
+        *it = std::move(value);  // a repeated name replaces the member in place
+        return;
+      }
+    }
+    scratch_.push_back(std::move(value));
   }
 
-  JTokenPtr ReadArray() {
+  void MoveMembers(JObject& object, size_t mark) {
+    auto first = scratch_.begin() + static_cast<long>(mark);
+    object.members_.reserve(static_cast<size_t>(scratch_.end() - first));
+    for (auto it = first; it != scratch_.end(); ++it) object.members_.emplace_back((*it)->name_, std::move(*it));
+    scratch_.erase(first, scratch_.end());
+  }
+
+  JTokenPtr ReadArray(int depth) {
     auto array = token_pool::MakeShared<JArray>();
-    const size_t mark = items_.size();
-    while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) items_.push_back(Read());
-    auto first = items_.begin() + static_cast<long>(mark);
-    array->items_.assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
-    items_.erase(first, items_.end());
+    const size_t mark = scratch_.size();
+    Kind kind = NextInside();
+    if (!IsChar(kind, ']')) {
+      for (;;) {
+        scratch_.push_back(ReadValue(kind, depth + 1));
+        if (!NextSeparator(']')) break;
+        kind = NextInside();
+      }
+    }
+    auto first = scratch_.begin() + static_cast<long>(mark);
+    array->items_.assign(std::make_move_iterator(first), std::make_move_iterator(scratch_.end()));
+    scratch_.erase(first, scratch_.end());
     return array;
   }
 
-  JsonReader& reader_;
-  std::vector<JObject::Member> members_;
-  std::vector<JTokenPtr> items_;
+  JsonLexer lexer_;
+  std::vector<JTokenPtr> scratch_;  // the elements and member values of the open containers
 };
 
-JTokenPtr JToken::Parse(std::string_view json) {
-  JsonReader reader(json);
-  if (!reader.Read()) return nullptr;
-  return JsonTreeBuilder(reader).Read();
-}
+JTokenPtr JToken::Parse(std::string_view json) { return JsonTreeBuilder(json).ReadDocument(); }
 
 JTokenPtr JToken::OptParse(std::string_view json, JTokenPtr def) {
   try {

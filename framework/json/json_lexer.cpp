@@ -1,22 +1,114 @@
 #include "framework/json/json_lexer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "framework/json/json_exception.h"
 #include "framework/json/utf8.h"
 
 namespace xq {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr std::array<int8_t, 256> kHexValues = [] {
+  std::array<int8_t, 256> values{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') {
+      values[c] = static_cast<int8_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      values[c] = static_cast<int8_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      values[c] = static_cast<int8_t>(c - 'A' + 10);
+    } else {
+      values[c] = -1;
+    }
+  }
+  return values;
+}();
+
+int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
+
+bool EndsPlainRun(char c, char quote) {
+  return c == quote || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The first quote, backslash or non-ASCII byte at or after p, else end; eight bytes a step.
+const char* SkipPlainAscii(const char* p, const char* end, char quote) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighs = 0x8080808080808080ULL;
+    // High bit set in each zero byte; a false mark can only follow a true one.
+    auto zero_bytes = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const uint64_t quotes = kOnes * static_cast<unsigned char>(quote);
+    const uint64_t backslashes = kOnes * static_cast<unsigned char>('\\');
+    while (end - p >= 8) {
+      uint64_t bytes;
+      std::memcpy(&bytes, p, 8);
+      uint64_t stops = zero_bytes(bytes ^ quotes) | zero_bytes(bytes ^ backslashes) | (bytes & kHighs);
+      if (stops != 0) return p + std::countr_zero(stops) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && !EndsPlainRun(*p, quote)) ++p;
+  return p;
+}
+
+// The value of the eight digits of a little-endian word whose bytes hold 0 to 9, the first
+// digit in the lowest byte: pairs, then fours, then all eight are combined by multiplying.
+uint32_t EightDigitsValue(uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);
+  constexpr uint64_t kPairs = 0x000000FF000000FFULL;
+  digits = ((digits & kPairs) * (100 + (1000000ULL << 32)) +
+            ((digits >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
+  return static_cast<uint32_t>(digits);
+}
+
+// Reads the digits at p (at least one is there) and moves p past them; the value wraps when
+// there are more than 19. Eight digits a step while they last.
+uint64_t IntegerDigits(const char*& p, const char* end) {
+  uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      uint64_t digits = word ^ 0x3030303030303030ULL;  // digits become 0 to 9
+      // High bit set in each byte above 9; a false mark can only follow a true one.
+      uint64_t others = ((digits + 0x7676767676767676ULL) | digits) & 0x8080808080808080ULL;
+      if (others == 0) {
+        value = value * 100000000 + EightDigitsValue(digits);
+        p += 8;
+        continue;
+      }
+      int count = std::countr_zero(others) / 8;
+      if (count > 0) value = value * kPowers[count] + EightDigitsValue(digits << (64 - 8 * count));
+      p += count;
+      return value;
+    }
+  }
+  for (; p != end && IsDigit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+  return value;
+}
+
+// The end of a well-formed UTF-8 character at p (a byte from 0x80 up), or null.
+const char* WellFormedEnd(const char* p, const char* end) {
+  if (utf8::IsPlainThreeByteSequence(p, end)) return p + 3;
+  const char* q = p;
+  return utf8::Decode(q, end) == utf8::kMalformed ? nullptr : q;
 }
 
 }  // namespace
+
+const std::string& JsonLexer::Text() const {
+  if (!text_copied_) {
+    text_copy_.assign(text_);
+    text_copied_ = true;
+  }
+  return text_copy_;
+}
 
 JsonLexer::Kind JsonLexer::EndInside() {
   ended_inside_ = true;
@@ -102,46 +194,58 @@ JsonLexer::Kind JsonLexer::LexWord(std::string_view word, Kind kind) {
 }
 
 JsonLexer::Kind JsonLexer::LexNumber() {
-  const char* start = p_;
-  auto digits = [this]() {
-    while (p_ != end_ && IsDigit(*p_)) ++p_;
+  const char* p = p_;
+  const char* const start = p;
+  auto digits = [&p, this]() {
+    while (p != end_ && IsDigit(*p)) ++p;
   };
   // At least one digit must follow; returns false when the input ends first.
-  auto need_digit = [this]() {
-    if (p_ == end_) return false;
-    if (!IsDigit(*p_)) ThrowInvalid(p_);
+  auto need_digit = [&p, this]() {
+    if (p == end_) return false;
+    if (!IsDigit(*p)) ThrowInvalid(p);
     return true;
   };
   number_is_decimal_ = false;
-  if (*p_ == '-') ++p_;
+  bool negative = *p == '-';
+  if (negative) ++p;
   if (!need_digit()) return EndInside();
-  if (*p_ == '0') {
-    ++p_;
+  if (*p == '0') {
+    ++p;
+    integer_value_ = 0;
   } else {
-    digits();
+    uint64_t value = IntegerDigits(p, end_);
+    integer_value_ = static_cast<int64_t>(negative ? 0 - value : value);
   }
-  if (p_ != end_ && *p_ == '.') {
+  if (p != end_ && *p == '.') {
     number_is_decimal_ = true;
-    ++p_;
+    ++p;
     if (!need_digit()) return EndInside();
     digits();
   }
-  if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+  if (p != end_ && (*p == 'e' || *p == 'E')) {
     number_is_decimal_ = true;
-    ++p_;
-    if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+    ++p;
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
     if (!need_digit()) return EndInside();
     digits();
   }
-  if (p_ != end_) {
-    char c = *p_;
-    if (!IsBlank(c) && c != ',' && c != ']' && c != '}') ThrowInvalid(p_);
+  if (p != end_) {
+    char c = *p;
+    if (!IsBlank(c) && c != ',' && c != ']' && c != '}') ThrowInvalid(p);
   }
-  number_ = std::string_view(start, static_cast<size_t>(p_ - start));
+  p_ = p;
+  number_ = std::string_view(start, static_cast<size_t>(p - start));
   return Kind::Number;
 }
 
 long JsonLexer::ReadHex4() {
+  if (end_ - p_ >= 4) {
+    int a = HexValue(p_[0]), b = HexValue(p_[1]), c = HexValue(p_[2]), d = HexValue(p_[3]);
+    if ((a | b | c | d) >= 0) {
+      p_ += 4;
+      return (a << 12) | (b << 8) | (c << 4) | d;
+    }
+  }
   long unit = 0;
   for (int i = 0; i < 4; ++i, ++p_) {
     if (p_ == end_) return -1;
@@ -152,15 +256,9 @@ long JsonLexer::ReadHex4() {
   return unit;
 }
 
-void JsonLexer::AppendEscapedUnit(long unit) {
-  if (unit >= 0xDC00 && unit <= 0xDFFF) {
-    utf8::Append(text_, utf8::kReplacement);
-    return;
-  }
-  if (unit < 0xD800 || unit > 0xDBFF) {
-    utf8::Append(text_, static_cast<char32_t>(unit));
-    return;
-  }
+char* JsonLexer::WriteEscapedUnit(char* out, long unit) {
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return utf8::Encode(out, utf8::kReplacement);
+  if (unit < 0xD800 || unit > 0xDBFF) return utf8::Encode(out, static_cast<char32_t>(unit));
   // A high surrogate pairs only with an escaped low surrogate right after it.
   if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
     long low = 0;
@@ -170,61 +268,90 @@ void JsonLexer::AppendEscapedUnit(long unit) {
     }
     if (low >= 0xDC00 && low <= 0xDFFF) {
       p_ += 6;
-      utf8::Append(text_, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-      return;
+      return utf8::Encode(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
     }
   }
-  utf8::Append(text_, utf8::kReplacement);
+  return utf8::Encode(out, utf8::kReplacement);
+}
+
+char* JsonLexer::Reserve(char* out, size_t more) {
+  size_t used = static_cast<size_t>(out - decoded_.data());
+  if (decoded_.size() - used >= more) return out;
+  decoded_.resize(std::max({decoded_.size() * 2, used + more, size_t{64}}));
+  return decoded_.data() + used;
 }
 
 JsonLexer::Kind JsonLexer::LexString(char quote) {
-  text_.clear();
-  const char* run = p_;
-  while (p_ != end_) {
-    unsigned char c = static_cast<unsigned char>(*p_);
-    if (c == static_cast<unsigned char>(quote)) {
-      text_.append(run, p_);
+  text_copied_ = false;
+  const char* start = p_;
+  // Most strings need no decoding: they are read in place.
+  for (;;) {
+    p_ = SkipPlainAscii(p_, end_, quote);
+    if (p_ == end_) return EndInside();
+    if (*p_ == quote) {
+      text_ = std::string_view(start, static_cast<size_t>(p_ - start));
       ++p_;
       return Kind::String;
     }
-    if (c == '\\') {
-      text_.append(run, p_);
-      if (++p_ == end_) return EndInside();
-      switch (*p_) {
-        case '"':
-        case '\'':
-        case '/':
-        case '\\': text_.push_back(*p_); break;
-        case 'b': text_.push_back('\b'); break;
-        case 'f': text_.push_back('\f'); break;
-        case 'n': text_.push_back('\n'); break;
-        case 'r': text_.push_back('\r'); break;
-        case 't': text_.push_back('\t'); break;
-        case 'u': {
-          ++p_;
-          long unit = ReadHex4();
-          if (unit < 0) return EndInside();
-          AppendEscapedUnit(unit);
-          run = p_;
-          continue;
-        }
-        default: ThrowInvalid(p_);
-      }
-      run = ++p_;
-      continue;
+    if (*p_ == '\\') break;
+    const char* next = WellFormedEnd(p_, end_);
+    if (next == nullptr) break;
+    p_ = next;
+  }
+  return DecodeString(start, quote);
+}
+
+JsonLexer::Kind JsonLexer::DecodeString(const char* start, char quote) {
+  char* out = Reserve(decoded_.data(), static_cast<size_t>(p_ - start));
+  std::memcpy(out, start, static_cast<size_t>(p_ - start));
+  out += p_ - start;
+  for (;;) {
+    const char* run = p_;
+    p_ = SkipPlainAscii(p_, end_, quote);
+    size_t length = static_cast<size_t>(p_ - run);
+    out = Reserve(out, length + utf8::kMaxBytes);
+    std::memcpy(out, run, length);
+    out += length;
+    if (p_ == end_) return EndInside();
+    unsigned char c = static_cast<unsigned char>(*p_);
+    if (c == static_cast<unsigned char>(quote)) {
+      text_ = std::string_view(decoded_.data(), static_cast<size_t>(out - decoded_.data()));
+      ++p_;
+      return Kind::String;
     }
     if (c >= 0x80) {
-      const char* start = p_;
-      if (utf8::Decode(p_, end_) == utf8::kMalformed) {
-        text_.append(run, start);
-        utf8::Append(text_, utf8::kReplacement);
-        run = p_;
+      const char* next = WellFormedEnd(p_, end_);
+      if (next == nullptr) {
+        utf8::Decode(p_, end_);  // past the malformed bytes
+        out = utf8::Encode(out, utf8::kReplacement);
+      } else {
+        while (p_ != next) *out++ = *p_++;
       }
       continue;
+    }
+    // A backslash.
+    if (++p_ == end_) return EndInside();
+    switch (*p_) {
+      case '"':
+      case '\'':
+      case '/':
+      case '\\': *out++ = *p_; break;
+      case 'b': *out++ = '\b'; break;
+      case 'f': *out++ = '\f'; break;
+      case 'n': *out++ = '\n'; break;
+      case 'r': *out++ = '\r'; break;
+      case 't': *out++ = '\t'; break;
+      case 'u': {
+        ++p_;
+        long unit = ReadHex4();
+        if (unit < 0) return EndInside();
+        out = WriteEscapedUnit(out, unit);
+        continue;
+      }
+      default: ThrowInvalid(p_);
     }
     ++p_;
   }
-  return EndInside();
 }
 
 }  // namespace xq

@@ -1,49 +1,11 @@
 #include "framework/json/json_reader.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <system_error>
-
-#include "framework/json/json_exception.h"
+#include "framework/json/json_grammar.h"
 
 namespace xq {
 namespace {
 
 using Kind = JsonLexer::Kind;
-
-[[noreturn]] void ThrowOutOfRange(std::string_view text) {
-  throw JsonException("Number '" + std::string(text) + "' out of range in input string");
-}
-
-// Whether a decimal text beyond a double's range is too large (rather than too small):
-// the sign of its decimal exponent.
-bool IsTooLarge(std::string_view text) {
-  size_t i = text.front() == '-' ? 1 : 0;
-  long long integer_digits = 0;
-  while (i < text.size() && text[i] == '0') ++i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++integer_digits;
-  long long fraction_zeros = 0;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    if (integer_digits == 0) {
-      while (i < text.size() && text[i] == '0') ++i, ++fraction_zeros;
-    }
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  }
-  long long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negative = text[i] == '-';
-    if (text[i] == '+' || text[i] == '-') ++i;
-    for (; i < text.size(); ++i) {
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  long long magnitude = integer_digits > 0 ? integer_digits + exponent : exponent - fraction_zeros;
-  return magnitude > 0;
-}
 
 }  // namespace
 
@@ -55,7 +17,7 @@ bool JsonReader::Read() {
       end_of_input_ = true;
       token_ = JsonToken::None;
       if (!started_ && !lexer_.EndedInsideToken()) return false;
-      throw JsonException("Input doesn't evaluate to proper JSON text");
+      json_grammar::ThrowIncomplete();
     }
     started_ = true;
     char c = kind == Kind::Char ? lexer_.Char() : 0;
@@ -108,22 +70,8 @@ bool JsonReader::Read() {
       case Expect::Done:
         return false;
     }
-    ThrowInvalidToken(kind);
+    json_grammar::ThrowInvalidToken(lexer_, kind);
   }
-}
-
-void JsonReader::ThrowInvalidToken(Kind kind) const {
-  std::string shown;
-  switch (kind) {
-    case Kind::Char: shown = std::to_string(static_cast<unsigned char>(lexer_.Char())); break;
-    case Kind::Number: shown = "Number"; break;
-    case Kind::True: shown = "True"; break;
-    case Kind::False: shown = "False"; break;
-    case Kind::Null: shown = "Null"; break;
-    case Kind::String: shown = "CharString"; break;
-    case Kind::End: shown = "End"; break;
-  }
-  throw JsonException("Invalid token '" + shown + "' in input string");
 }
 
 bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
@@ -140,7 +88,7 @@ bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
       }
       return false;
     }
-    case Kind::Number: ProcessNumber(lexer_.NumberText(), lexer_.NumberIsDecimal()); break;
+    case Kind::Number: ProcessNumber(); break;
     case Kind::True:
     case Kind::False:
       token_ = JsonToken::Boolean;
@@ -154,45 +102,28 @@ bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
   return true;
 }
 
-void JsonReader::ProcessNumber(std::string_view text, bool decimal) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (decimal) {
-    auto as_float = std::from_chars(first, last, float_value_);
-    if (as_float.ec == std::errc()) {
+void JsonReader::ProcessNumber() {
+  using NumberKind = json_grammar::Number::Kind;
+  json_grammar::Number number = json_grammar::ReadNumber(lexer_);
+  switch (number.kind) {
+    case NumberKind::Int:
+    case NumberKind::Long:
+      token_ = number.kind == NumberKind::Int ? JsonToken::Int : JsonToken::Long;
+      int_value_ = number.integer;
+      break;
+    case NumberKind::Float:
       token_ = JsonToken::Float;
-      return;
-    }
-    auto as_double = std::from_chars(first, last, double_value_);
-    bool too_large = as_double.ec == std::errc() ? std::fabs(double_value_) > 1 : IsTooLarge(text);
-    if (!too_large) {
-      // Too small for a float: it reads as zero.
-      token_ = JsonToken::Float;
-      float_value_ = text.front() == '-' ? -0.0f : 0.0f;
-      return;
-    }
-    if (as_double.ec != std::errc()) ThrowOutOfRange(text);
-    token_ = JsonToken::Double;
-    return;
+      float_value_ = number.single;
+      break;
+    case NumberKind::Double:
+      token_ = JsonToken::Double;
+      double_value_ = number.real;
+      break;
   }
-  bool negative = *first == '-';
-  size_t digits = text.size() - (negative ? 1 : 0);
-  if (digits <= 18) {  // cannot overflow: the common case without a library call
-    int64_t value = 0;
-    for (const char* p = first + (negative ? 1 : 0); p != last; ++p) value = value * 10 + (*p - '0');
-    int_value_ = negative ? -value : value;
-  } else if (std::from_chars(first, last, int_value_).ec != std::errc()) {
-    ThrowOutOfRange(text);
-  }
-  bool fits_int = int_value_ >= std::numeric_limits<int32_t>::min() &&
-                  int_value_ <= std::numeric_limits<int32_t>::max();
-  token_ = fits_int ? JsonToken::Int : JsonToken::Long;
 }
 
 void JsonReader::Open(bool array) {
-  if (in_array_.size() >= static_cast<size_t>(kMaxDepth)) {
-    throw JsonException("Input nests deeper than " + std::to_string(kMaxDepth) + " levels");
-  }
+  if (in_array_.size() >= static_cast<size_t>(kMaxDepth)) json_grammar::ThrowTooDeep();
   in_array_.push_back(array);
   token_ = array ? JsonToken::ArrayStart : JsonToken::ObjectStart;
   expect_ = array ? Expect::ValueOrArrayEnd : Expect::KeyOrObjectEnd;

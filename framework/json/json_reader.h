@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "framework/json/json_grammar.h"
 #include "framework/json/json_lexer.h"
 
 namespace xq {
@@ -38,7 +39,7 @@ enum class JsonToken : int32_t {
 // The text must outlive the reader.
 class JsonReader {
  public:
-  static constexpr int kMaxDepth = 512;
+  static constexpr int kMaxDepth = json_grammar::kMaxDepth;
 
   explicit JsonReader(std::string_view text) : lexer_(text) {}
 
@@ -48,6 +49,8 @@ class JsonReader {
 
   // The property name or string text, and the scalar of a number or bool token.
   const std::string& StringValue() const { return lexer_.Text(); }
+  // The same text without a copy, valid until the next Read.
+  std::string_view StringView() const { return lexer_.TextView(); }
   int32_t IntValue() const { return static_cast<int32_t>(int_value_); }
   int64_t LongValue() const { return int_value_; }
   float FloatValue() const { return float_value_; }
@@ -80,10 +83,9 @@ class JsonReader {
     Done,
   };
 
-  [[noreturn]] void ThrowInvalidToken(JsonLexer::Kind kind) const;
   // A value token (scalar or container start); false when the token is not a value.
   bool ReadValue(JsonLexer::Kind kind, bool array_end_allowed);
-  void ProcessNumber(std::string_view text, bool decimal);
+  void ProcessNumber();
   void Open(bool array);
   void CloseContainer(JsonToken token);
   void AfterValue();

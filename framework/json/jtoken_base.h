@@ -33,6 +33,7 @@ class JToken;
 class JCollection;
 class JObject;
 class JArray;
+class JsonTreeBuilder;
 class JsonWriter;
 
 // A shared pointer to a token with the token's indexers forwarded, so that lookups chain:
@@ -210,6 +211,8 @@ class JToken : public std::enable_shared_from_this<JToken> {
   JTokenPtr SharedSelf() const;
 
  private:
+  friend class JsonTreeBuilder;
+
   const std::string* StringPointer() const;
 
   std::string name_;

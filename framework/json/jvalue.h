@@ -68,6 +68,8 @@ class JString final : public JValue {
   bool Equals(const JToken& other) const override;
 
  private:
+  friend class JsonTreeBuilder;
+
   std::string value_;
 };
 

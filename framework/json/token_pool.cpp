@@ -39,6 +39,9 @@ void* Allocate(size_t bytes) {
   size_t cls = ClassOf(bytes);
   if (FreeBlock* block = lists.free[cls]) {
     lists.free[cls] = block->next;
+    // The list runs through memory that has left the cache: fetching the next block now
+    // keeps the next allocation from waiting for it.
+    __builtin_prefetch(block->next, 1);
     return block;
   }
   size_t size = (cls + 1) * kGranule;
