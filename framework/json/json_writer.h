@@ -43,8 +43,8 @@ class JsonWriter {
   // Empties the buffer and the context stack.
   void Reset();
   // The text so far.
-  const std::string& ToString() const { return out_; }
-  std::string TakeText() { return std::move(out_); }
+  const std::string& ToString() const;
+  std::string TakeText();
 
  private:
   struct Context {
@@ -65,7 +65,23 @@ class JsonWriter {
   void PutString(std::string_view text);
   Context& context() { return contexts_.back(); }
 
-  std::string out_;
+  // Room for `bytes` more at the end of the text; returns the end, to write at and Commit.
+  char* Room(size_t bytes) {
+    if (out_.size() - size_ < bytes) Grow(bytes);
+    return out_.data() + size_;
+  }
+  void Commit(const char* end) { size_ = static_cast<size_t>(end - out_.data()); }
+  void Grow(size_t bytes);
+  void Put(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  void Put(std::string_view text);
+
+  // The text is out_'s first size_ bytes: the buffer runs ahead of it so that values are
+  // written in place, and is cut to the text when the text is asked for.
+  mutable std::string out_;
+  size_t size_ = 0;
   std::vector<Context> contexts_;
   bool pretty_print_ = false;
   bool validate_ = true;

@@ -1,24 +1,131 @@
 #include "framework/json/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 namespace xq::number_text {
 namespace {
 
-// General format as the client's number text: to_chars gives the printf %g layout, whose
-// exponent marker is lower case.
-template <class F>
-void AppendGeneral(std::string& out, F value, int precision) {
-  char buffer[40];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                              precision);
-  for (char* p = buffer; p != result.ptr; ++p) {
+// Wide enough for a double's mantissa times 10^18.
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000};
+
+// 1e-4 up to 1e15: the decades the general format writes in fixed notation.
+constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                               1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kFirstDecade = -4;
+
+// Writes the Precision digits of `digits` (a number of exactly that many) as the general
+// format's fixed notation for decimal exponent `exponent`: the point after the units, no
+// trailing zeros after it, and no point when nothing follows.
+char* WriteFixedDigits(char* out, bool negative, uint64_t digits, int exponent, int precision) {
+  char text[24];
+  for (int i = precision - 1; i >= 0; --i, digits /= 10) text[i] = static_cast<char>('0' + digits % 10);
+  int last = precision;  // one past the last digit to write
+  while (last > exponent + 1 && text[last - 1] == '0') --last;  // the first digit is not 0
+  if (negative) *out++ = '-';
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent; --i) *out++ = '0';
+    std::memcpy(out, text, static_cast<size_t>(last));
+    return out + last;
+  }
+  std::memcpy(out, text, static_cast<size_t>(exponent + 1));
+  out += exponent + 1;
+  if (last > exponent + 1) {
+    *out++ = '.';
+    std::memcpy(out, text + exponent + 1, static_cast<size_t>(last - exponent - 1));
+    out += last - exponent - 1;
+  }
+  return out;
+}
+
+// The general format for a value it writes in fixed notation (decimal exponent from -4 to
+// below Precision after rounding), exactly as printf: the binary value times a power of ten
+// in 128-bit integers, rounded half to even. Null for every other value (zero too).
+template <class F, int Precision>
+char* WriteFixedGeneral(char* out, F value) {
+  using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
+  constexpr int kTotalBits = static_cast<int>(sizeof(F)) * 8;
+  constexpr int kFractionBits = std::numeric_limits<F>::digits - 1;
+  constexpr int kBias = std::numeric_limits<F>::max_exponent - 1;
+  static_assert(Precision + 3 < static_cast<int>(std::size(kPowersOfTen)));
+  const Bits bits = std::bit_cast<Bits>(value);
+  const bool negative = (bits >> (kTotalBits - 1)) != 0;
+  const int biased = static_cast<int>((bits >> kFractionBits) & ((Bits{1} << (kTotalBits - 1 - kFractionBits)) - 1));
+  if (biased == 0) return nullptr;  // zero and subnormals
+  const uint64_t mantissa = (bits & ((Bits{1} << kFractionBits) - 1)) | (Bits{1} << kFractionBits);
+  const int shift = kBias + kFractionBits - biased;  // the value is mantissa / 2^shift
+  const double magnitude = std::fabs(static_cast<double>(value));
+  int exponent = static_cast<int>(std::upper_bound(std::begin(kDecades), std::end(kDecades), magnitude) -
+                                  std::begin(kDecades)) + kFirstDecade - 1;
+  if (exponent < kFirstDecade || exponent >= Precision || shift < 0 || shift > 96) return nullptr;
+  // The table's doubles only estimate the decade; the exact digits correct it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (exponent < kFirstDecade || exponent >= Precision) return nullptr;
+    const Uint128 scaled =
+        static_cast<Uint128>(mantissa) * kPowersOfTen[Precision - 1 - exponent];
+    Uint128 digits = scaled >> shift;
+    if (digits >= kPowersOfTen[Precision]) {
+      ++exponent;
+      continue;
+    }
+    if (digits < kPowersOfTen[Precision - 1]) {
+      --exponent;
+      continue;
+    }
+    if (shift > 0) {
+      const Uint128 rest = scaled - (digits << shift);
+      const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    }
+    uint64_t rounded = static_cast<uint64_t>(digits);
+    if (rounded == kPowersOfTen[Precision]) {  // rounding carried into the next decade
+      rounded /= 10;
+      if (++exponent >= Precision) return nullptr;
+    }
+    return WriteFixedDigits(out, negative, rounded, exponent, Precision);
+  }
+  return nullptr;
+}
+
+// General format as the client's number text: the printf %g layout with precision
+// Precision, the exponent marker in upper case.
+template <class F, int Precision>
+char* WriteGeneral(char* out, F value) {
+  if (char* end = WriteFixedGeneral<F, Precision>(out, value)) return end;
+  char* end = std::to_chars(out, out + kMaxChars, value, std::chars_format::general, Precision).ptr;
+  for (char* p = out; p != end; ++p) {
     if (*p == 'e') *p = 'E';
   }
-  out.append(buffer, result.ptr);
+  return end;
 }
 
 template <class F>
@@ -85,40 +192,30 @@ std::optional<F> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-void AppendInt(std::string& out, int64_t value) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+char* WriteInt(char* out, int64_t value) { return std::to_chars(out, out + kMaxChars, value).ptr; }
+
+char* WriteUnsigned(char* out, uint64_t value) {
+  return std::to_chars(out, out + kMaxChars, value).ptr;
 }
 
-void AppendUnsigned(std::string& out, uint64_t value) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+char* WriteFloat(char* out, float value) {
+  return std::isfinite(value) ? WriteGeneral<float, 7>(out, value) : nullptr;
 }
 
-bool AppendFloat(std::string& out, float value) {
-  if (!std::isfinite(value)) return false;
-  AppendGeneral(out, value, 7);
-  return true;
-}
-
-bool AppendDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) return false;
-  AppendGeneral(out, value, 15);
-  return true;
+char* WriteDouble(char* out, double value) {
+  return std::isfinite(value) ? WriteGeneral<double, 15>(out, value) : nullptr;
 }
 
 std::string FloatText(float value) {
-  std::string text;
-  if (!AppendFloat(text, value)) return SpecialText(value);
-  return text;
+  char text[kMaxChars];
+  char* end = WriteFloat(text, value);
+  return end == nullptr ? SpecialText(value) : std::string(text, end);
 }
 
 std::string DoubleText(double value) {
-  std::string text;
-  if (!AppendDouble(text, value)) return SpecialText(value);
-  return text;
+  char text[kMaxChars];
+  char* end = WriteDouble(text, value);
+  return end == nullptr ? SpecialText(value) : std::string(text, end);
 }
 
 std::optional<int32_t> ParseInt(std::string_view text) { return ParseInteger<int32_t>(text); }

@@ -12,11 +12,15 @@
 
 namespace xq::number_text {
 
-void AppendInt(std::string& out, int64_t value);
-void AppendUnsigned(std::string& out, uint64_t value);
-// Not-a-number and the infinities are not appended: these return false for them.
-bool AppendFloat(std::string& out, float value);
-bool AppendDouble(std::string& out, double value);
+// The most characters the Write functions write.
+inline constexpr size_t kMaxChars = 32;
+
+// Each writes the text at out and returns its end. Not-a-number and the infinities have
+// no decimal form: WriteFloat and WriteDouble write nothing for them and return null.
+char* WriteInt(char* out, int64_t value);
+char* WriteUnsigned(char* out, uint64_t value);
+char* WriteFloat(char* out, float value);
+char* WriteDouble(char* out, double value);
 
 // The text form of a value token's number; "NaN", "Infinity" and "-Infinity" for the
 // values that have no decimal form.
