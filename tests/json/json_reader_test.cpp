@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -185,6 +186,107 @@ TEST(JsonReader, UnicodeText) {
     ASSERT_NE(arr, nullptr);
     EXPECT_EQ(arr[0]->AsString(), c.text);
   }
+}
+
+// Strings are scanned eight bytes a step: what stops a plain run (an escape, a quote, a
+// byte from 0x80 up, the end of the input) must be found at every place in such a step.
+TEST(JsonReader, StringStopsAtEveryOffset) {
+  struct Piece {
+    const char* json;  // as written inside the quotes
+    std::string text;  // as read
+  };
+  const std::vector<Piece> pieces = {
+      {R"(\")", "\""},
+      {R"(\\)", "\\"},
+      {R"(\n)", "\n"},
+      {R"(\u4E2D)", "中"},
+      {R"(\uD83D\uDE00)", "\xF0\x9F\x98\x80"},
+      {R"(\uD83D)", "\xEF\xBF\xBD"},
+      {"中", "中"},
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xFF", "\xEF\xBF\xBD"},
+      {"'", "'"},
+  };
+  for (size_t before = 0; before < 18; ++before) {
+    for (const Piece& piece : pieces) {
+      for (size_t after : {0, 1, 9}) {
+        SCOPED_TRACE(std::to_string(before) + " " + piece.json + " " + std::to_string(after));
+        std::string plain_before(before, 'a');
+        std::string plain_after(after, 'z');
+        std::string expected = plain_before + piece.text + plain_after;
+        std::string inner = plain_before + piece.json + plain_after;
+        std::string quote_escaped = piece.text == "'" ? "\\'" : piece.json;
+        std::string single_quoted = "'" + plain_before + quote_escaped + plain_after + "'";
+        JObjectPtr obj = JObject::Parse("{\"" + inner + "\":\"" + inner + "\",'q':" + single_quoted + "}");
+        ASSERT_NE(obj, nullptr);
+        ASSERT_EQ(obj->Count(), 2);
+        EXPECT_EQ(obj->Keys()[0], expected);
+        EXPECT_EQ(obj[expected]->AsString(), expected);
+        EXPECT_EQ(obj["q"]->AsString(), expected);
+        EXPECT_THROW(JToken::Parse("[\"" + inner), JsonException);
+      }
+    }
+  }
+  // A string that runs to the end of the input at every length.
+  for (size_t length = 0; length < 18; ++length) {
+    try {
+      JToken::Parse("[\"" + std::string(length, 'a'));
+      ADD_FAILURE() << length;
+    } catch (const JsonException& e) {
+      EXPECT_STREQ(e.what(), "Input doesn't evaluate to proper JSON text");
+    }
+  }
+}
+
+// Integers are read eight digits a step: every length up to the long's limits, and each
+// way a number can end.
+TEST(JsonReader, IntegersOfEveryLength) {
+  const std::string digits = "1234567890123456789";
+  for (size_t length = 1; length <= digits.size(); ++length) {
+    for (const char* sign : {"", "-"}) {
+      std::string text = sign + digits.substr(0, length);
+      SCOPED_TRACE(text);
+      int64_t value = std::stoll(text);
+      for (const char* end : {"]", " ]", ",0]", "\n]"}) {
+        JArrayPtr arr = JArray::Parse("[" + text + end);
+        ASSERT_NE(arr, nullptr);
+        EXPECT_EQ(arr[0]->AsLong(), value);
+        bool fits_int = value >= INT32_MIN && value <= INT32_MAX;
+        const JToken& token = *arr[0];
+        EXPECT_EQ(typeid(token), fits_int ? typeid(JInt) : typeid(JLong));
+      }
+      try {
+        JToken::Parse("[" + text);
+        ADD_FAILURE() << "parsed";
+      } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Input doesn't evaluate to proper JSON text");
+      }
+    }
+  }
+  struct Case {
+    const char* text;
+    int64_t value;
+  };
+  const std::vector<Case> limits = {
+      {"99999999", 99999999},
+      {"999999999999999999", 999999999999999999},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"0", 0},
+      {"-0", 0},
+  };
+  for (const auto& c : limits) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(JArray::Parse(std::string("[") + c.text + "]")[0]->AsLong(), c.value);
+  }
+  for (const char* text : {"9223372036854775808", "-9223372036854775809", "18446744073709551616",
+                           "100000000000000000000"}) {
+    EXPECT_THROW(JToken::Parse(std::string("[") + text + "]"), JsonException) << text;
+  }
+  EXPECT_THROW(JToken::Parse("[12345678x]"), JsonException);
+  EXPECT_THROW(JToken::Parse("[123456789012345678a]"), JsonException);
 }
 
 TEST(JsonReader, NestingIsBounded) {

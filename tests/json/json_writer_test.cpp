@@ -63,6 +63,53 @@ TEST(JsonWriter, StringEscapes) {
   EXPECT_EQ(obj->ToString(), R"({"\u952E\"":1})");
 }
 
+// Plain runs are copied eight bytes a step: an escape must be found at every place in such
+// a step, and escapes back to back must keep asking for room as the text grows.
+TEST(JsonWriter, EscapesAtEveryOffsetAndInLongText) {
+  struct Piece {
+    std::string text;
+    const char* written;
+  };
+  const std::vector<Piece> pieces = {
+      {"\"", R"(\")"},           {"\\", R"(\\)"},      {"\n", R"(\n)"},
+      {"\x01", R"(\u0001)"},      {"\x7F", R"(\u007F)"},  {"中", R"(\u4E2D)"},
+      {"\xF0\x9F\x98\x80", R"(\uD83D\uDE00)"}, {"\xFF", R"(\uFFFD)"},
+      {"\xE4\xB8", R"(\uFFFD)"},  {"~", "~"},
+  };
+  for (size_t before = 0; before < 18; ++before) {
+    for (const Piece& piece : pieces) {
+      SCOPED_TRACE(std::to_string(before) + " " + piece.written);
+      std::string plain(before, 'a');
+      auto arr = JArray::New();
+      arr->Add(plain + piece.text + "zz");
+      EXPECT_EQ(arr->ToString(), "[\"" + plain + piece.written + "zz\"]");
+    }
+  }
+  std::string chinese;
+  std::string escaped;
+  for (int i = 0; i < 20000; ++i) {
+    chinese += i % 7 == 0 ? "a中" : "中";
+    escaped += i % 7 == 0 ? "a\\u4E2D" : "\\u4E2D";
+  }
+  auto obj = JObject::New();
+  obj->Add(chinese, chinese);
+  EXPECT_EQ(obj->ToString(), "{\"" + escaped + "\":\"" + escaped + "\"}");
+}
+
+// The text asked for part way is the text so far, and writing goes on after it.
+TEST(JsonWriter, TextAskedForPartWay) {
+  JsonWriter writer;
+  writer.WriteArrayStart();
+  std::string expected = "[";
+  for (int i = 0; i < 2000; ++i) {
+    writer.Write("中" + std::to_string(i));
+    expected += std::string(i == 0 ? "" : ",") + "\"\\u4E2D" + std::to_string(i) + "\"";
+    ASSERT_EQ(writer.ToString(), expected);
+  }
+  writer.WriteArrayEnd();
+  EXPECT_EQ(writer.TakeText(), expected + "]");
+}
+
 TEST(JsonWriter, NumbersWithoutJsonFormAreNull) {
   auto arr = JArray::New();
   arr->Add(std::nan(""));
