@@ -31,6 +31,18 @@ constexpr std::array<int8_t, 256> kHexValues = [] {
 
 int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
 
+// What each two-character escape stands for, 0 where the second character makes none.
+constexpr std::array<char, 256> kSimpleEscapes = [] {
+  std::array<char, 256> escapes{};
+  for (char c : {'"', '\'', '/', '\\'}) escapes[static_cast<unsigned char>(c)] = c;
+  escapes['b'] = '\b';
+  escapes['f'] = '\f';
+  escapes['n'] = '\n';
+  escapes['r'] = '\r';
+  escapes['t'] = '\t';
+  return escapes;
+}();
+
 bool EndsPlainRun(char c, char quote) {
   return c == quote || c == '\\' || static_cast<unsigned char>(c) >= 0x80;
 }
@@ -238,45 +250,37 @@ JsonLexer::Kind JsonLexer::LexNumber() {
   return Kind::Number;
 }
 
-long JsonLexer::ReadHex4() {
-  if (end_ - p_ >= 4) {
-    int a = HexValue(p_[0]), b = HexValue(p_[1]), c = HexValue(p_[2]), d = HexValue(p_[3]);
-    if ((a | b | c | d) >= 0) {
-      p_ += 4;
-      return (a << 12) | (b << 8) | (c << 4) | d;
-    }
-  }
+long JsonLexer::ReadHex4(const char*& p) const {
   long unit = 0;
-  for (int i = 0; i < 4; ++i, ++p_) {
-    if (p_ == end_) return -1;
-    int digit = HexValue(*p_);
-    if (digit < 0) ThrowInvalid(p_);
+  for (int i = 0; i < 4; ++i, ++p) {
+    if (p == end_) return -1;
+    int digit = HexValue(*p);
+    if (digit < 0) ThrowInvalid(p);
     unit = unit * 16 + digit;
   }
   return unit;
 }
 
-char* JsonLexer::WriteEscapedUnit(char* out, long unit) {
+char* JsonLexer::WriteEscapedUnit(char* out, long unit, const char*& p) const {
   if (unit >= 0xDC00 && unit <= 0xDFFF) return utf8::Encode(out, utf8::kReplacement);
   if (unit < 0xD800 || unit > 0xDBFF) return utf8::Encode(out, static_cast<char32_t>(unit));
   // A high surrogate pairs only with an escaped low surrogate right after it.
-  if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+  if (end_ - p >= 6 && p[0] == '\\' && p[1] == 'u') {
     long low = 0;
     for (int i = 2; i < 6 && low >= 0; ++i) {
-      int digit = HexValue(p_[i]);
+      int digit = HexValue(p[i]);
       low = digit < 0 ? -1 : low * 16 + digit;
     }
     if (low >= 0xDC00 && low <= 0xDFFF) {
-      p_ += 6;
+      p += 6;
       return utf8::Encode(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
     }
   }
   return utf8::Encode(out, utf8::kReplacement);
 }
 
-char* JsonLexer::Reserve(char* out, size_t more) {
+char* JsonLexer::Grow(char* out, size_t more) {
   size_t used = static_cast<size_t>(out - decoded_.data());
-  if (decoded_.size() - used >= more) return out;
   decoded_.resize(std::max({decoded_.size() * 2, used + more, size_t{64}}));
   return decoded_.data() + used;
 }
@@ -302,55 +306,68 @@ JsonLexer::Kind JsonLexer::LexString(char quote) {
 }
 
 JsonLexer::Kind JsonLexer::DecodeString(const char* start, char quote) {
-  char* out = Reserve(decoded_.data(), static_cast<size_t>(p_ - start));
-  std::memcpy(out, start, static_cast<size_t>(p_ - start));
-  out += p_ - start;
+  const char* p = p_;
+  char* out = decoded_.data();
+  char* limit = out + decoded_.size();
+  // Room for a run of `bytes` and the character after it.
+  auto room = [&](size_t bytes) {
+    if (static_cast<size_t>(limit - out) < bytes + utf8::kMaxBytes) {
+      out = Grow(out, bytes + utf8::kMaxBytes);
+      limit = decoded_.data() + decoded_.size();
+    }
+  };
+  room(static_cast<size_t>(p - start));
+  std::memcpy(out, start, static_cast<size_t>(p - start));
+  out += p - start;
   for (;;) {
-    const char* run = p_;
-    p_ = SkipPlainAscii(p_, end_, quote);
-    size_t length = static_cast<size_t>(p_ - run);
-    out = Reserve(out, length + utf8::kMaxBytes);
-    std::memcpy(out, run, length);
-    out += length;
-    if (p_ == end_) return EndInside();
-    unsigned char c = static_cast<unsigned char>(*p_);
-    if (c == static_cast<unsigned char>(quote)) {
+    const char* run = p;
+    p = SkipPlainAscii(p, end_, quote);
+    size_t length = static_cast<size_t>(p - run);
+    room(length);
+    if (length != 0) {
+      std::memcpy(out, run, length);
+      out += length;
+    }
+    if (p == end_) return EndInside();
+    if (*p == quote) {
       text_ = std::string_view(decoded_.data(), static_cast<size_t>(out - decoded_.data()));
-      ++p_;
+      p_ = p + 1;
       return Kind::String;
     }
-    if (c >= 0x80) {
-      const char* next = WellFormedEnd(p_, end_);
-      if (next == nullptr) {
-        utf8::Decode(p_, end_);  // past the malformed bytes
-        out = utf8::Encode(out, utf8::kReplacement);
+    // Escapes and non-ASCII characters, back to back as in Chinese text.
+    for (;;) {
+      room(0);
+      if (*p != '\\') {
+        const char* next = WellFormedEnd(p, end_);
+        if (next == nullptr) {
+          utf8::Decode(p, end_);  // past the malformed bytes
+          out = utf8::Encode(out, utf8::kReplacement);
+        } else {
+          while (p != next) *out++ = *p++;
+        }
+      } else if (++p == end_) {
+        return EndInside();
+      } else if (*p == 'u') {
+        ++p;
+        long unit;
+        int a, b, c, d;
+        if (end_ - p >= 4 && ((a = HexValue(p[0])) | (b = HexValue(p[1])) | (c = HexValue(p[2])) |
+                              (d = HexValue(p[3]))) >= 0) {
+          unit = (a << 12) | (b << 8) | (c << 4) | d;
+          p += 4;
+        } else if ((unit = ReadHex4(p)) < 0) {
+          return EndInside();
+        }
+        out = unit < 0xD800 || unit > 0xDFFF ? utf8::Encode(out, static_cast<char32_t>(unit))
+                                             : WriteEscapedUnit(out, unit, p);
       } else {
-        while (p_ != next) *out++ = *p_++;
+        char decoded = kSimpleEscapes[static_cast<unsigned char>(*p)];
+        if (decoded == 0) ThrowInvalid(p);
+        *out++ = decoded;
+        ++p;
       }
-      continue;
+      if (p == end_ || (*p != '\\' && static_cast<unsigned char>(*p) < 0x80)) break;
     }
-    // A backslash.
-    if (++p_ == end_) return EndInside();
-    switch (*p_) {
-      case '"':
-      case '\'':
-      case '/':
-      case '\\': *out++ = *p_; break;
-      case 'b': *out++ = '\b'; break;
-      case 'f': *out++ = '\f'; break;
-      case 'n': *out++ = '\n'; break;
-      case 'r': *out++ = '\r'; break;
-      case 't': *out++ = '\t'; break;
-      case 'u': {
-        ++p_;
-        long unit = ReadHex4();
-        if (unit < 0) return EndInside();
-        out = WriteEscapedUnit(out, unit);
-        continue;
-      }
-      default: ThrowInvalid(p_);
-    }
-    ++p_;
   }
 }
 

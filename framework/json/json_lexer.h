@@ -58,13 +58,14 @@ class JsonLexer {
   // The rest of a string from p_ on, where the first escape or malformed byte stands;
   // [start, p_) is plain text already.
   Kind DecodeString(const char* start, char quote);
-  // Reads the four hex digits of a \u escape at p_; -1 when the input ends first.
-  long ReadHex4();
-  // Writes the character of a \u escape (after a high surrogate, its low pair when one
-  // follows) and returns the end.
-  char* WriteEscapedUnit(char* out, long unit);
-  // Room for `more` bytes at out in decoded_; returns where out now is.
-  char* Reserve(char* out, size_t more);
+  // Reads the four hex digits of a \u escape at p and moves p past them; -1 when the input
+  // ends first.
+  long ReadHex4(const char*& p) const;
+  // Writes the character of a \u escape whose digits end at p (after a high surrogate, its
+  // low pair when one follows, moving p past it) and returns the end.
+  char* WriteEscapedUnit(char* out, long unit, const char*& p) const;
+  // Makes room for `more` bytes at out in decoded_; returns where out now is.
+  char* Grow(char* out, size_t more);
 
   const char* p_;
   const char* end_;

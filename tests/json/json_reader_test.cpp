@@ -227,6 +227,13 @@ TEST(JsonReader, StringStopsAtEveryOffset) {
       }
     }
   }
+  // Many decoded strings in one text share the lexer's buffer.
+  std::string many = "[";
+  for (int i = 0; i < 300; ++i) many += std::string(i == 0 ? "" : ",") + "\"\\u4E2D" + std::to_string(i) + "\"";
+  JArrayPtr decoded = JArray::Parse(many + "]");
+  ASSERT_NE(decoded, nullptr);
+  ASSERT_EQ(decoded->Count(), 300);
+  EXPECT_EQ(decoded[299]->AsString(), "中299");
   // A string that runs to the end of the input at every length.
   for (size_t length = 0; length < 18; ++length) {
     try {
