@@ -19,7 +19,7 @@ class JArray final : public JCollection {
  public:
   using const_iterator = std::vector<JTokenPtr>::const_iterator;
 
-  JArray() = default;
+  JArray() {}  // not defaulted, so that make_shared does not zero it first
   // The elements of any range, each through JToken::Create.
   template <class Range>
     requires(!std::is_base_of_v<JToken, std::remove_cvref_t<Range>>)

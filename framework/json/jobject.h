@@ -22,7 +22,7 @@ class JObject final : public JCollection, public IToJson {
   using Member = std::pair<std::string, JTokenPtr>;
   using const_iterator = std::vector<Member>::const_iterator;
 
-  JObject() = default;
+  JObject() {}  // not defaulted, so that make_shared does not zero it first
   static JObjectPtr New() { return std::make_shared<JObject>(); }
 
   // The parsed text when its top value is an object, else null; malformed text throws.

@@ -2,6 +2,8 @@
 // descent: going through the reader's token-at-a-time state machine took a third of a parse.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -93,11 +95,23 @@ class JsonTreeBuilder {
     return token;
   }
 
-  // Each member's value waits on the scratch stack named by its key; the key is copied
-  // into the object from the name when the object is complete.
+  // The length and first bytes of a key: keys with different prints differ.
+  static uint64_t KeyPrint(std::string_view key) {
+    uint64_t print = key.size();
+    if (key.size() >= 8) {
+      uint64_t first;
+      std::memcpy(&first, key.data(), 8);
+      return print ^ first;
+    }
+    for (size_t i = 0; i < key.size(); ++i) print |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * (i + 1));
+    return print;
+  }
+
+  // Each member's value waits on the scratch stack named by its key, with the key's print
+  // beside it; the key is copied into the object from the name when the object is complete.
   JTokenPtr ReadObject(int depth) {
     auto object = token_pool::MakeShared<JObject>();
-    const size_t mark = scratch_.size();
+    const Marks marks{scratch_.size(), prints_.size()};
     bool direct = false;
     Kind kind = NextInside();
     if (!IsChar(kind, '}')) {
@@ -112,10 +126,11 @@ class JsonTreeBuilder {
         if (direct) {
           object->Store(std::move(key), std::move(value));
         } else {
+          uint64_t print = KeyPrint(key);
           value->name_ = std::move(key);
-          AddScratchMember(std::move(value), mark);
-          if (scratch_.size() - mark > kScratchMembers) {
-            MoveMembers(*object, mark);
+          AddScratchMember(std::move(value), print, marks);
+          if (prints_.size() - marks.prints > kScratchMembers) {
+            MoveMembers(*object, marks);
             direct = true;
           }
         }
@@ -123,26 +138,35 @@ class JsonTreeBuilder {
         kind = NextInside();
       }
     }
-    if (!direct) MoveMembers(*object, mark);
+    if (!direct) MoveMembers(*object, marks);
     return object;
   }
 
-  void AddScratchMember(JTokenPtr value, size_t mark) {
-    const std::string& key = value->name_;
-    for (auto it = scratch_.begin() + static_cast<long>(mark); it != scratch_.end(); ++it) {
-      if ((*it)->name_ == key) {
-        *it = std::move(value);  // a repeated name replaces the member in place
+  // Where an object's share of the scratch stacks begins.
+  struct Marks {
+    size_t values;
+    size_t prints;
+  };
+
+  void AddScratchMember(JTokenPtr value, uint64_t print, const Marks& marks) {
+    for (size_t i = marks.prints; i < prints_.size(); ++i) {
+      if (prints_[i] != print) continue;
+      JTokenPtr& same = scratch_[marks.values + (i - marks.prints)];
+      if (same->name_ == value->name_) {
+        same = std::move(value);  // a repeated name replaces the member in place
         return;
       }
     }
     scratch_.push_back(std::move(value));
+    prints_.push_back(print);
   }
 
-  void MoveMembers(JObject& object, size_t mark) {
-    auto first = scratch_.begin() + static_cast<long>(mark);
+  void MoveMembers(JObject& object, const Marks& marks) {
+    auto first = scratch_.begin() + static_cast<long>(marks.values);
     object.members_.reserve(static_cast<size_t>(scratch_.end() - first));
     for (auto it = first; it != scratch_.end(); ++it) object.members_.emplace_back((*it)->name_, std::move(*it));
     scratch_.erase(first, scratch_.end());
+    prints_.erase(prints_.begin() + static_cast<long>(marks.prints), prints_.end());
   }
 
   JTokenPtr ReadArray(int depth) {
@@ -164,6 +188,7 @@ class JsonTreeBuilder {
 
   JsonLexer lexer_;
   std::vector<JTokenPtr> scratch_;  // the elements and member values of the open containers
+  std::vector<uint64_t> prints_;     // the key prints of the open objects' members
 };
 
 JTokenPtr JToken::Parse(std::string_view json) { return JsonTreeBuilder(json).ReadDocument(); }

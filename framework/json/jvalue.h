@@ -24,7 +24,7 @@ class JNone final : public JToken {
 // JSON null.
 class JNull final : public JToken {
  public:
-  JNull() = default;
+  JNull() {}  // not defaulted, so that make_shared does not zero it first
   static std::shared_ptr<JNull> New() { return std::make_shared<JNull>(); }
   JType Type() const override { return JType::Null; }
   JTokenPtr Copy() const override { return std::make_shared<JNull>(); }

@@ -14,9 +14,45 @@
 namespace xq::token_pool {
 
 inline constexpr size_t kLargest = 256;
+inline constexpr size_t kGranule = 16;
+inline constexpr size_t kClasses = kLargest / kGranule;
 
-void* Allocate(size_t bytes);
-void Free(void* block, size_t bytes);
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// This thread's free blocks by size class, and the rest of its newest chunk.
+struct ThreadLists {
+  FreeBlock* free[kClasses] = {};
+  char* next = nullptr;
+  char* end = nullptr;
+};
+
+extern constinit thread_local ThreadLists lists;
+
+constexpr size_t ClassOf(size_t bytes) { return (bytes + kGranule - 1) / kGranule - 1; }
+
+// A block of the class from the rest of the newest chunk, or from a new chunk.
+void* AllocateFresh(size_t cls);
+
+inline void* Allocate(size_t bytes) {
+  size_t cls = ClassOf(bytes);
+  if (FreeBlock* block = lists.free[cls]) {
+    lists.free[cls] = block->next;
+    // The list runs through memory that has left the cache: fetching the next block now
+    // keeps the next allocation from waiting for it.
+    __builtin_prefetch(block->next, 1);
+    return block;
+  }
+  return AllocateFresh(cls);
+}
+
+inline void Free(void* block, size_t bytes) {
+  size_t cls = ClassOf(bytes);
+  auto* free_block = static_cast<FreeBlock*>(block);
+  free_block->next = lists.free[cls];
+  lists.free[cls] = free_block;
+}
 
 template <class T>
 struct Allocator {
@@ -26,7 +62,7 @@ struct Allocator {
   template <class U>
   Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding
 
-  static constexpr bool kPooled = sizeof(T) <= kLargest && alignof(T) <= 16;
+  static constexpr bool kPooled = sizeof(T) <= kLargest && alignof(T) <= kGranule;
 
   T* allocate(size_t n) {
     if (n == 1 && kPooled) return static_cast<T*>(Allocate(sizeof(T)));
