@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -180,12 +181,16 @@ BENCHMARK(WriteNlohmann)->PAYLOADS;
 BENCHMARK(WriteNlohmannAscii)->PAYLOADS;
 BENCHMARK(LoadTableDb);
 
-// Collects each run's time so that the ratios can be printed after the table.
+// Collects each run's time so that the ratios can be printed after the table. With
+// --benchmark_repetitions every library is timed by its best repetition, which steadies the
+// ratios on a busy machine.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type != Run::RT_Iteration) continue;
+      auto [it, first] = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+      if (!first) it->second = std::min(it->second, run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
