@@ -159,10 +159,15 @@ void InputField::Update() {
     return;
   }
   // Control characters in the typed text (a backend's '\b' or '\n') are dropped: the keys
-  // themselves edit and submit.
-  for (char32_t c : Decode(Input::inputString())) Append(c);
-  if (Input::GetKeyDown(Key::Backspace)) Backspace();
-  if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) DeactivateInputField();
+  // themselves edit and submit. A listener may end the editing meanwhile: the rest is dropped.
+  for (char32_t c : Decode(Input::inputString())) {
+    if (!focused_) return;
+    Append(c);
+  }
+  if (focused_ && Input::GetKeyDown(Key::Backspace)) Backspace();
+  if (focused_ && (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter))) {
+    DeactivateInputField();
+  }
 }
 
 }  // namespace rt

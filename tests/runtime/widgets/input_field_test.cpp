@@ -37,6 +37,23 @@ void MakeField(Field& f) {
   f.input->onEndEdit.AddListener([&f](std::string t) { f.endEdits.push_back(t); });
 }
 
+// A listener that ends the editing (here by disabling the field) ends it for the rest of the
+// frame's typing too: nothing changes after the end-edit.
+TEST(InputField, TypingStopsWhenAListenerEndsTheEditing) {
+  Field f;
+  rt::test::World w;
+  MakeField(f);
+  f.input->onValueChanged.AddListener([&f](std::string t) {
+    if (t == "ab") f.input->set_enabled(false);
+  });
+  w.Step();
+  w.Type("Canvas/Name", "abcd");
+  w.Step();
+  EXPECT_EQ(f.input->text(), "ab");
+  EXPECT_EQ(f.changes, (std::vector<std::string>{"a", "ab"}));
+  EXPECT_EQ(f.endEdits, (std::vector<std::string>{"ab"}));
+}
+
 TEST(InputField, LimitValidationAndEventsWhileTyping) {
   Field f;
   rt::test::World w;
