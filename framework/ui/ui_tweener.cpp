@@ -95,12 +95,14 @@ void UITweener::RunFinished() {
   std::vector<EventDelegate> running;
   running.swap(onFinished);
   for (EventDelegate& d : running) {
+    if (RemovedWhileFinishing(d.id)) continue;
     if (d.callback) rt::GuardedHook("tween finish callback", *this, d.callback);
     d.call.Invoke();
   }
   for (EventDelegate& d : running) {
-    if (!d.oneShot) onFinished.push_back(std::move(d));
+    if (!d.oneShot && !RemovedWhileFinishing(d.id)) onFinished.push_back(std::move(d));
   }
+  removedWhileFinishing_.clear();
   current = before;
 }
 
@@ -153,6 +155,14 @@ uint64_t UITweener::AddOnFinished(std::function<void()> callback, bool oneShot) 
 
 void UITweener::RemoveOnFinished(uint64_t id) {
   std::erase_if(onFinished, [id](const EventDelegate& d) { return d.id == id; });
+  // While its callbacks run they are out of the list; this keeps the removed one from being
+  // called later in the run or put back after it.
+  if (current == this) removedWhileFinishing_.push_back(id);
+}
+
+bool UITweener::RemovedWhileFinishing(uint64_t id) const {
+  return id != 0 && std::find(removedWhileFinishing_.begin(), removedWhileFinishing_.end(), id) !=
+                        removedWhileFinishing_.end();
 }
 
 }  // namespace xq

@@ -88,6 +88,7 @@ class UITweener : public rt::Script {
   // Replaces the finish callbacks with one; returns its id.
   uint64_t SetOnFinished(std::function<void()> callback);
   uint64_t AddOnFinished(std::function<void()> callback, bool oneShot = false);
+  // Also from inside a finish callback: the removed one is not called again.
   void RemoveOnFinished(uint64_t id);
 
   virtual void SetStartToCurrentValue() = 0;
@@ -113,6 +114,7 @@ class UITweener : public rt::Script {
  private:
   void DoUpdate();
   void RunFinished();
+  bool RemovedWhileFinishing(uint64_t id) const;
 
   bool mStarted = false;
   double mStartTime = 0;
@@ -120,6 +122,7 @@ class UITweener : public rt::Script {
   float mAmountPerDelta = 1000;
   float mFactor = 0;
   uint64_t nextDelegateId_ = 1;
+  std::vector<uint64_t> removedWhileFinishing_;
 };
 
 template <class T>

@@ -120,6 +120,26 @@ TEST(UITweener, ResetAndPlayReplaysAFinishedTweenFromTheStart) {
   EXPECT_EQ(probe->applied, 0);
 }
 
+TEST(UITweener, ACallbackThatRemovesItselfWhileRunningStaysRemoved) {
+  rt::test::World w;
+  Probe* probe = MakeProbe(UITweener::Style::Once, 0);
+  int selfRemoving = 0, kept = 0;
+  uint64_t id = 0;
+  id = probe->AddOnFinished([&] {
+    ++selfRemoving;
+    probe->RemoveOnFinished(id);
+  });
+  probe->AddOnFinished([&] { ++kept; });
+  w.Step(2);
+  for (int replay = 0; replay < 2; ++replay) {
+    probe->ResetToBeginning();
+    probe->Play(true);
+    w.Step(2);
+  }
+  EXPECT_EQ(selfRemoving, 1);
+  EXPECT_EQ(kept, 3);
+}
+
 TEST(UITweener, EaseThenCurve) {
   rt::test::World w;
   Probe* probe = MakeProbe(UITweener::Style::Once, 1);
