@@ -37,7 +37,12 @@ void UITweener::Fields(rt::FieldVisitor& f) {
 
 float UITweener::amountPerDelta() {
   const float sign = mAmountPerDelta < 0 ? -1.f : 1.f;
-  if (duration == 0) return 1000 * sign;
+  if (duration == 0) {
+    // Forgotten, so that the next duration sets the speed again even if it is the last one:
+    // a start stores this instant speed.
+    mDuration = 0;
+    return 1000 * sign;
+  }
   if (mDuration != duration) {
     mDuration = duration;
     mAmountPerDelta = std::abs(1 / duration) * sign;

@@ -140,6 +140,20 @@ TEST(UITweener, ACallbackThatRemovesItselfWhileRunningStaysRemoved) {
   EXPECT_EQ(kept, 3);
 }
 
+// A start without a duration does not leave its instant speed behind for the next start.
+TEST(UITweener, AnInstantStartDoesNotHurryTheNextOne) {
+  rt::test::World w;
+  rt::GameObject* go = rt::GameObject::Create("Badge");
+  TweenScale::Begin(*go, 0.5f, {2, 2, 2});
+  w.Advance(1);
+  TweenScale::Begin(*go, 0, {1, 1, 1});
+  ASSERT_EQ(go->transform().localScale(), (rt::Vec3{1, 1, 1}));
+  TweenScale* tween = TweenScale::Begin(*go, 0.5f, {3, 3, 3});
+  w.Advance(0.25);
+  EXPECT_TRUE(tween->enabled());
+  EXPECT_NEAR(go->transform().localScale().x, 2, 0.1);
+}
+
 TEST(UITweener, EaseThenCurve) {
   rt::test::World w;
   Probe* probe = MakeProbe(UITweener::Style::Once, 1);
