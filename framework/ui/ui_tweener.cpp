@@ -52,7 +52,11 @@ float UITweener::amountPerDelta() {
 
 void UITweener::set_tweenFactor(float f) { mFactor = std::clamp(f, 0.f, 1.f); }
 
-void UITweener::Start() { DoUpdate(); }
+// A tween played from code before its first frame has begun already; stepping it here too
+// would move it twice in that frame (its Update follows).
+void UITweener::Start() {
+  if (!mStarted) DoUpdate();
+}
 
 void UITweener::Update() { DoUpdate(); }
 

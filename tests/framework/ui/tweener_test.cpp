@@ -140,6 +140,33 @@ TEST(UITweener, ACallbackThatRemovesItselfWhileRunningStaysRemoved) {
   EXPECT_EQ(kept, 3);
 }
 
+// Each frame moves the progress by that frame's time once, however the tween was started.
+TEST(UITweener, TheFirstFrameMovesByOneFrameTime) {
+  struct Case {
+    const char* what;
+    void (*start)(Probe&);
+  } cases[] = {
+      {"enabled in data", [](Probe&) {}},
+      {"played from code before it ever ran",
+       [](Probe& p) {
+         p.set_enabled(false);
+         p.PlayForward();
+       }},
+      {"reset and played before it ever ran",
+       [](Probe& p) {
+         p.ResetToBeginning();
+         p.PlayForward();
+       }},
+  };
+  for (const Case& c : cases) {
+    rt::test::World w;
+    Probe* probe = MakeProbe(UITweener::Style::Once, 1);
+    c.start(*probe);
+    w.Step(6);
+    EXPECT_NEAR(probe->applied, 6.f / 60, 1e-4) << c.what;
+  }
+}
+
 // A start without a duration does not leave its instant speed behind for the next start.
 TEST(UITweener, AnInstantStartDoesNotHurryTheNextOne) {
   rt::test::World w;
