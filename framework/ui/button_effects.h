@@ -79,15 +79,11 @@ class UIButtonScale : public ButtonTweenEffect<TweenScale> {
   RT_COMPONENT(UIButtonScale, ButtonTweenEffect<TweenScale>)
 
  public:
-  UIButtonScale() {
-    hover = {1, 1, 1};
-    pressed = {0.95f, 0.95f, 0.95f};
-    duration = 0.1f;
-  }
+  UIButtonScale();
 
  protected:
-  rt::Vec3 Aim(rt::Vec3, rt::Vec3 value) const override { return value; }
-  rt::Vec3 Read(const rt::RectTransform& t) const override { return t.localScale(); }
+  rt::Vec3 Aim(rt::Vec3 rest, rt::Vec3 value) const override;
+  rt::Vec3 Read(const rt::RectTransform& t) const override;
 };
 
 // Moves by `hover` / `pressed` ((2, -2, 0)) from the rest position and back.
@@ -95,13 +91,11 @@ class UIButtonOffset : public ButtonTweenEffect<TweenPosition> {
   RT_COMPONENT(UIButtonOffset, ButtonTweenEffect<TweenPosition>)
 
  public:
-  UIButtonOffset() { pressed = {2, -2, 0}; }
+  UIButtonOffset();
 
  protected:
-  rt::Vec3 Aim(rt::Vec3 rest, rt::Vec3 value) const override { return rest + value; }
-  rt::Vec3 Read(const rt::RectTransform& t) const override {
-    return TweenPosition::AnchoredValue(t);
-  }
+  rt::Vec3 Aim(rt::Vec3 rest, rt::Vec3 value) const override;
+  rt::Vec3 Read(const rt::RectTransform& t) const override;
 };
 
 // Turns by the `hover` / `pressed` angles from the rest angles and back.
@@ -109,8 +103,8 @@ class UIButtonRotation : public ButtonTweenEffect<TweenRotation> {
   RT_COMPONENT(UIButtonRotation, ButtonTweenEffect<TweenRotation>)
 
  protected:
-  rt::Vec3 Aim(rt::Vec3 rest, rt::Vec3 value) const override { return rest + value; }
-  rt::Vec3 Read(const rt::RectTransform& t) const override { return t.localEulerAngles(); }
+  rt::Vec3 Aim(rt::Vec3 rest, rt::Vec3 value) const override;
+  rt::Vec3 Read(const rt::RectTransform& t) const override;
 };
 
 // A click shows or hides `target` (shows it with `state` true).
@@ -121,14 +115,8 @@ class UIButtonActivate : public rt::Script, public rt::IPointerClickHandler {
   rt::Ref<rt::GameObject> target;
   bool state = true;
 
-  void OnPointerClick(rt::PointerEventData&) override {
-    if (rt::GameObject* go = target.get()) go->SetActive(state);
-  }
-  void Fields(rt::FieldVisitor& f) override {
-    Script::Fields(f);
-    f("target", target, rt::Optional);
-    f("state", state);
-  }
+  void OnPointerClick(rt::PointerEventData&) override;
+  void Fields(rt::FieldVisitor& f) override;
 };
 
 }  // namespace xq

@@ -1,5 +1,6 @@
 // Every packaged template and scene loads and instantiates with the screen components
-// linked in, once with the text tables of each language (no text key of a template missing).
+// linked in, once with the text tables of each language (no text key of a template missing);
+// and every screen component is known by name to a program that links the screen library.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,14 @@ TEST(PackagedTemplates, AFolderWithoutTextTablesIsStillChecked) {
   const test::ToolResult result = test::RunTool(CommandLine("check", XQ_NO_LANGUAGE_ASSETS));
   EXPECT_EQ(result.exitCode, 1) << result.out;
   EXPECT_THAT(result.out, ::testing::HasSubstr("UI/Broken"));
+}
+
+// Components that only templates name must be registered by the screen library itself, not by
+// whoever happens to include their header.
+TEST(ScreenComponents, EveryOneLoadsByName) {
+  const test::ToolResult result = test::RunTool(CommandLine("check", XQ_SCREEN_COMPONENT_ASSETS));
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_THAT(result.out, ::testing::HasSubstr("1 files checked, 0 problems"));
 }
 
 TEST(PackagedTemplates, DumpShowsATemplatesTree) {
