@@ -34,6 +34,9 @@ void TabBtn::Awake() { _toggle = gameObject()->GetComponent<rt::Toggle>(); }
 void TabBtn::SetActive(bool active) {
   if (!active) return;
   if (rt::Toggle* t = _toggle.get()) t->set_isOn(true);
+  // A toggle that was on already (as the first of a group often is in data) reports no
+  // change; a tab that the toggle's event switched on ignores this.
+  OnToggleOn(true);
 }
 
 void TabBtn::ShowContents(bool show) {

@@ -34,8 +34,8 @@ class TabBtn : public rt::Script {
   std::string customArg;
   bool isActived = false;
 
-  // True switches its toggle on (which runs OnToggleOn through the toggle's event); false
-  // does nothing.
+  // True switches its toggle on (which runs OnToggleOn through the toggle's event) and the
+  // tab too, even when the toggle was on already; false does nothing.
   void SetActive(bool active);
   void OnToggleOn(bool active);
 

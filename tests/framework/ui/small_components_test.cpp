@@ -67,11 +67,12 @@ struct TabBar {
   std::vector<TabBtn*> tabs;
   std::vector<rt::GameObject*> contents;
   TabListener* listener;
+  std::vector<std::string> heardAtStart;  // from switching "a" on
 };
 
-// Three tabs "a", "b", "c" in a toggle group under "Canvas/Bar", "a" on; each shows its own
-// content page.
-TabBar MakeTabBar(rt::test::World& w) {
+// Three tabs "a", "b", "c" in a toggle group under "Canvas/Bar", "a" switched on by SetActive
+// (its toggle already on in data with `firstToggleOn`); each shows its own content page.
+TabBar MakeTabBar(rt::test::World& w, bool firstToggleOn = false) {
   TabBar bar;
   rt::GameObject* canvas = MakeCanvas();
   rt::GameObject* row = Child(canvas, "Bar", {0, 800});
@@ -93,9 +94,10 @@ TabBar MakeTabBar(rt::test::World& w) {
     bar.tabs.push_back(tab);
     bar.contents.push_back(page);
   }
+  if (firstToggleOn) bar.tabs[0]->toggle()->SetIsOnWithoutNotify(true);
   bar.tabs[0]->SetActive(true);
   w.Step();
-  bar.listener->heard.clear();
+  bar.heardAtStart.swap(bar.listener->heard);
   return bar;
 }
 
@@ -120,6 +122,18 @@ TEST(TabBtn, SwitchingTabsHidesTheOldContentAndTellsBothInOrder) {
 
   bar.tabs[2]->SetActive(false);  // does nothing
   EXPECT_TRUE(bar.tabs[1]->isActived);
+}
+
+TEST(TabBtn, SetActiveSwitchesTheTabOnWhetherOrNotItsToggleWasOnAlready) {
+  for (bool firstToggleOn : {false, true}) {
+    rt::test::World w;
+    TabBar bar = MakeTabBar(w, firstToggleOn);
+    EXPECT_TRUE(bar.tabs[0]->isActived) << firstToggleOn;
+    EXPECT_TRUE(bar.contents[0]->activeSelf()) << firstToggleOn;
+    EXPECT_THAT(bar.heardAtStart, ElementsAre("off b", "off c", "on a")) << firstToggleOn;
+    bar.tabs[0]->SetActive(true);  // on already: nothing more
+    EXPECT_TRUE(bar.listener->heard.empty()) << firstToggleOn;
+  }
 }
 
 TEST(RedPoint, NegativeCountsHideTheBadge) {
