@@ -5,32 +5,26 @@
 #include "runtime/core/rect_transform.h"
 
 namespace xq {
-namespace {
 
-int Blend(int from, int to, float f) {
-  return static_cast<int>(std::lround(float(from) * (1 - f) + float(to) * f));
+template <class Self, float rt::Vec2::*Axis>
+int SizeTweener<Self, Axis>::value() const {
+  return static_cast<int>(std::lround(this->transform()->sizeDelta().*Axis));
 }
 
-}  // namespace
-
-int TweenWidth::value() const { return static_cast<int>(std::lround(transform()->sizeDelta().x)); }
-
-void TweenWidth::set_value(int v) {
-  rt::Vec2 size = transform()->sizeDelta();
-  size.x = float(v);
-  transform()->set_sizeDelta(size);
+template <class Self, float rt::Vec2::*Axis>
+void SizeTweener<Self, Axis>::set_value(int v) {
+  rt::Vec2 size = this->transform()->sizeDelta();
+  size.*Axis = float(v);
+  this->transform()->set_sizeDelta(size);
 }
 
-void TweenWidth::OnUpdate(float factor, bool) { set_value(Blend(from, to, factor)); }
-
-int TweenHeight::value() const { return static_cast<int>(std::lround(transform()->sizeDelta().y)); }
-
-void TweenHeight::set_value(int v) {
-  rt::Vec2 size = transform()->sizeDelta();
-  size.y = float(v);
-  transform()->set_sizeDelta(size);
+template <class Self, float rt::Vec2::*Axis>
+void SizeTweener<Self, Axis>::OnUpdate(float factor, bool) {
+  const float blended = float(this->from) * (1 - factor) + float(this->to) * factor;
+  set_value(static_cast<int>(std::lround(blended)));
 }
 
-void TweenHeight::OnUpdate(float factor, bool) { set_value(Blend(from, to, factor)); }
+template class SizeTweener<TweenWidth, &rt::Vec2::x>;
+template class SizeTweener<TweenHeight, &rt::Vec2::y>;
 
 }  // namespace xq

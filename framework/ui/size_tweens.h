@@ -2,18 +2,14 @@
 // Tweens of a rect's width or height (its size delta), in whole units.
 
 #include "framework/ui/property_tweener.h"
+#include "runtime/core/math.h"
 #include "runtime/core/registry.h"
 
 namespace xq {
 
-class TweenWidth;
-class TweenHeight;
-using TweenWidthBase = PropertyTweener<TweenWidth, int>;
-using TweenHeightBase = PropertyTweener<TweenHeight, int>;
-
-class TweenWidth : public TweenWidthBase {
-  RT_COMPONENT(TweenWidth, TweenWidthBase)
-
+// The size delta along one axis: from·(1 − f) + to·f, rounded to the nearest whole unit.
+template <class Self, float rt::Vec2::*Axis>
+class SizeTweener : public PropertyTweener<Self, int> {
  public:
   int value() const override;
   void set_value(int v) override;
@@ -22,15 +18,17 @@ class TweenWidth : public TweenWidthBase {
   void OnUpdate(float factor, bool isFinished) override;
 };
 
+class TweenWidth;
+class TweenHeight;
+using TweenWidthBase = SizeTweener<TweenWidth, &rt::Vec2::x>;
+using TweenHeightBase = SizeTweener<TweenHeight, &rt::Vec2::y>;
+
+class TweenWidth : public TweenWidthBase {
+  RT_COMPONENT(TweenWidth, TweenWidthBase)
+};
+
 class TweenHeight : public TweenHeightBase {
   RT_COMPONENT(TweenHeight, TweenHeightBase)
-
- public:
-  int value() const override;
-  void set_value(int v) override;
-
- protected:
-  void OnUpdate(float factor, bool isFinished) override;
 };
 
 }  // namespace xq
