@@ -51,10 +51,6 @@ std::optional<CodePointPattern> CodePointPattern::Compile(std::string_view utf8P
   }
 }
 
-bool CodePointPattern::Search(std::string_view utf8) const {
-  return std::regex_search(Widen(utf8), regex_);
-}
-
 bool CodePointPattern::Matches(char32_t c) const {
   return std::regex_search(std::wstring(1, static_cast<wchar_t>(c)), regex_);
 }

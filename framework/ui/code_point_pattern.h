@@ -17,8 +17,7 @@ class CodePointPattern {
   static std::optional<CodePointPattern> Compile(std::string_view utf8Pattern,
                                                  std::string* error = nullptr);
 
-  // Whether the pattern matches somewhere in the UTF-8 text.
-  bool Search(std::string_view utf8) const;
+  // Whether the pattern matches the one character.
   bool Matches(char32_t c) const;
 
  private:
