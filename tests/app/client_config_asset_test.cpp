@@ -8,6 +8,7 @@
 #include "framework/json/jtoken.h"
 #include "framework/storage/cipher_settings_file.h"
 #include "framework/storage/file_bytes.h"
+#include "framework/ui/tv_mode.h"
 #include "platform/gamecenter/zgame_center.h"
 #include "runtime/testing/test_world.h"
 
@@ -44,6 +45,21 @@ TEST(PackagedClientConfig, IsLoadedByTheNewClient) {
   EXPECT_EQ(client->Config->GameCenterURL, "http://127.0.0.1:10080");
   EXPECT_EQ(ZGameCenter::CheckUpdateURL(), "http://127.0.0.1:10080/api/update/check");
   EXPECT_FALSE(world.HasLog("ClientConfig", rt::LogLevel::Error));
+  CipherSettings::Install(std::nullopt);
+}
+
+// The framework cannot see the configuration: the assembly tells it whether this is the TV build.
+TEST(PackagedClientConfig, TheTvBuildSwitchOfTheFrameworkFollowsIt) {
+  rt::test::World world({.assets = XQ_GENERATED_ASSETS});
+  std::string error;
+  CipherSettings::Install(CipherSettingsFile::Read(XQ_DEPLOY_DIR "/CipherKeys.json", error));
+  InstallClientAssembly();
+  EXPECT_FALSE(TvMode::IsOn());  // no client yet
+  Client* client = Client::Create();
+  for (bool tv : {true, false}) {
+    client->Config->TVMode = tv;
+    EXPECT_EQ(TvMode::IsOn(), tv);
+  }
   CipherSettings::Install(std::nullopt);
 }
 
