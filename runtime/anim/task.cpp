@@ -32,11 +32,15 @@ void TaskStateBase::CompleteAndPost() {
 
 std::coroutine_handle<> TaskStateBase::CompleteAndTake() {
   done_ = true;
-  if (waiting_.empty()) return {};
-  const TaskContinuation first = waiting_.front();
-  waiting_.erase(waiting_.begin());
+  // Waiters may belong to different chains: each is judged by its own, and one whose owner
+  // has died is left to be destroyed with its owner's tasks.
+  const auto live = std::find_if(waiting_.begin(), waiting_.end(),
+                                 [](const TaskContinuation& c) { return !c.awaiter->Cancelled(); });
+  if (live == waiting_.end()) return {};
+  const std::coroutine_handle<> next = live->handle;
+  waiting_.erase(live);
   CompleteAndPost();
-  return first.handle;
+  return next;
 }
 
 void TaskStateBase::ResumePosted(uint64_t id) {

@@ -63,12 +63,13 @@ class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
   void Forget(uint64_t id);
   // Marks the task done and hands every waiter to the main-thread queue.
   void CompleteAndPost();
-  // Marks the task done and takes its first waiter for an immediate resume (or none); any
-  // others go to the main-thread queue.
+  // Marks the task done and takes its first waiter for an immediate resume (none when there
+  // is none or its chain's owner has died); any others go to the main-thread queue.
   std::coroutine_handle<> CompleteAndTake();
 
   void SetError(std::exception_ptr error) { error_ = std::move(error); }
   bool observed = false;  // awaited or spawned: someone answers for a failure
+  bool frameGone = false;  // the coroutine that makes the task has been destroyed
 
  private:
   bool done_ = false;
@@ -107,11 +108,13 @@ struct TaskPromise;
 template <class T>
 struct TaskPromiseStorage : TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  ~TaskPromiseStorage() { state->frameGone = true; }
   void return_value(T v) { state->value.emplace(std::move(v)); }
 };
 template <>
 struct TaskPromiseStorage<void> : TaskPromiseBase {
   std::shared_ptr<TaskState<void>> state = std::make_shared<TaskState<void>>();
+  ~TaskPromiseStorage() { state->frameGone = true; }
   void return_void() {}
 };
 
@@ -128,8 +131,7 @@ struct TaskPromise : TaskPromiseStorage<T> {
       const bool spawnedRoot = p.spawned && !p.awaitedBy;
       std::coroutine_handle<> next = p.state->CompleteAndTake();
       if (spawnedRoot && p.state->error()) LogTaskFailure(p.state->error(), "spawned task");
-      if (next && !p.Cancelled()) return next;
-      return std::noop_coroutine();
+      return next ? next : std::noop_coroutine();
     }
     void await_resume() const noexcept {}
   };
@@ -148,7 +150,8 @@ class TaskAwaiter {
   TaskAwaiter& operator=(const TaskAwaiter&) = delete;
   ~TaskAwaiter() {
     if (id_) state_->Forget(id_);
-    if (inner_ && id_) inner_->awaitedBy = nullptr;
+    // The awaited coroutine may be gone already (its Task destroyed first).
+    if (inner_ && id_ && !state_->frameGone) inner_->awaitedBy = nullptr;
   }
 
   bool await_ready() const noexcept { return state_->done(); }

@@ -130,6 +130,30 @@ TEST(Task, AnOwnersTasksAreDestroyedNotResumedWhenItDies) {
   EXPECT_EQ(w.world().Extension<TaskRegistry>().keptCount(), 0u);
 }
 
+// Two screens wait on one task made by a coroutine; the first waiter's screen dies in the
+// frame the task ends. Only the live screen goes on.
+TEST(Task, OnlyLiveWaitersGoOnWhenATaskTheyShareEnds) {
+  rt::test::World w;
+  Journal j;
+  auto* first = GameObject::Create("First")->AddComponent<Screen>();
+  auto* second = GameObject::Create("Second")->AddComponent<Screen>();
+  first->journal = second->journal = &j;
+  TaskSource<int> source;
+  Task<int> shared = first->Wait(source);
+  auto waitOn = [](Task<int>* task, Journal* out, std::string who) -> Task<void> {
+    const int v = co_await *task;
+    out->push_back(who + " got " + std::to_string(v));
+  };
+  first->Spawn(waitOn(&shared, &j, "first"));
+  second->Spawn(waitOn(&shared, &j, "second"));
+  w.Step();
+  j.clear();
+  source.SetResult(4);
+  Destroy(first->gameObject());
+  w.Step();
+  EXPECT_THAT(j, ElementsAre("resumed 2", "second got 8", "update 2"));
+}
+
 TEST(Task, DestroyingAPendingTaskDestroysItsFrame) {
   rt::test::World w;
   TaskSource<int> source;
