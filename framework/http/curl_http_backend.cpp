@@ -4,15 +4,31 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace xq {
 namespace {
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
 
+// The scheme curl reads from `url`, in lower case; empty when it does not parse.
+std::string SchemeOf(const std::string& url) {
+  std::string scheme;
+  CURLU* parsed = curl_url();
+  char* part = nullptr;
+  if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK &&
+      curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
+    scheme = part;
+  }
+  curl_free(part);
+  curl_url_cleanup(parsed);
+  return scheme;
+}
+
 class CurlTransfer final : public HttpTransfer {
  public:
-  CurlTransfer(CURLM* multi, const HttpRequestSpec& spec) : multi_(multi), easy_(curl_easy_init()) {
+  CurlTransfer(CURLM* multi, const HttpRequestSpec& spec, const CurlHttpBackend::Options& options)
+      : multi_(multi), easy_(curl_easy_init()) {
     if (easy_ == nullptr) {
       Fail("could not create a transfer");
       return;
@@ -22,10 +38,20 @@ class CurlTransfer final : public HttpTransfer {
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+    // A redirect never leaves TLS once a request began on it. A POST is not redirected at all:
+    // curl would send it again elsewhere or, on 301 to 303, turn it into a GET without its
+    // body whose answer would pass for the POST's; its 3xx is reported as a failure instead.
+    if (spec.method == HttpMethod::kGet) {
+      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, SchemeOf(spec.url) == "http" ? "http,https" : "https");
+      curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    if (!options.trustedCaPem.empty()) {
+      curl_blob authorities{const_cast<char*>(options.trustedCaPem.data()), options.trustedCaPem.size(),
+                            CURL_BLOB_COPY};
+      curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &authorities);
+    }
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnData);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
@@ -66,7 +92,7 @@ class CurlTransfer final : public HttpTransfer {
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
     if (result != CURLE_OK) {
       Fail(errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result));
-    } else if (status_ >= 400) {
+    } else if (status_ >= 300) {  // a refusal, or a redirect that was not followed
       Fail("HTTP " + std::to_string(status_));
     } else {
       done_ = true;
@@ -106,7 +132,7 @@ class CurlTransfer final : public HttpTransfer {
 
 }  // namespace
 
-CurlHttpBackend::CurlHttpBackend() {
+CurlHttpBackend::CurlHttpBackend(Options options) : options_(std::move(options)) {
   static std::once_flag globalInit;
   std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -115,7 +141,7 @@ CurlHttpBackend::CurlHttpBackend() {
 CurlHttpBackend::~CurlHttpBackend() { curl_multi_cleanup(Multi(multi_)); }
 
 std::unique_ptr<HttpTransfer> CurlHttpBackend::Start(const HttpRequestSpec& spec) {
-  return std::make_unique<CurlTransfer>(Multi(multi_), spec);
+  return std::make_unique<CurlTransfer>(Multi(multi_), spec, options_);
 }
 
 void CurlHttpBackend::Poll() {

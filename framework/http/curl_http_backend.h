@@ -1,16 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/http/http_backend.h"
 
 namespace xq {
 
 // HTTP over libcurl's multi interface: transfers run only inside Poll(), which never waits.
-// Redirects are followed (http and https only); TLS certificates are always verified.
+// Only http and https are fetched. A GET follows redirects, but never from https to http; a
+// POST follows none (its 3xx is a failure). TLS certificates are always verified.
 class CurlHttpBackend final : public HttpBackend {
  public:
-  CurlHttpBackend();
+  struct Options {
+    // PEM certificates of the authorities to trust in place of the system's; empty: the
+    // system's.
+    std::string trustedCaPem;
+  };
+
+  explicit CurlHttpBackend(Options options = {});
   ~CurlHttpBackend() override;
   CurlHttpBackend(const CurlHttpBackend&) = delete;
   CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
@@ -19,6 +27,7 @@ class CurlHttpBackend final : public HttpBackend {
   void Poll() override;
 
  private:
+  Options options_;
   void* multi_;  // CURLM*, kept out of this header
 };
 

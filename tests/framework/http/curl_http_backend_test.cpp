@@ -122,5 +122,86 @@ TEST(CurlHttpBackend, PeerWithAnUntrustedCertificateIsRefused) {
   EXPECT_NE(outcome.error->find("certificate"), std::string::npos) << *outcome.error;
 }
 
+// Two servers, one plain and one over TLS, that each answer "/to-plain" and "/to-tls" with a
+// redirect to the other's (or their own) "/new".
+class RedirectingServers {
+ public:
+  RedirectingServers()
+      : ca_(test::MakeTestCa("redirect test authority")),
+        cert_(test::MakeServerCertificate(ca_, {"localhost"}, {"127.0.0.1"})),
+        plain_([this](const LoopbackHttpServer::Request& r) { return Answer(r, "http"); }),
+        tls_([this](const LoopbackHttpServer::Request& r) { return Answer(r, "https"); },
+             LoopbackHttpServer::Tls{cert_.certPem + ca_.certPem, cert_.keyPem}),
+        plainNew_(plain_.Url("/new")),
+        tlsNew_(tls_.Url("/new")) {}
+
+  LoopbackHttpServer& plain() { return plain_; }
+  LoopbackHttpServer& tls() { return tls_; }
+  std::unique_ptr<HttpBackend> Backend() const {
+    return std::make_unique<CurlHttpBackend>(CurlHttpBackend::Options{.trustedCaPem = ca_.certPem});
+  }
+  int status = 302;
+
+ private:
+  LoopbackHttpServer::Response Answer(const LoopbackHttpServer::Request& request, const std::string& scheme) {
+    if (request.target == "/new") return {200, "arrived over " + scheme};
+    const std::string& to = request.target == "/to-plain" ? plainNew_ : tlsNew_;
+    return {status, "", "text/plain", LoopbackHttpServer::Response::Delivery::Send, {{"Location", to}}};
+  }
+
+  test::TestCertificate ca_, cert_;
+  LoopbackHttpServer plain_, tls_;
+  const std::string plainNew_, tlsNew_;
+};
+
+TEST(CurlHttpBackend, GetsFollowRedirectsButNeverFromHttpsToHttp) {
+  RedirectingServers servers;
+  const struct {
+    bool fromTls;
+    const char* target;
+    std::optional<std::string> body;  // nothing: refused
+  } cases[] = {
+      {false, "/to-plain", "arrived over http"},
+      {false, "/to-tls", "arrived over https"},
+      {true, "/to-tls", "arrived over https"},
+      {true, "/to-plain", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fromTls ? "https " : "http ") + c.target);
+    const size_t plainBefore = servers.plain().Received().size();
+    HttpManager manager(servers.Backend(), SteadySeconds);
+    Outcome outcome;
+    manager.SimpleGet((c.fromTls ? servers.tls() : servers.plain()).Url(c.target), Into(outcome));
+    RunUntilReported(manager, {&outcome});
+    if (c.body) {
+      EXPECT_EQ(outcome.error, std::nullopt);
+      EXPECT_EQ(outcome.body, *c.body);
+    } else {
+      EXPECT_TRUE(outcome.error);
+      EXPECT_EQ(servers.plain().Received().size(), plainBefore) << "the plain server was asked";
+    }
+  }
+}
+
+TEST(CurlHttpBackend, ARedirectedPostFailsAndSendsNothingOnward) {
+  // Following would send the body again somewhere else, or (301 to 303) as a GET without it,
+  // whose answer would then pass for the answer to the POST.
+  RedirectingServers servers;
+  for (const int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    servers.status = status;
+    const size_t before = servers.plain().Received().size();
+    HttpManager manager(servers.Backend(), SteadySeconds);
+    Outcome outcome;
+    manager.Send({HttpMethod::kPost, servers.plain().Url("/to-plain"), {}, "batch"}, Into(outcome), {}, 20);
+    RunUntilReported(manager, {&outcome});
+    EXPECT_EQ(outcome.error, "HTTP " + std::to_string(status));
+    const auto received = servers.plain().Received();
+    ASSERT_EQ(received.size(), before + 1);
+    EXPECT_EQ(received.back().method, "POST");
+    EXPECT_EQ(received.back().body, "batch");
+  }
+}
+
 }  // namespace
 }  // namespace xq

@@ -155,6 +155,8 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
       {"dropped link", GameCenterReply::Drop(), 51, "[ZGameCenter] Report failed: "},
       {"refused", GameCenterReply::ServiceError("bad batch"), 1, "[ZGameCenter] Report error: bad batch"},
       {"not JSON", GameCenterReply::NotJson(), 1, "[ZGameCenter] Report error: Response format error!"},
+      // Only the address answered, not the service: a batch it never saw must stay.
+      {"redirected", GameCenterReply::Redirect(302, "/api/report/moved"), 51, "[ZGameCenter] Report failed: HTTP 302"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

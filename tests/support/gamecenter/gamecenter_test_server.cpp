@@ -27,6 +27,13 @@ GameCenterReply GameCenterReply::NotJson() {
   return reply;
 }
 
+GameCenterReply GameCenterReply::Redirect(int status, std::string location) {
+  GameCenterReply reply;
+  reply.response.status = status;
+  reply.response.headers = {{"Location", std::move(location)}};
+  return reply;
+}
+
 GameCenterReply GameCenterReply::Drop() {
   GameCenterReply reply;
   reply.response.delivery = Delivery::Drop;

@@ -3,7 +3,9 @@
 #include <utility>  // before Asio: its coroutine header forgets it
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <cctype>
 #include <thread>
@@ -13,20 +15,38 @@ namespace xq::test {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
 struct LoopbackHttpServer::Impl {
-  explicit Impl(Handler h) : handler(std::move(h)), acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {}
+  Impl(Handler h, const std::optional<Tls>& tlsFiles)
+      : handler(std::move(h)), acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+    if (!tlsFiles) return;
+    tls.emplace(ssl::context::tls_server);
+    tls->use_certificate_chain(asio::buffer(tlsFiles->certPem));
+    tls->use_private_key(asio::buffer(tlsFiles->keyPem), ssl::context::pem);
+  }
 
   void Accept() {
     acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
       if (ec) return;
-      Serve(std::make_shared<beast::tcp_stream>(std::move(socket)));
+      if (tls) {
+        auto stream = std::make_shared<TlsStream>(std::move(socket), *tls);
+        stream->async_handshake(ssl::stream_base::server, [this, stream](beast::error_code handshake) {
+          if (!handshake) Serve(stream);
+        });
+      } else {
+        Serve(std::make_shared<PlainStream>(std::move(socket)));
+      }
       Accept();
     });
   }
 
-  void Serve(std::shared_ptr<beast::tcp_stream> stream) {
+  template <class Stream>
+  void Serve(std::shared_ptr<Stream> stream) {
     auto buffer = std::make_shared<beast::flat_buffer>();
     auto request = std::make_shared<http::request<http::string_body>>();
     http::async_read(*stream, *buffer, *request,
@@ -49,8 +69,8 @@ struct LoopbackHttpServer::Impl {
                        const Response answer = handler(seen);
                        if (answer.delivery == Response::Delivery::Drop) {
                          beast::error_code ignored;
-                         stream->socket().shutdown(tcp::socket::shutdown_both, ignored);
-                         stream->socket().close(ignored);
+                         beast::get_lowest_layer(*stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
+                         beast::get_lowest_layer(*stream).socket().close(ignored);
                          return;
                        }
                        if (answer.delivery == Response::Delivery::Hang) {
@@ -60,12 +80,17 @@ struct LoopbackHttpServer::Impl {
                        auto response = std::make_shared<http::response<http::string_body>>(
                            static_cast<http::status>(answer.status), request->version());
                        response->set(http::field::content_type, answer.contentType);
+                       for (const auto& [name, value] : answer.headers) response->set(name, value);
                        response->body() = answer.body;
                        response->keep_alive(false);
                        response->prepare_payload();
                        http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
-                         beast::error_code ignored;
-                         stream->socket().shutdown(tcp::socket::shutdown_send, ignored);
+                         if constexpr (std::is_same_v<Stream, TlsStream>) {
+                           stream->async_shutdown([stream](beast::error_code) {});
+                         } else {
+                           beast::error_code ignored;
+                           stream->socket().shutdown(tcp::socket::shutdown_send, ignored);
+                         }
                        });
                      });
   }
@@ -73,13 +98,15 @@ struct LoopbackHttpServer::Impl {
   Handler handler;
   asio::io_context io;
   tcp::acceptor acceptor;
+  std::optional<ssl::context> tls;
   std::thread thread;
   mutable std::mutex mutex;
   std::vector<Request> received;
-  std::vector<std::shared_ptr<beast::tcp_stream>> held;  // touched on the server thread only
+  std::vector<std::shared_ptr<void>> held;  // touched on the server thread only
 };
 
-LoopbackHttpServer::LoopbackHttpServer(Handler handler) : impl_(std::make_unique<Impl>(std::move(handler))) {
+LoopbackHttpServer::LoopbackHttpServer(Handler handler, std::optional<Tls> tls)
+    : impl_(std::make_unique<Impl>(std::move(handler), tls)) {
   impl_->Accept();
   impl_->thread = std::thread([this] { impl_->io.run(); });
 }
@@ -92,7 +119,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 uint16_t LoopbackHttpServer::Port() const { return impl_->acceptor.local_endpoint().port(); }
 
 std::string LoopbackHttpServer::Url(const std::string& target) const {
-  return "http://127.0.0.1:" + std::to_string(Port()) + target;
+  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port()) + target;
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Received() const {

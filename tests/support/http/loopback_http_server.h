@@ -5,13 +5,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace xq::test {
 
-// A plain HTTP/1.1 server on 127.0.0.1 (a free port), answering on its own thread until
-// destroyed. One request per connection.
+// An HTTP/1.1 server on 127.0.0.1 (a free port), plain or over TLS, answering on its own
+// thread until destroyed. One request per connection.
 class LoopbackHttpServer {
  public:
   struct Request {
@@ -29,16 +31,22 @@ class LoopbackHttpServer {
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
     Delivery delivery = Delivery::Send;
+    std::vector<std::pair<std::string, std::string>> headers = {};  // more fields ("Location")
+  };
+  struct Tls {
+    std::string certPem;  // the server's certificate (chain), PEM
+    std::string keyPem;
   };
   using Handler = std::function<Response(const Request&)>;
 
-  explicit LoopbackHttpServer(Handler handler);
+  explicit LoopbackHttpServer(Handler handler, std::optional<Tls> tls = std::nullopt);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   uint16_t Port() const;
-  std::string Url(const std::string& target) const;  // "http://127.0.0.1:<port>" + target
+  // "http://127.0.0.1:<port>" + target ("https://" over TLS)
+  std::string Url(const std::string& target) const;
   std::vector<Request> Received() const;
 
  private:
