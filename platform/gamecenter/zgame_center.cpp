@@ -1,6 +1,7 @@
 #include "platform/gamecenter/zgame_center.h"
 
 #include <exception>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -31,6 +32,15 @@ std::string NewSessionId() {
     for (int i = 0; i < 16; ++i, bits >>= 4) id += kHex[bits & 0xF];
   }
   return id;
+}
+
+// Runs the handling of one answer; what it throws (the caller's callback included) is logged.
+void Guarded(const std::string& action, const std::function<void()>& handle) {
+  try {
+    handle();
+  } catch (const std::exception& ex) {
+    rt::Log::Error("[ZGameCenter] " + action + " answer failed: " + ex.what());
+  }
 }
 
 }  // namespace
@@ -75,7 +85,7 @@ void ZGameCenter::Configure(std::unique_ptr<HttpBackend> backend, Settings setti
   Slot() = std::make_unique<State>();
   State& s = *Slot();
   s.settings = std::move(settings);
-  s.http = std::make_unique<HttpManager>(std::move(backend), [] { return rt::Time::unscaledTime(); });
+  if (backend) s.http = std::make_unique<HttpManager>(std::move(backend), [] { return rt::Time::unscaledTime(); });
 }
 
 GameCenterLink ZGameCenter::Link() {
@@ -185,6 +195,13 @@ void ZGameCenter::SetAccount(const std::string& uid, const std::string& name) {
 
 void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params, ApiCallback callback) {
   State& s = S();
+  if (!s.http) {
+    rt::Log::Error("[ZGameCenter] " + action + " not sent: the game center is not set up");
+    Guarded(action, [&] {
+      if (callback) callback(std::string("not set up"), std::nullopt, nullptr);
+    });
+    return;
+  }
   JObjectPtr body = JObject::New();
   body->Add("P", params);
   HttpRequestSpec spec;
@@ -195,7 +212,7 @@ void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params
   s.http->Send(
       std::move(spec),
       [action, callback = std::move(callback)](const std::optional<std::string>& error, const HttpTransfer& www) {
-        try {
+        Guarded(action, [&] {
           if (error) {
             if (callback) callback(error, std::nullopt, nullptr);
             return;
@@ -212,9 +229,7 @@ void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params
           }
           const JTokenPtr p = (*reply)["P"];
           if (callback) callback(std::nullopt, std::nullopt, p->IsNone() ? nullptr : p);
-        } catch (const std::exception& ex) {
-          rt::Log::Error("[ZGameCenter] " + action + " answer failed: " + ex.what());
-        }
+        });
       },
       {}, s.settings.requestTimeout);
 }
@@ -280,7 +295,7 @@ void ZGameCenter::PollRequests() {
 
 bool ZGameCenter::SendLogs() {
   State& s = S();
-  if (!s.log) return false;
+  if (!s.log || !s.http) return false;  // the log stays whole until there is a transport
   std::optional<ZGameEventLog::Batch> batch = s.log->BeginUpload();
   if (!batch) return false;
   JObjectPtr body = JObject::New();

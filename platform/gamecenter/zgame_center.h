@@ -49,7 +49,9 @@ class ZGameCenter {
   };
 
   // Starts over with no state: the transport and settings of this run. Subscriptions to
-  // OnConfigInited are kept.
+  // OnConfigInited are kept. Without a transport (before this is called, or with a null
+  // backend) the log is kept but nothing is sent, and each request fails at once with a link
+  // error.
   static void Configure(std::unique_ptr<HttpBackend> backend, Settings settings);
   // What the client configuration follows.
   static GameCenterLink Link();

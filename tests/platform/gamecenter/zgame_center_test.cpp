@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -103,6 +104,31 @@ TEST_F(ZGameCenterTest, StartUpOpensASessionAndLogsWhileTheServerIsAway) {
   // The first frame tries an upload; the link failure keeps the file.
   ASSERT_TRUE(StepUntil([&] { return world_.HasLog("[ZGameCenter] Report failed: "); }));
   EXPECT_EQ(Types(Event(EventFiles()[0])), (std::vector<std::string>{"open", "login"}));
+}
+
+TEST_F(ZGameCenterTest, BeforeSetUpNothingIsSentAndNothingIsLost) {
+  ZGameCenter::Configure(nullptr, {});  // as before the composition root sets it up
+  files_.Write(ZGameCenter::PATH_PARAM, R"({"hbInterval":1})");  // the heartbeat runs too
+
+  std::optional<std::string> linkError;
+  ZGameCenter::RequestAPI("Pay.Order", JObject::New(),
+                          [&](const std::optional<std::string>& link, const std::optional<std::string>& service,
+                              const JTokenPtr& result) {
+                            linkError = link;
+                            EXPECT_FALSE(service);
+                            EXPECT_FALSE(result);
+                          });
+  EXPECT_TRUE(linkError);
+  std::optional<bool> badge;
+  ZGameCenter::CheckFeedbackRedPoint("u1", [&](bool on) { badge = on; });
+  EXPECT_EQ(badge, false);
+
+  Start();
+  world_.Advance(8);  // upload checks every second, heartbeats, alive times
+  ASSERT_EQ(EventFiles().size(), 1u);
+  EXPECT_EQ(Types(Event(EventFiles()[0])), (std::vector<std::string>{"open", "login"}));
+  EXPECT_TRUE(world_.HasLog("[ZGameCenter] Pay.Order not sent"));
+  EXPECT_TRUE(world_.HasLog("[ZGameCenter] Report.Alive not sent"));
 }
 
 TEST_F(ZGameCenterTest, ABatchWithAnOpenRecordNeedsTheAppId) {
