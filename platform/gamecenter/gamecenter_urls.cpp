@@ -1,13 +1,18 @@
 #include "platform/gamecenter/gamecenter_urls.h"
 
-#include <cctype>
-
 namespace xq {
 namespace {
 
+// ASCII only, whatever the C locale says is a letter (in a single-byte locale bytes above 127
+// can be letters, and would pass unescaped).
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
 bool IsUnreserved(unsigned char c) {
-  return std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~';
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -32,7 +37,7 @@ std::string ApiUrl(std::string_view base, std::string_view action) {
   std::string url(base);
   url += "/api/";
   for (const char ch : action) {
-    url += ch == '.' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    url += ch == '.' ? '/' : AsciiLower(ch);
   }
   return url;
 }
