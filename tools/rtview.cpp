@@ -4,6 +4,8 @@
 //          [--frames N] [--screenshot out.png]
 //
 // A template is shown under a root canvas that scales a 1080x1920 design to fit the window.
+// The client's localization starts as at start-up, with --lang as the device's language, so
+// screens show the texts of their keys.
 // Without --frames the window stays until it is closed; with it, the viewer runs N frames,
 // writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display.
 // Exit status: 0 shown, 1 the content or the window could not be opened, 2 bad usage.
@@ -12,7 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+
+#include "framework/localization/localization.h"
+#include "framework/storage/cipher_settings.h"
 
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
@@ -101,6 +107,18 @@ struct TempFolder {
   std::string path;
 };
 
+// Keys for this run only. The start-up language choice reads and stores the enciphered
+// preference "lang"; the viewer's preferences live in its private folder and go with it.
+xq::CipherSettings ViewerKeys() {
+  std::random_device random;
+  auto text = [&](size_t length) {
+    std::string key;
+    for (size_t i = 0; i < length; ++i) key += static_cast<char>('!' + random() % 94);
+    return key;
+  };
+  return {{text(16), text(16)}, {text(8), text(8)}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +134,8 @@ int main(int argc, char** argv) {
   config.screenHeight = o.height;
   config.systemLanguage = o.lang;
   rt::World world(config);
+  xq::CipherSettings::Install(ViewerKeys());
+  xq::Localization::StartUp();
 
   std::string error;
   auto desktop = rt::sdl::Desktop::Open({.title = "rtview " + (o.scene.empty() ? o.templatePath : o.scene),

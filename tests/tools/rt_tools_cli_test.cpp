@@ -80,6 +80,31 @@ TEST_F(RtToolsTest, RtviewScreenshotShowsTheTemplate) {
   EXPECT_EQ(Ink(*png, 45, 640, 495, 695), 0);
 }
 
+TEST_F(RtToolsTest, RtviewShowsTheTextsOfTheLanguageGiven) {
+  // The packaged language dialog: its keys ("UI_CHOOSELANGDIALOG_TITLE") would run across the
+  // whole title row, where each language's short title leaves the left part empty.
+  for (const std::string lang : {"zh", "en", "vi"}) {
+    SCOPED_TRACE(lang);
+    const fs::path out = dir_ / ("lang_" + lang + ".png");
+    const auto run = RunTool(kEnv + RTVIEW + " --assets " + XQ_ASSETS + " --template UI/ChooseLangDialog --lang " +
+                             lang + " --frames 2 --screenshot " + ShellQuote(out.string()) + " 2>&1");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("设置语言:" + lang), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("没有找到相应的本地化字符串"), std::string::npos) << run.out;
+    const auto png = ReadPng(out);
+    ASSERT_TRUE(png);
+    auto dark = [&](int x0, int x1) {
+      int count = 0;
+      for (int y = 260; y < 292; ++y) {
+        for (int x = x0; x < x1; ++x) count += png->pixels()[(size_t(y) * size_t(png->width()) + size_t(x)) * 4] < 128;
+      }
+      return count;
+    };
+    EXPECT_GT(dark(200, 340), 50);  // the title
+    EXPECT_EQ(dark(80, 180), 0);    // where a key would go on
+  }
+}
+
 TEST_F(RtToolsTest, RtviewRefusesBadUsageAndMissingContent) {
   const std::string base = kEnv + RTVIEW + " --assets " + RT_TEST_ASSETS;
   const struct {
