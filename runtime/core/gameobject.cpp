@@ -14,7 +14,14 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
   components_.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+// Newest first: a component may rely on those added before it, and every one on the transform,
+// which goes last and takes the children with it.
+GameObject::~GameObject() {
+  while (!components_.empty()) {
+    std::unique_ptr<Component> last = std::move(components_.back());
+    components_.pop_back();
+  }
+}
 
 GameObject* GameObject::Create(std::string name, RectTransform* parent) {
   return Attach(CreateDetached(std::move(name)), parent);

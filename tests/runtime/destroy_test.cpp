@@ -123,6 +123,28 @@ TEST(Destroy, DestroyChildrenEmptiesTheListAtOnce) {
   w.Step();
 }
 
+// A component's destructor may still look at its transform and the children under it.
+TEST(Destroy, TheTransformAndChildrenOutliveTheObjectsOtherComponents) {
+  struct Watcher : Script {
+    std::string_view TypeName() const override { return "Watcher"; }
+    int* childrenSeen = nullptr;
+    ~Watcher() override {
+      const RectTransform& t = *transform();
+      *childrenSeen = t.childCount() == 0 ? 0 : static_cast<int>(t.GetChild(0)->gameObject()->name().size());
+    }
+  };
+  int childrenSeen = -1;
+  {
+    rt::test::World w;
+    GameObject* go = GameObject::Create("Go");
+    GameObject::Create("Child", &go->transform());
+    go->AddComponent<Watcher>()->childrenSeen = &childrenSeen;
+    Destroy(go);
+    w.Step();
+  }
+  EXPECT_EQ(childrenSeen, 5);
+}
+
 TEST(Destroy, WorldTeardownSendsDisableAndDestroyToWhatIsLeft) {
   Journal j;
   {
