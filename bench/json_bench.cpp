@@ -76,8 +76,8 @@ std::string TablePayload() {
   auto data = xq::JObject::New();
   int table = 0;
   while (data->ToString().size() < 50'000) {
-    auto spec = xq::JObject::New();
-    spec->Add("Columns", std::vector<std::string>{"ID", "Type", "Name", "Price", "Desc"});
+    auto tableJson = xq::JObject::New();
+    tableJson->Add("Columns", std::vector<std::string>{"ID", "Type", "Name", "Price", "Desc"});
     auto values = xq::JArray::New();
     for (int row = 0; row < 40; ++row) {
       auto cells = xq::JArray::New();
@@ -88,8 +88,8 @@ std::string TablePayload() {
       cells->Add("描述：" + Pick(rng) + Pick(rng));
       values->Add(cells);
     }
-    spec->Add("Values", values);
-    data->Add("Table" + std::to_string(table++), spec);
+    tableJson->Add("Values", values);
+    data->Add("Table" + std::to_string(table++), tableJson);
   }
   return data->ToString();
 }

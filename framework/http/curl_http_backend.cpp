@@ -27,22 +27,22 @@ std::string SchemeOf(const std::string& url) {
 
 class CurlTransfer final : public HttpTransfer {
  public:
-  CurlTransfer(CURLM* multi, const HttpRequestSpec& spec, const CurlHttpBackend::Options& options)
+  CurlTransfer(CURLM* multi, const HttpRequestData& request, const CurlHttpBackend::Options& options)
       : multi_(multi), easy_(curl_easy_init()) {
     if (easy_ == nullptr) {
       Fail("could not create a transfer");
       return;
     }
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy_, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves TLS once a request began on it. A POST is not redirected at all:
     // curl would send it again elsewhere or, on 301 to 303, turn it into a GET without its
     // body whose answer would pass for the POST's; its 3xx is reported as a failure instead.
-    if (spec.method == HttpMethod::kGet) {
-      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, SchemeOf(spec.url) == "http" ? "http,https" : "https");
+    if (request.method == HttpMethod::kGet) {
+      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, SchemeOf(request.url) == "http" ? "http,https" : "https");
       curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
     }
@@ -57,13 +57,13 @@ class CurlTransfer final : public HttpTransfer {
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    for (const auto& [name, value] : spec.headers) {
+    for (const auto& [name, value] : request.headers) {
       headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
     }
-    if (spec.method == HttpMethod::kPost) {
+    if (request.method == HttpMethod::kPost) {
       headers_ = curl_slist_append(headers_, "Expect:");  // no 100-continue round trip
-      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-      curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, spec.body.data());
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body.data());
     }
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
     if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
@@ -140,8 +140,8 @@ CurlHttpBackend::CurlHttpBackend(Options options) : options_(std::move(options))
 
 CurlHttpBackend::~CurlHttpBackend() { curl_multi_cleanup(Multi(multi_)); }
 
-std::unique_ptr<HttpTransfer> CurlHttpBackend::Start(const HttpRequestSpec& spec) {
-  return std::make_unique<CurlTransfer>(Multi(multi_), spec, options_);
+std::unique_ptr<HttpTransfer> CurlHttpBackend::Start(const HttpRequestData& request) {
+  return std::make_unique<CurlTransfer>(Multi(multi_), request, options_);
 }
 
 void CurlHttpBackend::Poll() {

@@ -23,7 +23,7 @@ class CurlHttpBackend final : public HttpBackend {
   CurlHttpBackend(const CurlHttpBackend&) = delete;
   CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
 
-  std::unique_ptr<HttpTransfer> Start(const HttpRequestSpec& spec) override;
+  std::unique_ptr<HttpTransfer> Start(const HttpRequestData& request) override;
   void Poll() override;
 
  private:

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/http/http_request_spec.h"
+#include "framework/http/http_request_data.h"
 
 namespace xq {
 
@@ -28,7 +28,7 @@ class HttpBackend {
  public:
   virtual ~HttpBackend() = default;
 
-  virtual std::unique_ptr<HttpTransfer> Start(const HttpRequestSpec& spec) = 0;
+  virtual std::unique_ptr<HttpTransfer> Start(const HttpRequestData& request) = 0;
   virtual void Poll() = 0;
 };
 

@@ -21,7 +21,7 @@ HttpManager::HttpManager(std::unique_ptr<HttpBackend> backend, Clock clock)
 HttpManager::~HttpManager() { requests_.clear(); }
 
 void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float timeOut) {
-  Send(HttpRequestSpec{HttpMethod::kGet, url, {}, {}}, std::move(onResponse), std::move(onProgress), timeOut);
+  Send(HttpRequestData{HttpMethod::kGet, url, {}, {}}, std::move(onResponse), std::move(onProgress), timeOut);
 }
 
 void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress) {
@@ -30,9 +30,9 @@ void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse, O
 
 void HttpManager::Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
                        OnProgress onProgress, float timeOut) {
-  HttpRequestSpec spec{HttpMethod::kPost, url, {{"Content-Type", std::string(HttpForm::kContentType)}},
+  HttpRequestData outgoing{HttpMethod::kPost, url, {{"Content-Type", std::string(HttpForm::kContentType)}},
                        form.Encode()};
-  Send(std::move(spec), std::move(onResponse), std::move(onProgress), timeOut);
+  Send(std::move(outgoing), std::move(onResponse), std::move(onProgress), timeOut);
 }
 
 void HttpManager::SimplePost(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
@@ -40,9 +40,9 @@ void HttpManager::SimplePost(const std::string& url, const HttpForm& form, OnHtt
   Post(url, form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
-void HttpManager::Send(HttpRequestSpec spec, OnHttpResponse onResponse, OnProgress onProgress, float timeOut) {
+void HttpManager::Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress, float timeOut) {
   auto request = std::make_unique<HttpRequest>();
-  request->transfer = backend_->Start(spec);
+  request->transfer = backend_->Start(outgoing);
   request->onDone = std::move(onResponse);
   request->onProgress = std::move(onProgress);
   request->AddTime = static_cast<float>(clock_());

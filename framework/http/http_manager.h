@@ -8,7 +8,7 @@
 
 #include "framework/http/http_backend.h"
 #include "framework/http/http_form.h"
-#include "framework/http/http_request_spec.h"
+#include "framework/http/http_request_data.h"
 
 namespace xq {
 
@@ -48,7 +48,7 @@ class HttpManager {
   void SimplePost(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
                   OnProgress onProgress = {});
   // Any method, headers and raw body.
-  void Send(HttpRequestSpec spec, OnHttpResponse onResponse, OnProgress onProgress, float timeOut);
+  void Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress, float timeOut);
 
   // One frame's walk: reports finished and timed-out requests (a timed-out transfer is
   // cancelled), then gives every walked request's progress. Requests added by callbacks are

@@ -6,9 +6,9 @@ namespace xq {
 namespace {
 
 // The column names of a table member, checked: strings, each once.
-std::vector<std::string> ReadColumns(const std::string& table, const JObject& spec) {
-  JArrayPtr names = spec["Columns"]->GetArray();
-  if (!names) names = spec["Columes"]->GetArray();
+std::vector<std::string> ReadColumns(const std::string& table, const JObject& source) {
+  JArrayPtr names = source["Columns"]->GetArray();
+  if (!names) names = source["Columes"]->GetArray();
   if (!names) throw JsonLiteDBException(table, "Column not exists");
   std::vector<std::string> columns;
   std::unordered_set<std::string> seen;
@@ -26,8 +26,8 @@ std::vector<std::string> ReadColumns(const std::string& table, const JObject& sp
   return columns;
 }
 
-std::shared_ptr<const JsonLiteDB::Table> ReadTable(const std::string& name, const JToken& spec) {
-  JObjectPtr object = spec.GetObject();
+std::shared_ptr<const JsonLiteDB::Table> ReadTable(const std::string& name, const JToken& source) {
+  JObjectPtr object = source.GetObject();
   if (!object) throw JsonLiteDBException(name, "Table is not an object");
   std::vector<std::string> columns = ReadColumns(name, *object);
   JArrayPtr values = object->operator[]("Values")->GetArray();
@@ -64,9 +64,9 @@ void JsonLiteDB::Load(const JObjectPtr& data) {
   if (!data) throw JsonException("Data is not a JSON object");
   std::vector<std::shared_ptr<const Table>> tables;
   std::unordered_map<std::string, size_t> by_name;
-  for (const auto& [name, spec] : *data) {
+  for (const auto& [name, source] : *data) {
     by_name.emplace(name, tables.size());
-    tables.push_back(ReadTable(name, *spec));
+    tables.push_back(ReadTable(name, *source));
   }
   tables_ = std::move(tables);
   by_name_ = std::move(by_name);

@@ -204,13 +204,13 @@ void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params
   }
   JObjectPtr body = JObject::New();
   body->Add("P", params);
-  HttpRequestSpec spec;
-  spec.method = HttpMethod::kPost;
-  spec.url = ApiUrl(BaseUrl(), action);
-  spec.headers = {{"Content-Type", "application/json"}, {"Content-Encoding", "deflate"}};
-  spec.body = RawDeflate(body->ToString());
+  HttpRequestData request;
+  request.method = HttpMethod::kPost;
+  request.url = ApiUrl(BaseUrl(), action);
+  request.headers = {{"Content-Type", "application/json"}, {"Content-Encoding", "deflate"}};
+  request.body = RawDeflate(body->ToString());
   s.http->Send(
-      std::move(spec),
+      std::move(request),
       [action, callback = std::move(callback)](const std::optional<std::string>& error, const HttpTransfer& www) {
         Guarded(action, [&] {
           if (error) {

@@ -98,8 +98,8 @@ TEST_F(HttpManagerTest, ReportsOutcomeOnceThenProgress) {
 }
 
 TEST_F(HttpManagerTest, RequestStartedFromACallbackIsPolledInTheSameFrame) {
-  fake->SetResponder([](const HttpRequestSpec& spec) {
-    return std::optional<FakeHttpBackend::Reply>(FakeHttpBackend::Reply{spec.url, ""});
+  fake->SetResponder([](const HttpRequestData& request) {
+    return std::optional<FakeHttpBackend::Reply>(FakeHttpBackend::Reply{request.url, ""});
   });
   manager->SimpleGet("http://x/first", [&](const std::optional<std::string>&, const HttpTransfer&) {
     events.push_back("first");
@@ -125,19 +125,19 @@ TEST_F(HttpManagerTest, PostSendsTheEncodedFormAndSendPassesHeadersAndBody) {
   HttpForm form;
   form.AddField("user", "a b");
   manager->SimplePost("http://x/login", form, nullptr);
-  const HttpRequestSpec& post = fake->Last().spec;
+  const HttpRequestData& post = fake->Last().request;
   EXPECT_EQ(post.method, HttpMethod::kPost);
   EXPECT_EQ(post.body, "user=a+b");
   EXPECT_EQ(post.headers, (HttpHeaders{{"Content-Type", "application/x-www-form-urlencoded"}}));
 
   manager->Send({HttpMethod::kPost, "http://x/api", {{"Content-Encoding", "deflate"}}, std::string("\x78\0", 2)},
                 nullptr, nullptr, -1);
-  EXPECT_EQ(fake->Last().spec.body, std::string("\x78\0", 2));
-  EXPECT_EQ(fake->Last().spec.headers, (HttpHeaders{{"Content-Encoding", "deflate"}}));
+  EXPECT_EQ(fake->Last().request.body, std::string("\x78\0", 2));
+  EXPECT_EQ(fake->Last().request.headers, (HttpHeaders{{"Content-Encoding", "deflate"}}));
 
   manager->SimpleGet("http://x/get", nullptr);
-  EXPECT_EQ(fake->Last().spec.method, HttpMethod::kGet);
-  EXPECT_TRUE(fake->Last().spec.body.empty());
+  EXPECT_EQ(fake->Last().request.method, HttpMethod::kGet);
+  EXPECT_TRUE(fake->Last().request.body.empty());
 }
 
 TEST_F(HttpManagerTest, DestroyingTheManagerCancelsPendingTransfers) {

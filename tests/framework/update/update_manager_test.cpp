@@ -36,16 +36,16 @@ class UpdateManagerTest : public ::testing::Test {
     CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     auto backend = std::make_unique<FakeHttpBackend>();
     fake_ = backend.get();
-    fake_->SetResponder([this](const HttpRequestSpec& spec) -> std::optional<FakeHttpBackend::Reply> {
-      if (spec.url == kCheckUrl) {
-        checks.push_back(test::ParseForm(spec.body).at("P"));
+    fake_->SetResponder([this](const HttpRequestData& request) -> std::optional<FakeHttpBackend::Reply> {
+      if (request.url == kCheckUrl) {
+        checks.push_back(test::ParseForm(request.body).at("P"));
         if (checkReplies.empty()) return std::nullopt;  // left running
         auto reply = checkReplies.front();
         checkReplies.erase(checkReplies.begin());
         return reply;
       }
-      downloads.push_back(spec.url);
-      const auto found = files.find(spec.url);
+      downloads.push_back(request.url);
+      const auto found = files.find(request.url);
       if (found == files.end()) return FakeHttpBackend::Reply{"", "HTTP 404"};
       return FakeHttpBackend::Reply{found->second, ""};
     });

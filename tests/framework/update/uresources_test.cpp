@@ -114,7 +114,7 @@ TEST_F(UResourcesTest, UrlCacheNamesCopiesByTheUrlsMd5) {
   std::string fetched;
   UResources::LoadAssetAsync(dir, url, [&](const std::optional<std::string>&, const std::string& b) { fetched = b; });
   ASSERT_NE(fake, nullptr);
-  EXPECT_EQ(fake->Last().spec.url, url);
+  EXPECT_EQ(fake->Last().request.url, url);
   fake->Last().Succeed("from the web");
   world_.Step();
   EXPECT_EQ(fetched, "from the web");

@@ -106,12 +106,12 @@ TEST(LayoutPass, HorizontalGroupSharesTheWidth) {
     group->childControlWidth = c.control;
     group->childAlignment = c.alignment;
     std::vector<GameObject*> cells;
-    for (const Child& spec : c.children) {
-      GameObject* cell = MakeChild(row, "Cell", {}, {spec.preferred, 20});
+    for (const Child& child : c.children) {
+      GameObject* cell = MakeChild(row, "Cell", {}, {child.preferred, 20});
       auto* e = cell->AddComponent<LayoutElement>();
-      e->set_minWidth(spec.min);
-      e->set_preferredWidth(spec.preferred);
-      e->set_flexibleWidth(spec.flexible);
+      e->set_minWidth(child.min);
+      e->set_preferredWidth(child.preferred);
+      e->set_flexibleWidth(child.flexible);
       cells.push_back(cell);
     }
     w.Step();

@@ -35,11 +35,11 @@ void FakeHttpBackend::Exchange::Fail(std::string errorText) {
   done = true;
 }
 
-std::unique_ptr<HttpTransfer> FakeHttpBackend::Start(const HttpRequestSpec& spec) {
+std::unique_ptr<HttpTransfer> FakeHttpBackend::Start(const HttpRequestData& request) {
   auto exchange = std::make_shared<Exchange>();
-  exchange->spec = spec;
+  exchange->request = request;
   if (responder_) {
-    if (auto reply = responder_(spec)) {
+    if (auto reply = responder_(request)) {
       if (reply->error.empty()) {
         exchange->Succeed(std::move(reply->body));
       } else {

@@ -15,7 +15,7 @@ namespace xq::test {
 class FakeHttpBackend final : public HttpBackend {
  public:
   struct Exchange {
-    HttpRequestSpec spec;
+    HttpRequestData request;
     bool done = false;
     bool cancelled = false;  // the transfer was dropped before it finished
     std::string error;
@@ -32,9 +32,9 @@ class FakeHttpBackend final : public HttpBackend {
     std::string body;
     std::string error;
   };
-  using Responder = std::function<std::optional<Reply>(const HttpRequestSpec&)>;
+  using Responder = std::function<std::optional<Reply>(const HttpRequestData&)>;
 
-  std::unique_ptr<HttpTransfer> Start(const HttpRequestSpec& spec) override;
+  std::unique_ptr<HttpTransfer> Start(const HttpRequestData& request) override;
   void Poll() override { ++polls; }
 
   void SetResponder(Responder responder) { responder_ = std::move(responder); }

@@ -11,7 +11,7 @@ enum class HttpMethod { kGet, kPost };
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // What one request sends: the backend turns it into a transfer.
-struct HttpRequestSpec {
+struct HttpRequestData {
   HttpMethod method = HttpMethod::kGet;
   std::string url;
   HttpHeaders headers;
