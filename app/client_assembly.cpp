@@ -75,7 +75,8 @@ void InstallClientAssembly() {
   Client::InstallModuleAssembly(&AddClientModules);
   ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] {
                            const Client* client = Client::Ins();
-                           return client && client->Config ? client->Config->GameCenterURL : std::string();
+                           return client && client->Config ? client->Config->GameCenterURL
+                                                           : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
   TvMode::SetSource([] {

@@ -34,7 +34,8 @@ std::shared_ptr<rt::Texture2D> Picture(int size, uint8_t shade) {
   return std::make_shared<rt::Texture2D>("bench", size, size, std::move(px));
 }
 
-rt::GameObject* Child(rt::GameObject* parent, const std::string& name, rt::Vec2 pos, rt::Vec2 size) {
+rt::GameObject* Child(rt::GameObject* parent, const std::string& name, rt::Vec2 pos,
+                      rt::Vec2 size) {
   rt::GameObject* go = rt::GameObject::Create(name, &parent->transform());
   go->transform().set_anchoredPosition(pos);
   go->transform().set_sizeDelta(size);
@@ -46,19 +47,21 @@ void BuildBusyScreen() {
   canvas->AddComponent<rt::Canvas>();
   std::vector<std::shared_ptr<rt::Sprite>> sprites;
   for (int i = 0; i < 8; ++i) {
-    sprites.push_back(std::make_shared<rt::Sprite>("Bench:s" + std::to_string(i), Picture(64, uint8_t(i * 30)),
-                                                   rt::Rect{0, 0, 64, 64}, rt::Vec2{0.5f, 0.5f},
-                                                   rt::SpriteBorder{16, 16, 16, 16}));
+    sprites.push_back(std::make_shared<rt::Sprite>(
+        "Bench:s" + std::to_string(i), Picture(64, uint8_t(i * 30)), rt::Rect{0, 0, 64, 64},
+        rt::Vec2{0.5f, 0.5f}, rt::SpriteBorder{16, 16, 16, 16}));
   }
   rt::GameObject* viewports[2];
   for (int v = 0; v < 2; ++v) {
-    viewports[v] = Child(canvas, "Viewport" + std::to_string(v), {v ? 270.f : -270.f, -500}, {500, 700});
+    viewports[v] =
+        Child(canvas, "Viewport" + std::to_string(v), {v ? 270.f : -270.f, -500}, {500, 700});
     viewports[v]->AddComponent<rt::RectMask2D>();
   }
   for (int i = 0; i < 200; ++i) {
     rt::GameObject* parent = i < 140 ? canvas : viewports[i % 2];
     const float x = float((i % 10) * 108 - 486), y = float((i / 10) * 96 - 900);
-    auto* image = Child(parent, "Image" + std::to_string(i), {x, y}, {96, 88})->AddComponent<rt::Image>();
+    auto* image =
+        Child(parent, "Image" + std::to_string(i), {x, y}, {96, 88})->AddComponent<rt::Image>();
     image->sprite = sprites[size_t(i) % sprites.size()];
     if (i % 5 == 0) image->type = rt::Image::Type::Sliced;
     if (i % 7 == 0) image->transform()->set_localEulerAngles({0, 0, 15});
@@ -66,8 +69,8 @@ void BuildBusyScreen() {
   }
   const char* texts[] = {"象棋大师", "Cờ tướng", "在线对战 Online", "Người chơi 棋手", "残局挑战"};
   for (int i = 0; i < 60; ++i) {
-    auto* label = Child(canvas, "Label" + std::to_string(i), {float((i % 4) * 260 - 390), float((i / 4) * 120 - 880)},
-                        {250, 50})
+    auto* label = Child(canvas, "Label" + std::to_string(i),
+                        {float((i % 4) * 260 - 390), float((i / 4) * 120 - 880)}, {250, 50})
                       ->AddComponent<rt::Text>();
     label->set_text(std::string(texts[i % 5]) + " " + std::to_string(i));
     label->fontSize = 30;

@@ -3,7 +3,6 @@
 // 0.5x RapidJSON and 2x nlohmann-json, write at least 1x nlohmann-json.
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -11,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,10 +20,12 @@
 
 namespace {
 
-const char* const kNames[] = {"棋圣", "楚河汉界", "将帅无双", "飞象过河", "马踏连营",
+const char* const kNames[] = {"棋圣",     "楚河汉界", "将帅无双", "飞象过河", "马踏连营",
                               "炮打翻山", "车行直道", "小兵过河", "象棋高手", "Player"};
 
-std::string Pick(std::mt19937& rng) { return kNames[rng() % std::size(kNames)]; }
+std::string Pick(std::mt19937& rng) {
+  return kNames[rng() % std::size(kNames)];
+}
 
 xq::JObjectPtr Player(std::mt19937& rng) {
   auto p = xq::JObject::New();
@@ -206,11 +208,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         return a == times_.end() || b == times_.end() ? 0.0 : b->second / a->second;
       };
       std::printf("%-15s parse vs RapidJSON %.2fx (goal 0.5)  parse vs nlohmann %.2fx (goal 2)\n",
-                  payloads[p], ratio("ParseOurs", "ParseRapid"), ratio("ParseOurs", "ParseNlohmann"));
-      std::printf("%-15s write vs nlohmann %.2fx (goal 1)  write vs nlohmann ascii %.2fx  "
-                  "write vs RapidJSON %.2fx\n",
-                  "", ratio("WriteOurs", "WriteNlohmann"), ratio("WriteOurs", "WriteNlohmannAscii"),
-                  ratio("WriteOurs", "WriteRapid"));
+                  payloads[p], ratio("ParseOurs", "ParseRapid"),
+                  ratio("ParseOurs", "ParseNlohmann"));
+      std::printf(
+          "%-15s write vs nlohmann %.2fx (goal 1)  write vs nlohmann ascii %.2fx  "
+          "write vs RapidJSON %.2fx\n",
+          "", ratio("WriteOurs", "WriteNlohmann"), ratio("WriteOurs", "WriteNlohmannAscii"),
+          ratio("WriteOurs", "WriteRapid"));
     }
   }
 
@@ -222,7 +226,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("payloads: rpc %zu bytes, table db %zu bytes\n", Payload(0).size(), Payload(1).size());
+  std::printf("payloads: rpc %zu bytes, table db %zu bytes\n", Payload(0).size(),
+              Payload(1).size());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -31,8 +31,8 @@ std::string DeskAnswer() {
                R"("rScore":1710,"coin":123456789,"ready":true,"seat":)" +
                std::to_string(seat) + "}";
   }
-  return R"({"T":"Resp","ID":4711,"P":{"desk":{"id":77,"mode":3,"coin":500,"players":[)" +
-         players + R"(],"moves":[13090,12585,9010,10326],"state":2}}})";
+  return R"({"T":"Resp","ID":4711,"P":{"desk":{"id":77,"mode":3,"coin":500,"players":[)" + players +
+         R"(],"moves":[13090,12585,9010,10326],"state":2}}})";
 }
 
 void BM_EncodeRequestFrame(benchmark::State& state) {
@@ -77,8 +77,8 @@ void BM_LinkRoundTrip(benchmark::State& state) {
   xq::BeastWebSocketFactory factory;
   const auto start = Clock::now();
   xq::WsClient link(factory, [start] {
-    return 1000 + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-                      .count();
+    return 1000 +
+           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   });
   link.URL = "ws://127.0.0.1:" + std::to_string(server.port()) + "/";
   link.AutoPing = true;
@@ -93,8 +93,8 @@ void BM_LinkRoundTrip(benchmark::State& state) {
   }
 
   const int fps = static_cast<int>(state.range(0));
-  const auto frame = fps > 0 ? std::chrono::nanoseconds(1'000'000'000 / fps)
-                             : std::chrono::nanoseconds(0);
+  const auto frame =
+      fps > 0 ? std::chrono::nanoseconds(1'000'000'000 / fps) : std::chrono::nanoseconds(0);
   std::vector<double> latenciesMs;
   Clock::time_point sentAt;
   bool waiting = false;
@@ -102,7 +102,8 @@ void BM_LinkRoundTrip(benchmark::State& state) {
     sentAt = Clock::now();
     waiting = true;
     link.Req("Desk.Join", nullptr, [&](const xq::RPCResp&) {
-      latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
+      latenciesMs.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
       waiting = false;
     });
   };
@@ -131,8 +132,16 @@ void BM_LinkRoundTrip(benchmark::State& state) {
   state.counters["max_ms"] = latenciesMs.back();
   rt::Log::SetSink(nullptr);
 }
-BENCHMARK(BM_LinkRoundTrip)->ArgName("fps")->Arg(60)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkRoundTrip)->ArgName("fps")->Arg(0)->Iterations(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkRoundTrip)
+    ->ArgName("fps")
+    ->Arg(60)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkRoundTrip)
+    ->ArgName("fps")
+    ->Arg(0)
+    ->Iterations(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

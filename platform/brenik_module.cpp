@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view BrenikModule::ModuleName() const { return "BrenikModule"; }
+std::string_view BrenikModule::ModuleName() const {
+  return "BrenikModule";
+}
 
 }  // namespace xq

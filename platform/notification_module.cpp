@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view NotificationModule::ModuleName() const { return "NotificationModule"; }
+std::string_view NotificationModule::ModuleName() const {
+  return "NotificationModule";
+}
 
 }  // namespace xq

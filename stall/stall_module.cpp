@@ -19,6 +19,8 @@ const ClientEvent StallModule::EventDeskRefresh;
 const ClientEvent StallModule::EventDeskChangeCoin;
 const ClientEvent StallModule::EventDeskChangeSetting;
 
-std::string_view StallModule::ModuleName() const { return "StallModule"; }
+std::string_view StallModule::ModuleName() const {
+  return "StallModule";
+}
 
 }  // namespace xq

@@ -47,7 +47,8 @@ int Cipher(bool encrypt, const std::vector<std::string>& args) {
     return 1;
   }
   const fs::path in = args[3];
-  const std::optional<fs::path> out = args.size() > 4 ? std::optional<fs::path>(args[4]) : std::nullopt;
+  const std::optional<fs::path> out =
+      args.size() > 4 ? std::optional<fs::path>(args[4]) : std::nullopt;
   if (encrypt && !out) return Usage("encrypt needs IN and OUT");
   const auto input = xq::ReadFileBytes(in);
   if (!input) {

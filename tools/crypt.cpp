@@ -36,19 +36,39 @@ constexpr const char* kUsage =
 
 struct Command {
   CipherKey CipherSettings::*keyInFile;  // nullptr: the command takes no key
-  bool printsLine;  // encoded output ends with a newline; decoded bytes do not
+  bool printsLine;                       // encoded output ends with a newline; decoded bytes do not
   std::function<std::optional<std::string>(const std::string& input, const CipherKey& key)> run;
 };
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"aes-enc", {&CipherSettings::aes, true, [](const std::string& in, const CipherKey& k) { return xq::AESUtil::Encrypt(in, k); }}},
-      {"aes-dec", {&CipherSettings::aes, false, [](const std::string& in, const CipherKey& k) { return xq::AESUtil::DecryptBytes(in, k); }}},
-      {"des-enc", {&CipherSettings::des, true, [](const std::string& in, const CipherKey& k) { return xq::DESUtil::Encrypt(in, k); }}},
-      {"des-dec", {&CipherSettings::des, false, [](const std::string& in, const CipherKey& k) { return xq::DESUtil::Decrypt(in, k); }}},
-      {"md5", {nullptr, true, [](const std::string& in, const CipherKey&) { return std::optional(xq::MD5Util::GetMD5(in)); }}},
-      {"base64-enc", {nullptr, true, [](const std::string& in, const CipherKey&) { return std::optional(xq::Base64Encode(in)); }}},
-      {"base64-dec", {nullptr, false, [](const std::string& in, const CipherKey&) { return xq::Base64Decode(in); }}},
+      {"aes-enc",
+       {&CipherSettings::aes, true,
+        [](const std::string& in, const CipherKey& k) { return xq::AESUtil::Encrypt(in, k); }}},
+      {"aes-dec",
+       {&CipherSettings::aes, false,
+        [](const std::string& in, const CipherKey& k) {
+          return xq::AESUtil::DecryptBytes(in, k);
+        }}},
+      {"des-enc",
+       {&CipherSettings::des, true,
+        [](const std::string& in, const CipherKey& k) { return xq::DESUtil::Encrypt(in, k); }}},
+      {"des-dec",
+       {&CipherSettings::des, false,
+        [](const std::string& in, const CipherKey& k) { return xq::DESUtil::Decrypt(in, k); }}},
+      {"md5",
+       {nullptr, true,
+        [](const std::string& in, const CipherKey&) {
+          return std::optional(xq::MD5Util::GetMD5(in));
+        }}},
+      {"base64-enc",
+       {nullptr, true,
+        [](const std::string& in, const CipherKey&) {
+          return std::optional(xq::Base64Encode(in));
+        }}},
+      {"base64-dec",
+       {nullptr, false,
+        [](const std::string& in, const CipherKey&) { return xq::Base64Decode(in); }}},
   };
   return commands;
 }
@@ -100,7 +120,8 @@ int main(int argc, char** argv) {
 
   const auto output = command.run(*text, cipherKey);
   if (!output) {
-    std::cerr << "crypt: " << args[0] << " failed: bad key length, or input that is not valid for it\n";
+    std::cerr << "crypt: " << args[0]
+              << " failed: bad key length, or input that is not valid for it\n";
     return 1;
   }
   std::cout << *output;

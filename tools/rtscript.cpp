@@ -34,8 +34,10 @@ struct Options {
 };
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "rtscript: %s\nusage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT\n",
-               problem);
+  std::fprintf(
+      stderr,
+      "rtscript: %s\nusage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT\n",
+      problem);
   return 2;
 }
 
@@ -55,8 +57,8 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
       if (arg == "--lang") o.lang = value;
       if (arg == "--size") {
         char x = 0, rest = 0;
-        if (std::sscanf(value.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 || x != 'x' ||
-            o.width <= 0 || o.height <= 0) {
+        if (std::sscanf(value.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 ||
+            x != 'x' || o.width <= 0 || o.height <= 0) {
           *problem = "--size takes WIDTHxHEIGHT";
           return std::nullopt;
         }
@@ -80,7 +82,8 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
 
 std::string AssetsNear(const fs::path& script) {
   std::error_code ec;
-  for (fs::path dir = fs::absolute(script, ec).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+  for (fs::path dir = fs::absolute(script, ec).parent_path(); !dir.empty();
+       dir = dir.parent_path()) {
     if (fs::is_directory(dir / "assets", ec)) return (dir / "assets").string();
     if (dir == dir.parent_path()) break;
   }
@@ -106,12 +109,14 @@ int main(int argc, char** argv) {
   const rt::test::ParsedScript script = rt::test::ParseScript(name, text.str());
   if (o.assets.empty()) o.assets = AssetsNear(o.script);
 
-  rt::test::World driver({.assets = o.assets, .screen = {o.width, o.height}, .systemLanguage = o.lang});
+  rt::test::World driver(
+      {.assets = o.assets, .screen = {o.width, o.height}, .systemLanguage = o.lang});
   rt::test::ScriptHost host;
   std::unique_ptr<rt::sdl::Desktop> desktop;
   if (o.window) {
     std::string why;
-    desktop = rt::sdl::Desktop::Open({.title = "rtscript " + name, .width = o.width, .height = o.height}, &why);
+    desktop = rt::sdl::Desktop::Open(
+        {.title = "rtscript " + name, .width = o.width, .height = o.height}, &why);
     if (!desktop) {
       std::fprintf(stderr, "rtscript: %s\n", why.c_str());
       return 1;
@@ -123,7 +128,9 @@ int main(int argc, char** argv) {
         desktop->Frame(1.0 / 60);
       }
     };
-    host.screenshot = [&](const std::string& file, std::string* error) { return desktop->Screenshot(file, error); };
+    host.screenshot = [&](const std::string& file, std::string* error) {
+      return desktop->Screenshot(file, error);
+    };
   } else {
     host.screenshot = [&](const std::string& file, std::string* error) {
       return rt::sdl::CaptureToPng(driver.world(), file, error);
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "%s\n", result.failure.c_str());
   for (const rt::LogLine& line : driver.Logs()) {
     if (line.level >= rt::LogLevel::Warning && line.level != rt::LogLevel::Any) {
-      std::fprintf(stderr, "  [%s] %s\n", std::string(rt::LogLevelName(line.level)).c_str(), line.text.c_str());
+      std::fprintf(stderr, "  [%s] %s\n", std::string(rt::LogLevelName(line.level)).c_str(),
+                   line.text.c_str());
     }
   }
   return 1;

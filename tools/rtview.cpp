@@ -19,7 +19,6 @@
 
 #include "framework/localization/localization.h"
 #include "framework/storage/cipher_settings.h"
-
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -37,17 +36,19 @@ struct Options {
 };
 
 int Usage(const char* problem) {
-  std::fprintf(stderr,
-               "rtview: %s\nusage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] "
-               "[--lang zh] [--frames N] [--screenshot out.png]\n",
-               problem);
+  std::fprintf(
+      stderr,
+      "rtview: %s\nusage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] "
+      "[--lang zh] [--frames N] [--screenshot out.png]\n",
+      problem);
   return 2;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
   char x = 0;
   char rest = 0;
-  return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w > 0 && h > 0;
+  return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w > 0 &&
+         h > 0;
 }
 
 std::optional<Options> Parse(int argc, char** argv, const char** problem) {
@@ -138,10 +139,11 @@ int main(int argc, char** argv) {
   xq::Localization::StartUp();
 
   std::string error;
-  auto desktop = rt::sdl::Desktop::Open({.title = "rtview " + (o.scene.empty() ? o.templatePath : o.scene),
-                                         .width = o.width,
-                                         .height = o.height},
-                                        &error);
+  auto desktop =
+      rt::sdl::Desktop::Open({.title = "rtview " + (o.scene.empty() ? o.templatePath : o.scene),
+                              .width = o.width,
+                              .height = o.height},
+                             &error);
   if (!desktop) {
     std::fprintf(stderr, "rtview: %s\n", error.c_str());
     return 1;

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view LoginModule::ModuleName() const { return "LoginModule"; }
+std::string_view LoginModule::ModuleName() const {
+  return "LoginModule";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-void BaseModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) { done(); }
+void BaseModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) {
+  done();
+}
 
 }  // namespace xq

@@ -11,8 +11,8 @@
 #include "core/client/client_event.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "framework/update/uresources.h"
-#include "runtime/assets/text_asset.h"
 #include "runtime/anim/tween.h"
+#include "runtime/assets/text_asset.h"
 #include "runtime/core/log.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/world.h"
@@ -27,7 +27,9 @@ Client::ModuleAssembly& InstalledAssembly() {
 
 }  // namespace
 
-void Client::InstallModuleAssembly(ModuleAssembly assembly) { InstalledAssembly() = std::move(assembly); }
+void Client::InstallModuleAssembly(ModuleAssembly assembly) {
+  InstalledAssembly() = std::move(assembly);
+}
 
 Client::Client() : Config(ClientConfig::Load()) {}
 
@@ -86,7 +88,9 @@ void Client::RegisteModulesRed() {
   }
 }
 
-void Client::Destroy() { rt::Destroy(gameObject()); }
+void Client::Destroy() {
+  rt::Destroy(gameObject());
+}
 
 void Client::RestartGame() {
   rt::World& world = rt::World::Get();

@@ -27,10 +27,14 @@ struct Key {
 
 // Packaged build settings; a missing key gives false or "", not the initial value.
 constexpr Key<bool> kPackagedBools[] = {
-    {"TVMode", &ClientConfig::TVMode},         {"Log", &ClientConfig::Log},
-    {"ShowFPS", &ClientConfig::ShowFPS},       {"SupportIAP", &ClientConfig::SupportIAP},
-    {"KVBindCard", &ClientConfig::KVBindCard}, {"SupportIAA", &ClientConfig::SupportIAA},
-    {"SupportAge", &ClientConfig::SupportAge}, {"IsChangeMainMenu", &ClientConfig::IsChangeMainMenu},
+    {"TVMode", &ClientConfig::TVMode},
+    {"Log", &ClientConfig::Log},
+    {"ShowFPS", &ClientConfig::ShowFPS},
+    {"SupportIAP", &ClientConfig::SupportIAP},
+    {"KVBindCard", &ClientConfig::KVBindCard},
+    {"SupportIAA", &ClientConfig::SupportIAA},
+    {"SupportAge", &ClientConfig::SupportAge},
+    {"IsChangeMainMenu", &ClientConfig::IsChangeMainMenu},
 };
 constexpr Key<std::string> kPackagedTexts[] = {
     {"ZGameAppID", &ClientConfig::ZGameAppID},
@@ -90,7 +94,9 @@ JObjectPtr DecipherPackaged(const std::optional<std::string>& cipherText) {
 
 }  // namespace
 
-void ClientConfig::InstallGameCenter(GameCenterLink link) { InstalledLink() = std::move(link); }
+void ClientConfig::InstallGameCenter(GameCenterLink link) {
+  InstalledLink() = std::move(link);
+}
 
 ClientConfig::ClientConfig() : ServerURL(XQ_BUILTIN_SERVER_URL) {}
 
@@ -99,7 +105,8 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
   return FromPackaged(asset ? std::optional<std::string>(asset->text()) : std::nullopt);
 }
 
-std::unique_ptr<ClientConfig> ClientConfig::FromPackaged(const std::optional<std::string>& cipherText) {
+std::unique_ptr<ClientConfig> ClientConfig::FromPackaged(
+    const std::optional<std::string>& cipherText) {
   auto config = std::make_unique<ClientConfig>();
   config->Set(DecipherPackaged(cipherText));
   return config;
@@ -149,14 +156,22 @@ void ClientConfig::MergeLayer(const JObjectPtr& layer, const JObjectPtr& config)
   OnChange.Invoke();
 }
 
-void ClientConfig::UpdateNativeConfig(const JObjectPtr& config) { MergeLayer(NativeConfig, config); }
-void ClientConfig::UpdateServerConfig(const JObjectPtr& config) { MergeLayer(ServerConfig, config); }
-void ClientConfig::UpdateThirdConfig(const JObjectPtr& config) { MergeLayer(ThirdConfig, config); }
+void ClientConfig::UpdateNativeConfig(const JObjectPtr& config) {
+  MergeLayer(NativeConfig, config);
+}
+void ClientConfig::UpdateServerConfig(const JObjectPtr& config) {
+  MergeLayer(ServerConfig, config);
+}
+void ClientConfig::UpdateThirdConfig(const JObjectPtr& config) {
+  MergeLayer(ThirdConfig, config);
+}
 
 void ClientConfig::Update() {
   const ClientConfig& self = *this;
-  for (const auto& key : kLayeredBools) this->*key.field = self[key.name]->OptBool(this->*key.field);
-  for (const auto& key : kLayeredTexts) this->*key.field = self[key.name]->OptString(this->*key.field);
+  for (const auto& key : kLayeredBools)
+    this->*key.field = self[key.name]->OptBool(this->*key.field);
+  for (const auto& key : kLayeredTexts)
+    this->*key.field = self[key.name]->OptString(this->*key.field);
   for (const auto& key : kLayeredInts) this->*key.field = self[key.name]->OptInt(this->*key.field);
   AdHideTime = self["AdHideTime"]->GetArray();
   const GameCenterLink& link = InstalledLink();

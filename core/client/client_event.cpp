@@ -47,7 +47,9 @@ void Events::Remove(const ClientEvent& evt, ListenerHandle handle) {
               chain.end());
 }
 
-void Events::RemoveAll(const ClientEvent& evt) { evtMap_.erase(evt.ID()); }
+void Events::RemoveAll(const ClientEvent& evt) {
+  evtMap_.erase(evt.ID());
+}
 
 void Events::Trigger(const ClientEvent& evt, const EventArgs& args) {
   auto it = evtMap_.find(evt.ID());

@@ -23,7 +23,9 @@ void CustomControlBtn::Start() {
   if (ClientConfig* config = Config()) onChange_ = config->OnChange.Subscribe([this] { Apply(); });
 }
 
-void CustomControlBtn::OnDestroy() { onChange_.Reset(); }
+void CustomControlBtn::OnDestroy() {
+  onChange_.Reset();
+}
 
 void CustomControlBtn::Apply() {
   const ClientConfig* config = Config();

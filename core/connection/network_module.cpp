@@ -6,6 +6,8 @@ const ClientEvent NetworkModule::EvtConnect;
 const ClientEvent NetworkModule::EvtDisconnect;
 const ClientEvent NetworkModule::EvtLoginFail;
 
-std::string_view NetworkModule::ModuleName() const { return "NetworkModule"; }
+std::string_view NetworkModule::ModuleName() const {
+  return "NetworkModule";
+}
 
 }  // namespace xq

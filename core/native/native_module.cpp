@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view NativeModule::ModuleName() const { return "NativeModule"; }
+std::string_view NativeModule::ModuleName() const {
+  return "NativeModule";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view BagModule::ModuleName() const { return "BagModule"; }
+std::string_view BagModule::ModuleName() const {
+  return "BagModule";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view IconModule::ModuleName() const { return "IconModule"; }
+std::string_view IconModule::ModuleName() const {
+  return "IconModule";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view ItemModule::ModuleName() const { return "ItemModule"; }
+std::string_view ItemModule::ModuleName() const {
+  return "ItemModule";
+}
 
 }  // namespace xq

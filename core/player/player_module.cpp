@@ -6,6 +6,8 @@ const ClientEvent PlayerModule::EventMineInfoChanged;
 const ClientEvent PlayerModule::EventCoinChanged;
 const ClientEvent PlayerModule::EventBambooChanged;
 
-std::string_view PlayerModule::ModuleName() const { return "PlayerModule"; }
+std::string_view PlayerModule::ModuleName() const {
+  return "PlayerModule";
+}
 
 }  // namespace xq

@@ -4,6 +4,8 @@ namespace xq {
 
 const ClientEvent SkinModule::EventOnUseSkin;
 
-std::string_view SkinModule::ModuleName() const { return "SkinModule"; }
+std::string_view SkinModule::ModuleName() const {
+  return "SkinModule";
+}
 
 }  // namespace xq

@@ -155,11 +155,10 @@ class SessionImpl final : public Session {
       // No socket operation is pending yet, so an Abort would leave nothing to report the
       // close: finish outright.
       if (!PrepareTls()) return Finish(net::error::invalid_argument, "TLS set-up");
-      ws_.next_layer().async_handshake(ssl::stream_base::client,
-                                       [self = Self()](error_code tlsEc) {
-                                         if (tlsEc) return self->Finish(tlsEc, "TLS handshake");
-                                         self->Upgrade();
-                                       });
+      ws_.next_layer().async_handshake(ssl::stream_base::client, [self = Self()](error_code tlsEc) {
+        if (tlsEc) return self->Finish(tlsEc, "TLS handshake");
+        self->Upgrade();
+      });
     } else {
       Upgrade();
     }
@@ -186,8 +185,7 @@ class SessionImpl final : public Session {
     timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
     const bool ipv6 = url_.host.find(':') != std::string::npos;
-    const std::string hostHeader =
-        (ipv6 ? "[" + url_.host + "]" : url_.host) + ":" + url_.port;
+    const std::string hostHeader = (ipv6 ? "[" + url_.host + "]" : url_.host) + ":" + url_.port;
     ws_.async_handshake(hostHeader, url_.target, [self = Self()](error_code ec) {
       if (ec) return self->Finish(ec, "WebSocket handshake");
       self->OnOpened();
@@ -273,9 +271,8 @@ class BeastWebSocket final : public IWebSocket {
 
   void Send(std::string text) override {
     if (auto session = session_.lock())
-      net::post(io_, [session, text = std::move(text)]() mutable {
-        session->Write(std::move(text));
-      });
+      net::post(io_,
+                [session, text = std::move(text)]() mutable { session->Write(std::move(text)); });
   }
 
   void Close() override {

@@ -9,8 +9,7 @@ JTokenPtr OrNone(JTokenPtr token) {
 
 }  // namespace
 
-RPCResp::RPCResp(RPCReqPtr req, std::optional<std::string> error, JTokenPtr ret,
-                 JObjectPtr extra)
+RPCResp::RPCResp(RPCReqPtr req, std::optional<std::string> error, JTokenPtr ret, JObjectPtr extra)
     : Req(std::move(req)),
       Error(std::move(error)),
       Ret(OrNone(std::move(ret))),

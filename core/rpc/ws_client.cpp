@@ -53,7 +53,9 @@ WsClient::~WsClient() {
   if (socket_) socket_->Close();
 }
 
-int64_t WsClient::Millis(double seconds) { return std::llround(seconds * 1000); }
+int64_t WsClient::Millis(double seconds) {
+  return std::llround(seconds * 1000);
+}
 
 void WsClient::SetEnabled(bool on) {
   if (on) return Switch(true);
@@ -165,10 +167,9 @@ void WsClient::Complete(const RPCReqPtr& req, const RPCResp& resp) {
   sendingReq_.erase(req->ID);
   if (req->NeedResp()) {
     if (WriteLog) {
-      const std::string line = "[WS] >> " + req->Action +
-                               " P:" + MaskedLogText(req->Action, req->Param) +
-                               " -> E:" + resp.Error.value_or("") +
-                               " R:" + MaskedLogText(req->Action, resp.Ret);
+      const std::string line =
+          "[WS] >> " + req->Action + " P:" + MaskedLogText(req->Action, req->Param) +
+          " -> E:" + resp.Error.value_or("") + " R:" + MaskedLogText(req->Action, resp.Ret);
       resp.Success() ? rt::Log::Info(line) : rt::Log::Error(line);
     }
     if (resp.IsNetErr && req->AllowRetry && req->SendTimes < Config.ReqMaxRetry) {
@@ -282,8 +283,8 @@ void WsClient::OnCloseStep(bool reconnect) {
   }
   if (OnClosed) rt::Guarded("[WS] OnClosed", OnClosed);
   if (reconnect && enabled_ && AutoReconnect)
-    connectAt_ = Now() + Millis(connTry_ < Config.ReconTry ? Config.ReconInterval
-                                                           : Config.ReconInterval2);
+    connectAt_ =
+        Now() + Millis(connTry_ < Config.ReconTry ? Config.ReconInterval : Config.ReconInterval2);
 }
 
 void WsClient::OnMessageStep(const std::string& text) {
@@ -369,10 +370,9 @@ void WsClient::Dispatch(const JObjectPtr& frame, bool isRequest) {
 void WsClient::SendAnswer(uint64_t socket, const RPCResp& resp) {
   if (WriteLog) {
     const RPCReq& req = *resp.Req;
-    const std::string line = "[WS] << " + req.Action +
-                             " P:" + MaskedLogText(req.Action, req.Param) +
-                             " -> E:" + resp.Error.value_or("") +
-                             " R:" + MaskedLogText(req.Action, resp.Ret);
+    const std::string line =
+        "[WS] << " + req.Action + " P:" + MaskedLogText(req.Action, req.Param) +
+        " -> E:" + resp.Error.value_or("") + " R:" + MaskedLogText(req.Action, resp.Ret);
     resp.Success() ? rt::Log::Info(line) : rt::Log::Error(line);
   }
   if (socket != socketNumber_ || !IsConnected()) return;  // the asking connection is gone

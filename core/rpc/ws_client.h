@@ -116,7 +116,7 @@ class WsClient {
   std::deque<RPCReqPtr> reqQueue_;
   std::map<int, RPCReqPtr> sendingReq_;
   std::unique_ptr<IWebSocket> socket_;
-  uint64_t socketNumber_ = 0;   // of the current socket; 0 without one
+  uint64_t socketNumber_ = 0;  // of the current socket; 0 without one
   uint64_t socketsMade_ = 0;
   bool open_ = false;
   bool enabled_ = true;

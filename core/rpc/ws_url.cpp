@@ -24,7 +24,9 @@ bool IsPort(std::string_view text) {
   return value > 0 && value <= 65535;
 }
 
-bool IsHostChar(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_'; }
+bool IsHostChar(unsigned char c) {
+  return std::isalnum(c) || c == '-' || c == '.' || c == '_';
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ std::optional<WsUrl> ParseWsUrl(std::string_view url) {
       if (after[0] != ':') return std::nullopt;
       port = after.substr(1);
     }
-    if (host.empty() || host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+    if (host.empty() ||
+        host.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
       return std::nullopt;
   } else {
     const size_t colon = authority.find(':');

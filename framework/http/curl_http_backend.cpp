@@ -9,14 +9,17 @@
 namespace xq {
 namespace {
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+CURLM* Multi(void* handle) {
+  return static_cast<CURLM*>(handle);
+}
 
 // The scheme curl reads from `url`, in lower case; empty when it does not parse.
 std::string SchemeOf(const std::string& url) {
   std::string scheme;
   CURLU* parsed = curl_url();
   char* part = nullptr;
-  if (parsed != nullptr && curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK &&
+  if (parsed != nullptr &&
+      curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK &&
       curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK) {
     scheme = part;
   }
@@ -27,7 +30,8 @@ std::string SchemeOf(const std::string& url) {
 
 class CurlTransfer final : public HttpTransfer {
  public:
-  CurlTransfer(CURLM* multi, const HttpRequestData& request, const CurlHttpBackend::Options& options)
+  CurlTransfer(CURLM* multi, const HttpRequestData& request,
+               const CurlHttpBackend::Options& options)
       : multi_(multi), easy_(curl_easy_init()) {
     if (easy_ == nullptr) {
       Fail("could not create a transfer");
@@ -42,14 +46,15 @@ class CurlTransfer final : public HttpTransfer {
     // curl would send it again elsewhere or, on 301 to 303, turn it into a GET without its
     // body whose answer would pass for the POST's; its 3xx is reported as a failure instead.
     if (request.method == HttpMethod::kGet) {
-      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, SchemeOf(request.url) == "http" ? "http,https" : "https");
+      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
+                       SchemeOf(request.url) == "http" ? "http,https" : "https");
       curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
     }
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
     if (!options.trustedCaPem.empty()) {
-      curl_blob authorities{const_cast<char*>(options.trustedCaPem.data()), options.trustedCaPem.size(),
-                            CURL_BLOB_COPY};
+      curl_blob authorities{const_cast<char*>(options.trustedCaPem.data()),
+                            options.trustedCaPem.size(), CURL_BLOB_COPY};
       curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &authorities);
     }
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnData);
@@ -62,7 +67,8 @@ class CurlTransfer final : public HttpTransfer {
     }
     if (request.method == HttpMethod::kPost) {
       headers_ = curl_slist_append(headers_, "Expect:");  // no 100-continue round trip
-      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(request.body.size()));
       curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body.data());
     }
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
@@ -110,7 +116,8 @@ class CurlTransfer final : public HttpTransfer {
     return size * count;
   }
 
-  static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+  static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
+                        curl_off_t) {
     if (downloadTotal > 0) {
       static_cast<CurlTransfer*>(self)->progress_ =
           static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(downloadTotal));
@@ -138,7 +145,9 @@ CurlHttpBackend::CurlHttpBackend(Options options) : options_(std::move(options))
   multi_ = curl_multi_init();
 }
 
-CurlHttpBackend::~CurlHttpBackend() { curl_multi_cleanup(Multi(multi_)); }
+CurlHttpBackend::~CurlHttpBackend() {
+  curl_multi_cleanup(Multi(multi_));
+}
 
 std::unique_ptr<HttpTransfer> CurlHttpBackend::Start(const HttpRequestData& request) {
   return std::make_unique<CurlTransfer>(Multi(multi_), request, options_);

@@ -17,8 +17,8 @@ class HttpTransfer {
   // Empty on success; the transport's error text, or "HTTP <status>" for an answer that is not
   // a success (a refusal, or a redirect that was not followed).
   virtual const std::string& Error() const = 0;
-  virtual float Progress() const = 0;  // 0 to 1 of the response body; 1 once done
-  virtual long StatusCode() const = 0;  // 0 until a response arrived
+  virtual float Progress() const = 0;           // 0 to 1 of the response body; 1 once done
+  virtual long StatusCode() const = 0;          // 0 until a response arrived
   virtual const std::string& Body() const = 0;  // the response text, or its raw bytes
 };
 

@@ -18,29 +18,37 @@ HttpManager::HttpManager(std::unique_ptr<HttpBackend> backend, Clock clock)
     : backend_(std::move(backend)), clock_(std::move(clock)) {}
 
 // Transfers go before the backend that runs them.
-HttpManager::~HttpManager() { requests_.clear(); }
-
-void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float timeOut) {
-  Send(HttpRequestData{HttpMethod::kGet, url, {}, {}}, std::move(onResponse), std::move(onProgress), timeOut);
+HttpManager::~HttpManager() {
+  requests_.clear();
 }
 
-void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress) {
+void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress,
+                      float timeOut) {
+  Send(HttpRequestData{HttpMethod::kGet, url, {}, {}}, std::move(onResponse), std::move(onProgress),
+       timeOut);
+}
+
+void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse,
+                            OnProgress onProgress) {
   Get(url, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
 void HttpManager::Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
                        OnProgress onProgress, float timeOut) {
-  HttpRequestData outgoing{HttpMethod::kPost, url, {{"Content-Type", std::string(HttpForm::kContentType)}},
-                       form.Encode()};
+  HttpRequestData outgoing{HttpMethod::kPost,
+                           url,
+                           {{"Content-Type", std::string(HttpForm::kContentType)}},
+                           form.Encode()};
   Send(std::move(outgoing), std::move(onResponse), std::move(onProgress), timeOut);
 }
 
-void HttpManager::SimplePost(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
-                             OnProgress onProgress) {
+void HttpManager::SimplePost(const std::string& url, const HttpForm& form,
+                             OnHttpResponse onResponse, OnProgress onProgress) {
   Post(url, form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT);
 }
 
-void HttpManager::Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress, float timeOut) {
+void HttpManager::Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress,
+                       float timeOut) {
   auto request = std::make_unique<HttpRequest>();
   request->transfer = backend_->Start(outgoing);
   request->onDone = std::move(onResponse);
@@ -76,12 +84,14 @@ void HttpManager::Update() {
 }
 
 void HttpManager::Report(HttpRequest& request, const std::optional<std::string>& error) {
-  if (request.onDone) rt::Guarded("an HTTP response callback", [&] { request.onDone(error, *request.transfer); });
+  if (request.onDone)
+    rt::Guarded("an HTTP response callback", [&] { request.onDone(error, *request.transfer); });
 }
 
 void HttpManager::ReportProgress(const HttpRequest& request) {
   if (request.onProgress) {
-    rt::Guarded("an HTTP progress callback", [&] { request.onProgress(request.transfer->Progress()); });
+    rt::Guarded("an HTTP progress callback",
+                [&] { request.onProgress(request.transfer->Progress()); });
   }
 }
 

@@ -18,7 +18,8 @@ namespace xq {
 class HttpManager {
  public:
   // `error` is nothing on success, the transport's error text, or TIMEOUT_ERROR.
-  using OnHttpResponse = std::function<void(const std::optional<std::string>& error, const HttpTransfer& www)>;
+  using OnHttpResponse =
+      std::function<void(const std::optional<std::string>& error, const HttpTransfer& www)>;
   using OnProgress = std::function<void(float progress)>;
   // Seconds since the application started.
   using Clock = std::function<double()>;
@@ -43,12 +44,13 @@ class HttpManager {
   // A time-out of 0 or less never fires. Either callback may be empty.
   void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float timeOut);
   void SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress = {});
-  void Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse, OnProgress onProgress,
-            float timeOut);
+  void Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
+            OnProgress onProgress, float timeOut);
   void SimplePost(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
                   OnProgress onProgress = {});
   // Any method, headers and raw body.
-  void Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress, float timeOut);
+  void Send(HttpRequestData outgoing, OnHttpResponse onResponse, OnProgress onProgress,
+            float timeOut);
 
   // One frame's walk: reports finished and timed-out requests (a timed-out transfer is
   // cancelled), then gives every walked request's progress. Requests added by callbacks are

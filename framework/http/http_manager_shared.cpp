@@ -38,7 +38,8 @@ class HttpManagerDriver final : public rt::Script {
 HttpManager& HttpManager::Ins() {
   if (!Shared()) {
     auto backend = Factory() ? Factory()() : std::make_unique<CurlHttpBackend>();
-    Shared() = std::make_unique<HttpManager>(std::move(backend), [] { return rt::Time::realtimeSinceStartup(); });
+    Shared() = std::make_unique<HttpManager>(std::move(backend),
+                                             [] { return rt::Time::realtimeSinceStartup(); });
     rt::GameObject* host = rt::GameObject::Create("HttpManager(Auto)");
     rt::DontDestroyOnLoad(host);
     host->AddComponent<HttpManagerDriver>();
@@ -46,6 +47,8 @@ HttpManager& HttpManager::Ins() {
   return *Shared();
 }
 
-void HttpManager::SetSharedBackendFactory(BackendFactory factory) { Factory() = std::move(factory); }
+void HttpManager::SetSharedBackendFactory(BackendFactory factory) {
+  Factory() = std::move(factory);
+}
 
 }  // namespace xq

@@ -4,14 +4,16 @@
 
 namespace xq {
 
-bool WWWFormAESExtention::AddFieldAES(HttpForm& form, std::string_view name, std::string_view value) {
+bool WWWFormAESExtention::AddFieldAES(HttpForm& form, std::string_view name,
+                                      std::string_view value) {
   auto cipher = AESUtil::DefaultEncrypt(value);
   if (!cipher) return false;
   form.AddField(std::string(name), std::move(*cipher));
   return true;
 }
 
-bool WWWFormAESExtention::AddFieldAESAll(HttpForm& form, std::string_view name, std::string_view value) {
+bool WWWFormAESExtention::AddFieldAESAll(HttpForm& form, std::string_view name,
+                                         std::string_view value) {
   auto cipherName = AESUtil::DefaultEncrypt(name);
   auto cipherValue = AESUtil::DefaultEncrypt(value);
   if (!cipherName || !cipherValue) return false;

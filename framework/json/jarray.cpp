@@ -37,7 +37,9 @@ JTokenPtr JArray::operator[](std::string_view key) const {
   return items_[CheckedIndex(*index)];
 }
 
-JTokenPtr JArray::operator[](int index) const { return items_[CheckedIndex(index)]; }
+JTokenPtr JArray::operator[](int index) const {
+  return items_[CheckedIndex(index)];
+}
 
 void JArray::Set(std::string_view key, JTokenPtr value) {
   auto index = number_text::ParseInt(key);
@@ -55,7 +57,9 @@ void JArray::InsertToken(int index, JTokenPtr token) {
   items_.insert(items_.begin() + index, std::move(token));
 }
 
-void JArray::RemoveAt(int index) { items_.erase(items_.begin() + static_cast<long>(CheckedIndex(index))); }
+void JArray::RemoveAt(int index) {
+  items_.erase(items_.begin() + static_cast<long>(CheckedIndex(index)));
+}
 
 int JArray::IndexOfToken(const JTokenPtr& token) const {
   for (size_t i = 0; i < items_.size(); ++i) {

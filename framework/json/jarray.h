@@ -22,8 +22,8 @@ class JArray final : public JCollection {
   JArray() {}  // not defaulted, so that make_shared does not zero it first
   // The elements of any range, each through JToken::Create.
   template <class Range>
-    requires(!std::is_base_of_v<JToken, std::remove_cvref_t<Range>>)
-  explicit JArray(const Range& range) {
+  requires(!std::is_base_of_v<JToken, std::remove_cvref_t<Range>>) explicit JArray(
+      const Range& range) {
     AddRange(range);
   }
   static JArrayPtr New() { return std::make_shared<JArray>(); }

@@ -61,13 +61,17 @@ JTokenPtr JObject::operator[](std::string_view key) const {
   return members_[static_cast<size_t>(at)].second;
 }
 
-JTokenPtr JObject::operator[](int index) const { return (*this)[std::to_string(index)]; }
+JTokenPtr JObject::operator[](int index) const {
+  return (*this)[std::to_string(index)];
+}
 
 void JObject::Set(std::string_view key, JTokenPtr value) {
   Store(std::string(key), std::move(value));
 }
 
-void JObject::Set(int index, JTokenPtr value) { Store(std::to_string(index), std::move(value)); }
+void JObject::Set(int index, JTokenPtr value) {
+  Store(std::to_string(index), std::move(value));
+}
 
 bool JObject::Remove(std::string_view key) {
   long at = Find(key);
@@ -110,7 +114,9 @@ JObjectPtr JObject::Merge(const JObjectPtr& other) {
   return self;
 }
 
-JObjectPtr JObject::ToJson() const { return GetObject(); }
+JObjectPtr JObject::ToJson() const {
+  return GetObject();
+}
 
 JTokenPtr JObject::Copy() const {
   auto copy = std::make_shared<JObject>();

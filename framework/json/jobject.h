@@ -13,7 +13,6 @@ namespace xq {
 
 class JsonTreeBuilder;
 
-
 // A JSON object: members in insertion order. Replacing a member keeps its place; after a
 // removal, new members go to the end. Reading a member that is not there gives a new none
 // token named by the key (it is not stored).

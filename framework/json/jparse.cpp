@@ -67,12 +67,18 @@ class JsonTreeBuilder {
           return lexer_.Char() == '{' ? ReadObject(depth) : ReadArray(depth);
         }
         break;
-      case Kind::Number: return ReadNumber();
-      case Kind::String: return ReadString();
-      case Kind::True: return token_pool::MakeShared<JBool>(true);
-      case Kind::False: return token_pool::MakeShared<JBool>(false);
-      case Kind::Null: return token_pool::MakeShared<JNull>();
-      case Kind::End: break;
+      case Kind::Number:
+        return ReadNumber();
+      case Kind::String:
+        return ReadString();
+      case Kind::True:
+        return token_pool::MakeShared<JBool>(true);
+      case Kind::False:
+        return token_pool::MakeShared<JBool>(false);
+      case Kind::Null:
+        return token_pool::MakeShared<JNull>();
+      case Kind::End:
+        break;
     }
     json_grammar::ThrowInvalidToken(lexer_, kind);
   }
@@ -81,10 +87,14 @@ class JsonTreeBuilder {
     using NumberKind = json_grammar::Number::Kind;
     json_grammar::Number number = json_grammar::ReadNumber(lexer_);
     switch (number.kind) {
-      case NumberKind::Int: return token_pool::MakeShared<JInt>(static_cast<int32_t>(number.integer));
-      case NumberKind::Long: return token_pool::MakeShared<JLong>(number.integer);
-      case NumberKind::Float: return token_pool::MakeShared<JFloat>(number.single);
-      case NumberKind::Double: return token_pool::MakeShared<JDouble>(number.real);
+      case NumberKind::Int:
+        return token_pool::MakeShared<JInt>(static_cast<int32_t>(number.integer));
+      case NumberKind::Long:
+        return token_pool::MakeShared<JLong>(number.integer);
+      case NumberKind::Float:
+        return token_pool::MakeShared<JFloat>(number.single);
+      case NumberKind::Double:
+        return token_pool::MakeShared<JDouble>(number.real);
     }
     return nullptr;
   }
@@ -103,7 +113,8 @@ class JsonTreeBuilder {
       std::memcpy(&first, key.data(), 8);
       return print ^ first;
     }
-    for (size_t i = 0; i < key.size(); ++i) print |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * (i + 1));
+    for (size_t i = 0; i < key.size(); ++i)
+      print |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * (i + 1));
     return print;
   }
 
@@ -164,7 +175,8 @@ class JsonTreeBuilder {
   void MoveMembers(JObject& object, const Marks& marks) {
     auto first = scratch_.begin() + static_cast<long>(marks.values);
     object.members_.reserve(static_cast<size_t>(scratch_.end() - first));
-    for (auto it = first; it != scratch_.end(); ++it) object.members_.emplace_back((*it)->name_, std::move(*it));
+    for (auto it = first; it != scratch_.end(); ++it)
+      object.members_.emplace_back((*it)->name_, std::move(*it));
     scratch_.erase(first, scratch_.end());
     prints_.erase(prints_.begin() + static_cast<long>(marks.prints), prints_.end());
   }
@@ -188,10 +200,12 @@ class JsonTreeBuilder {
 
   JsonLexer lexer_;
   std::vector<JTokenPtr> scratch_;  // the elements and member values of the open containers
-  std::vector<uint64_t> prints_;     // the key prints of the open objects' members
+  std::vector<uint64_t> prints_;    // the key prints of the open objects' members
 };
 
-JTokenPtr JToken::Parse(std::string_view json) { return JsonTreeBuilder(json).ReadDocument(); }
+JTokenPtr JToken::Parse(std::string_view json) {
+  return JsonTreeBuilder(json).ReadDocument();
+}
 
 JTokenPtr JToken::OptParse(std::string_view json, JTokenPtr def) {
   try {

@@ -73,18 +73,34 @@ void ThrowInvalidToken(const JsonLexer& lexer, JsonLexer::Kind kind) {
   using Kind = JsonLexer::Kind;
   std::string shown;
   switch (kind) {
-    case Kind::Char: shown = std::to_string(static_cast<unsigned char>(lexer.Char())); break;
-    case Kind::Number: shown = "Number"; break;
-    case Kind::True: shown = "True"; break;
-    case Kind::False: shown = "False"; break;
-    case Kind::Null: shown = "Null"; break;
-    case Kind::String: shown = "CharString"; break;
-    case Kind::End: shown = "End"; break;
+    case Kind::Char:
+      shown = std::to_string(static_cast<unsigned char>(lexer.Char()));
+      break;
+    case Kind::Number:
+      shown = "Number";
+      break;
+    case Kind::True:
+      shown = "True";
+      break;
+    case Kind::False:
+      shown = "False";
+      break;
+    case Kind::Null:
+      shown = "Null";
+      break;
+    case Kind::String:
+      shown = "CharString";
+      break;
+    case Kind::End:
+      shown = "End";
+      break;
   }
   throw JsonException("Invalid token '" + shown + "' in input string");
 }
 
-void ThrowIncomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+void ThrowIncomplete() {
+  throw JsonException("Input doesn't evaluate to proper JSON text");
+}
 
 void ThrowTooDeep() {
   throw JsonException("Input nests deeper than " + std::to_string(kMaxDepth) + " levels");

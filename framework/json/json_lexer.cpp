@@ -11,7 +11,9 @@
 namespace xq {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 constexpr std::array<int8_t, 256> kHexValues = [] {
   std::array<int8_t, 256> values{};
@@ -29,7 +31,9 @@ constexpr std::array<int8_t, 256> kHexValues = [] {
   return values;
 }();
 
-int HexValue(char c) { return kHexValues[static_cast<unsigned char>(c)]; }
+int HexValue(char c) {
+  return kHexValues[static_cast<unsigned char>(c)];
+}
 
 // What each two-character escape stands for, 0 where the second character makes none.
 constexpr std::array<char, 256> kSimpleEscapes = [] {
@@ -59,7 +63,8 @@ const char* SkipPlainAscii(const char* p, const char* end, char quote) {
     while (end - p >= 8) {
       uint64_t bytes;
       std::memcpy(&bytes, p, 8);
-      uint64_t stops = zero_bytes(bytes ^ quotes) | zero_bytes(bytes ^ backslashes) | (bytes & kHighs);
+      uint64_t stops =
+          zero_bytes(bytes ^ quotes) | zero_bytes(bytes ^ backslashes) | (bytes & kHighs);
       if (stops != 0) return p + std::countr_zero(stops) / 8;
       p += 8;
     }
@@ -74,7 +79,8 @@ uint32_t EightDigitsValue(uint64_t digits) {
   digits = digits * 10 + (digits >> 8);
   constexpr uint64_t kPairs = 0x000000FF000000FFULL;
   digits = ((digits & kPairs) * (100 + (1000000ULL << 32)) +
-            ((digits >> 16) & kPairs) * (1 + (10000ULL << 32))) >> 32;
+            ((digits >> 16) & kPairs) * (1 + (10000ULL << 32))) >>
+           32;
   return static_cast<uint32_t>(digits);
 }
 
@@ -273,7 +279,8 @@ char* JsonLexer::WriteEscapedUnit(char* out, long unit, const char*& p) const {
     }
     if (low >= 0xDC00 && low <= 0xDFFF) {
       p += 6;
-      return utf8::Encode(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+      return utf8::Encode(
+          out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
     }
   }
   return utf8::Encode(out, utf8::kReplacement);

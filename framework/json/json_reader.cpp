@@ -88,15 +88,22 @@ bool JsonReader::ReadValue(Kind kind, bool array_end_allowed) {
       }
       return false;
     }
-    case Kind::Number: ProcessNumber(); break;
+    case Kind::Number:
+      ProcessNumber();
+      break;
     case Kind::True:
     case Kind::False:
       token_ = JsonToken::Boolean;
       bool_value_ = kind == Kind::True;
       break;
-    case Kind::Null: token_ = JsonToken::Null; break;
-    case Kind::String: token_ = JsonToken::String; break;
-    case Kind::End: return false;
+    case Kind::Null:
+      token_ = JsonToken::Null;
+      break;
+    case Kind::String:
+      token_ = JsonToken::String;
+      break;
+    case Kind::End:
+      return false;
   }
   AfterValue();
   return true;
@@ -144,17 +151,24 @@ void JsonReader::AfterValue() {
   expect_ = in_array_.back() ? Expect::CommaOrArrayEnd : Expect::CommaOrObjectEnd;
 }
 
-std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>
-JsonReader::Value() const {
+std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string> JsonReader::Value()
+    const {
   switch (token_) {
     case JsonToken::PropertyName:
-    case JsonToken::String: return StringValue();
-    case JsonToken::Int: return IntValue();
-    case JsonToken::Long: return LongValue();
-    case JsonToken::Float: return FloatValue();
-    case JsonToken::Double: return DoubleValue();
-    case JsonToken::Boolean: return BoolValue();
-    default: return std::monostate{};
+    case JsonToken::String:
+      return StringValue();
+    case JsonToken::Int:
+      return IntValue();
+    case JsonToken::Long:
+      return LongValue();
+    case JsonToken::Float:
+      return FloatValue();
+    case JsonToken::Double:
+      return DoubleValue();
+    case JsonToken::Boolean:
+      return BoolValue();
+    default:
+      return std::monostate{};
   }
 }
 

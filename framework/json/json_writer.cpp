@@ -98,7 +98,9 @@ char* WriteEscape(char* out, const char*& p, const char* end) {
 
 }  // namespace
 
-JsonWriter::JsonWriter() { Reset(); }
+JsonWriter::JsonWriter() {
+  Reset();
+}
 
 void JsonWriter::Reset() {
   out_.clear();
@@ -246,7 +248,9 @@ void JsonWriter::Write(bool value) {
   EndValue();
 }
 
-void JsonWriter::Write(int32_t value) { Write(static_cast<int64_t>(value)); }
+void JsonWriter::Write(int32_t value) {
+  Write(static_cast<int64_t>(value));
+}
 
 void JsonWriter::Write(int64_t value) {
   BeginValue();

@@ -10,13 +10,20 @@ namespace xq {
 
 std::string_view JTypeName(JType type) {
   switch (type) {
-    case JType::None: return "None";
-    case JType::Null: return "Null";
-    case JType::Bool: return "Bool";
-    case JType::Number: return "Number";
-    case JType::String: return "String";
-    case JType::Object: return "Object";
-    case JType::Array: return "Array";
+    case JType::None:
+      return "None";
+    case JType::Null:
+      return "Null";
+    case JType::Bool:
+      return "Bool";
+    case JType::Number:
+      return "Number";
+    case JType::String:
+      return "String";
+    case JType::Object:
+      return "Object";
+    case JType::Array:
+      return "Array";
   }
   return "Unknown";
 }
@@ -34,11 +41,21 @@ JTokenPtr JToken::SharedSelf() const {
   return std::const_pointer_cast<JToken>(shared_from_this());
 }
 
-JTokenPtr JToken::operator[](std::string_view) const { ThrowWrongKind("Get[string]"); }
-JTokenPtr JToken::operator[](int) const { ThrowWrongKind("Get[int]"); }
-void JToken::Set(std::string_view, JTokenPtr) { ThrowWrongKind("Set[string]"); }
-void JToken::Set(int, JTokenPtr) { ThrowWrongKind("Set[int]"); }
-int JToken::Count() const { ThrowWrongKind("Count"); }
+JTokenPtr JToken::operator[](std::string_view) const {
+  ThrowWrongKind("Get[string]");
+}
+JTokenPtr JToken::operator[](int) const {
+  ThrowWrongKind("Get[int]");
+}
+void JToken::Set(std::string_view, JTokenPtr) {
+  ThrowWrongKind("Set[string]");
+}
+void JToken::Set(int, JTokenPtr) {
+  ThrowWrongKind("Set[int]");
+}
+int JToken::Count() const {
+  ThrowWrongKind("Count");
+}
 
 JTokenPtr JToken::Get(std::string_view path) const {
   if (!IsObject() && !IsArray()) return std::make_shared<JNone>(std::string(path));
@@ -46,7 +63,8 @@ JTokenPtr JToken::Get(std::string_view path) const {
   size_t start = 0;
   for (;;) {
     size_t dot = path.find('.', start);
-    std::string_view part = path.substr(start, dot == std::string_view::npos ? path.npos : dot - start);
+    std::string_view part =
+        path.substr(start, dot == std::string_view::npos ? path.npos : dot - start);
     if (!current->IsObject() && !current->IsArray()) {
       return std::make_shared<JNone>(std::string(part));
     }
@@ -128,7 +146,9 @@ JObjectPtr JToken::GetObject() const {
 
 // ---- Opt reads: the Get read; a string's text parsed for numbers and bools.
 
-JPlainValue JToken::OptValue(JPlainValue def) const { return GetValue().value_or(std::move(def)); }
+JPlainValue JToken::OptValue(JPlainValue def) const {
+  return GetValue().value_or(std::move(def));
+}
 
 bool JToken::OptBool(bool def) const {
   if (auto v = GetBool()) return *v;
@@ -203,7 +223,9 @@ std::string JToken::ToFormatString() const {
   return writer.TakeText();
 }
 
-bool JToken::Equals(const JToken& other) const { return this == &other; }
+bool JToken::Equals(const JToken& other) const {
+  return this == &other;
+}
 
 bool JToken::Equal(const JToken* a, const JToken* b) {
   if (a == b) return true;

@@ -37,7 +37,8 @@ class JsonTreeBuilder;
 class JsonWriter;
 
 // A shared pointer to a token with the token's indexers forwarded, so that lookups chain:
-// reply["desk"]["players"][0]->OptLong(0) (each step but the last must be there). It is a std::shared_ptr in every other respect;
+// reply["desk"]["players"][0]->OptLong(0) (each step but the last must be there). It is a
+// std::shared_ptr in every other respect;
 // `==` compares identity (use `*a == *b` for token equality). The indexers return a const
 // pointer so that `obj["k"] = v` does not compile: store members with Add.
 template <class T>
@@ -46,11 +47,11 @@ class JPtr : public std::shared_ptr<T> {
   constexpr JPtr() noexcept = default;
   constexpr JPtr(std::nullptr_t) noexcept {}  // NOLINT: implicit like std::shared_ptr
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  JPtr(const std::shared_ptr<U>& p) noexcept : std::shared_ptr<T>(p) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> JPtr(const std::shared_ptr<U>& p)
+  noexcept : std::shared_ptr<T>(p) {}  // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  JPtr(std::shared_ptr<U>&& p) noexcept : std::shared_ptr<T>(std::move(p)) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> JPtr(std::shared_ptr<U>&& p)
+  noexcept : std::shared_ptr<T>(std::move(p)) {}  // NOLINT
 
   const JPtr<JToken> operator[](std::string_view key) const;
   const JPtr<JToken> operator[](int index) const;
@@ -58,16 +59,10 @@ class JPtr : public std::shared_ptr<T> {
   // A held array or object can be walked directly: `for (auto& p : tok->OptArray())` keeps
   // the collection alive for the whole loop, which `*tok->OptArray()` would not (the empty
   // collection given in place of nothing dies before the loop body).
-  auto begin() const
-    requires requires(const T& t) { t.begin(); }
-  {
-    return (**this).begin();
-  }
-  auto end() const
-    requires requires(const T& t) { t.end(); }
-  {
-    return (**this).end();
-  }
+  auto begin() const requires requires(const T& t) { t.begin(); }
+  { return (**this).begin(); }
+  auto end() const requires requires(const T& t) { t.end(); }
+  { return (**this).end(); }
 };
 
 using JTokenPtr = JPtr<JToken>;

@@ -31,16 +31,24 @@ float Narrow(double value) {
 
 }  // namespace
 
-void JNone::Write(JsonWriter& writer) const { writer.WriteNull(); }
-void JNull::Write(JsonWriter& writer) const { writer.WriteNull(); }
+void JNone::Write(JsonWriter& writer) const {
+  writer.WriteNull();
+}
+void JNull::Write(JsonWriter& writer) const {
+  writer.WriteNull();
+}
 
-void JBool::Write(JsonWriter& writer) const { writer.Write(value_); }
+void JBool::Write(JsonWriter& writer) const {
+  writer.Write(value_);
+}
 bool JBool::Equals(const JToken& other) const {
   auto* same = dynamic_cast<const JBool*>(&other);
   return same != nullptr && same->value_ == value_;
 }
 
-void JString::Write(JsonWriter& writer) const { writer.Write(std::string_view(value_)); }
+void JString::Write(JsonWriter& writer) const {
+  writer.Write(std::string_view(value_));
+}
 bool JString::Equals(const JToken& other) const {
   auto* same = dynamic_cast<const JString*>(&other);
   return same != nullptr && same->value_ == value_;

@@ -46,8 +46,9 @@ constexpr int kFirstDecade = -4;
 // trailing zeros after it, and no point when nothing follows.
 char* WriteFixedDigits(char* out, bool negative, uint64_t digits, int exponent, int precision) {
   char text[24];
-  for (int i = precision - 1; i >= 0; --i, digits /= 10) text[i] = static_cast<char>('0' + digits % 10);
-  int last = precision;  // one past the last digit to write
+  for (int i = precision - 1; i >= 0; --i, digits /= 10)
+    text[i] = static_cast<char>('0' + digits % 10);
+  int last = precision;                                         // one past the last digit to write
   while (last > exponent + 1 && text[last - 1] == '0') --last;  // the first digit is not 0
   if (negative) *out++ = '-';
   if (exponent < 0) {
@@ -79,19 +80,21 @@ char* WriteFixedGeneral(char* out, F value) {
   static_assert(Precision + 3 < static_cast<int>(std::size(kPowersOfTen)));
   const Bits bits = std::bit_cast<Bits>(value);
   const bool negative = (bits >> (kTotalBits - 1)) != 0;
-  const int biased = static_cast<int>((bits >> kFractionBits) & ((Bits{1} << (kTotalBits - 1 - kFractionBits)) - 1));
+  const int biased = static_cast<int>((bits >> kFractionBits) &
+                                      ((Bits{1} << (kTotalBits - 1 - kFractionBits)) - 1));
   if (biased == 0) return nullptr;  // zero and subnormals
   const uint64_t mantissa = (bits & ((Bits{1} << kFractionBits) - 1)) | (Bits{1} << kFractionBits);
   const int shift = kBias + kFractionBits - biased;  // the value is mantissa / 2^shift
   const double magnitude = std::fabs(static_cast<double>(value));
-  int exponent = static_cast<int>(std::upper_bound(std::begin(kDecades), std::end(kDecades), magnitude) -
-                                  std::begin(kDecades)) + kFirstDecade - 1;
+  int exponent =
+      static_cast<int>(std::upper_bound(std::begin(kDecades), std::end(kDecades), magnitude) -
+                       std::begin(kDecades)) +
+      kFirstDecade - 1;
   if (exponent < kFirstDecade || exponent >= Precision || shift < 0 || shift > 96) return nullptr;
   // The table's doubles only estimate the decade; the exact digits correct it.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (exponent < kFirstDecade || exponent >= Precision) return nullptr;
-    const Uint128 scaled =
-        static_cast<Uint128>(mantissa) * kPowersOfTen[Precision - 1 - exponent];
+    const Uint128 scaled = static_cast<Uint128>(mantissa) * kPowersOfTen[Precision - 1 - exponent];
     Uint128 digits = scaled >> shift;
     if (digits >= kPowersOfTen[Precision]) {
       ++exponent;
@@ -134,7 +137,9 @@ std::string SpecialText(F value) {
   return value > 0 ? "Infinity" : "-Infinity";
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -192,7 +197,9 @@ std::optional<F> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-char* WriteInt(char* out, int64_t value) { return std::to_chars(out, out + kMaxChars, value).ptr; }
+char* WriteInt(char* out, int64_t value) {
+  return std::to_chars(out, out + kMaxChars, value).ptr;
+}
 
 char* WriteUnsigned(char* out, uint64_t value) {
   return std::to_chars(out, out + kMaxChars, value).ptr;
@@ -218,10 +225,18 @@ std::string DoubleText(double value) {
   return end == nullptr ? SpecialText(value) : std::string(text, end);
 }
 
-std::optional<int32_t> ParseInt(std::string_view text) { return ParseInteger<int32_t>(text); }
-std::optional<int64_t> ParseLong(std::string_view text) { return ParseInteger<int64_t>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return ParseDecimal<float>(text); }
-std::optional<double> ParseDouble(std::string_view text) { return ParseDecimal<double>(text); }
+std::optional<int32_t> ParseInt(std::string_view text) {
+  return ParseInteger<int32_t>(text);
+}
+std::optional<int64_t> ParseLong(std::string_view text) {
+  return ParseInteger<int64_t>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+  return ParseDecimal<float>(text);
+}
+std::optional<double> ParseDouble(std::string_view text) {
+  return ParseDecimal<double>(text);
+}
 
 std::optional<bool> ParseBool(std::string_view text) {
   text = Trim(text);

@@ -30,7 +30,9 @@ struct ThreadLists {
 
 extern constinit thread_local ThreadLists lists;
 
-constexpr size_t ClassOf(size_t bytes) { return (bytes + kGranule - 1) / kGranule - 1; }
+constexpr size_t ClassOf(size_t bytes) {
+  return (bytes + kGranule - 1) / kGranule - 1;
+}
 
 // A block of the class from the rest of the newest chunk, or from a new chunk.
 void* AllocateFresh(size_t cls);

@@ -19,8 +19,10 @@ std::optional<NumberFormat> ParseNumberFormat(std::string_view format) {
   NumberFormat parsed{static_cast<char>(format[0] & ~0x20), -1};  // letter case does not matter
   if (parsed.letter != 'D' && parsed.letter != 'F' && parsed.letter != 'N') return std::nullopt;
   if (format.size() > 1) {
-    const auto [end, error] = std::from_chars(format.data() + 1, format.data() + format.size(), parsed.precision);
-    if (error != std::errc() || end != format.data() + format.size() || parsed.precision > 99) return std::nullopt;
+    const auto [end, error] =
+        std::from_chars(format.data() + 1, format.data() + format.size(), parsed.precision);
+    if (error != std::errc() || end != format.data() + format.size() || parsed.precision > 99)
+      return std::nullopt;
   }
   return parsed;
 }
@@ -72,20 +74,29 @@ std::optional<std::string> FormatArg::Write(std::string_view format) const {
     switch (number->letter) {
       case 'D': {
         std::string digits = std::to_string(Magnitude(*integer));
-        if (number->precision > static_cast<int>(digits.size())) digits.insert(0, number->precision - digits.size(), '0');
+        if (number->precision > static_cast<int>(digits.size()))
+          digits.insert(0, number->precision - digits.size(), '0');
         return (*integer < 0 ? "-" : "") + digits;
       }
-      case 'F': return Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision);
-      case 'N': return Grouped(Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision));
-      default: return std::to_string(*integer);
+      case 'F':
+        return Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision);
+      case 'N':
+        return Grouped(
+            Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision));
+      default:
+        return std::to_string(*integer);
     }
   }
   const double real = std::get<double>(value_);
   switch (number->letter) {
-    case 'D': return std::nullopt;  // whole numbers only
-    case 'F': return Fixed(real, number->precision < 0 ? 2 : number->precision);
-    case 'N': return Grouped(Fixed(real, number->precision < 0 ? 2 : number->precision));
-    default: return Shortest(real);
+    case 'D':
+      return std::nullopt;  // whole numbers only
+    case 'F':
+      return Fixed(real, number->precision < 0 ? 2 : number->precision);
+    case 'N':
+      return Grouped(Fixed(real, number->precision < 0 ? 2 : number->precision));
+    default:
+      return Shortest(real);
   }
 }
 
@@ -107,7 +118,8 @@ std::optional<FormatItem> ParseItem(std::string_view item) {
   if (const size_t comma = item.find(','); comma != std::string_view::npos) {
     std::string_view width = item.substr(comma + 1);
     while (!width.empty() && width.front() == ' ') width.remove_prefix(1);
-    const auto [end, error] = std::from_chars(width.data(), width.data() + width.size(), parsed.alignment);
+    const auto [end, error] =
+        std::from_chars(width.data(), width.data() + width.size(), parsed.alignment);
     if (width.empty() || error != std::errc() || end != width.data() + width.size() ||
         std::abs(parsed.alignment) > 1000) {
       return std::nullopt;
@@ -162,7 +174,8 @@ std::optional<std::string> FormatComposite(std::string_view text, std::span<cons
         if (!written) return false;
         const size_t width = static_cast<size_t>(std::abs(item.alignment));
         const size_t length = CodePoints(*written);
-        if (length < width) written->insert(item.alignment > 0 ? 0 : written->size(), width - length, ' ');
+        if (length < width)
+          written->insert(item.alignment > 0 ? 0 : written->size(), width - length, ' ');
         out += *written;
         return true;
       });
@@ -171,7 +184,8 @@ std::optional<std::string> FormatComposite(std::string_view text, std::span<cons
 }
 
 bool IsWellFormedComposite(std::string_view text) {
-  return WalkComposite(text, [](std::string_view) {}, [](const FormatItem&) { return true; });
+  return WalkComposite(
+      text, [](std::string_view) {}, [](const FormatItem&) { return true; });
 }
 
 }  // namespace xq

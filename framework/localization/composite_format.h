@@ -14,12 +14,12 @@ namespace xq {
 class FormatArg {
  public:
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  FormatArg(T value) : value_(static_cast<int64_t>(value)) {}  // NOLINT: arguments convert implicitly
+  requires(!std::same_as<T, bool>) FormatArg(T value)
+      : value_(static_cast<int64_t>(value)) {}  // NOLINT: arguments convert implicitly
   template <std::floating_point T>
-  FormatArg(T value) : value_(static_cast<double>(value)) {}  // NOLINT
-  FormatArg(bool value) : value_(value) {}                    // NOLINT
-  FormatArg(std::string value) : value_(std::move(value)) {}  // NOLINT
+  FormatArg(T value) : value_(static_cast<double>(value)) {}         // NOLINT
+  FormatArg(bool value) : value_(value) {}                           // NOLINT
+  FormatArg(std::string value) : value_(std::move(value)) {}         // NOLINT
   FormatArg(std::string_view value) : value_(std::string(value)) {}  // NOLINT
   FormatArg(const char* value) : value_(std::string(value)) {}       // NOLINT
 

@@ -31,7 +31,9 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -71,8 +73,9 @@ LanguageEnum LanguageOfDevice(std::string_view deviceLanguage) {
   if (language == "zh") {
     const std::string_view rest = std::string_view(code).substr(language.size());
     const std::string_view region = rest.empty() ? rest : rest.substr(1);
-    const bool traditional = rest.find("hant") != std::string_view::npos || StartsWith(region, "tw") ||
-                             StartsWith(region, "hk") || StartsWith(region, "mo");
+    const bool traditional = rest.find("hant") != std::string_view::npos ||
+                             StartsWith(region, "tw") || StartsWith(region, "hk") ||
+                             StartsWith(region, "mo");
     return traditional ? LanguageEnum::zht : LanguageEnum::zh;
   }
   if (language == "en") return LanguageEnum::en;
@@ -82,8 +85,8 @@ LanguageEnum LanguageOfDevice(std::string_view deviceLanguage) {
 }
 
 bool IsPlayableLanguage(LanguageEnum language) {
-  return language == LanguageEnum::zh || language == LanguageEnum::zht || language == LanguageEnum::en ||
-         language == LanguageEnum::vi;
+  return language == LanguageEnum::zh || language == LanguageEnum::zht ||
+         language == LanguageEnum::en || language == LanguageEnum::vi;
 }
 
 }  // namespace xq

@@ -4,8 +4,8 @@
 
 #include "framework/localization/localized_dict.h"
 #include "framework/localization/lresources.h"
-#include "framework/update/uresources.h"
 #include "framework/storage/player_prefs_aes.h"
+#include "framework/update/uresources.h"
 #include "runtime/core/application.h"
 #include "runtime/core/log.h"
 
@@ -31,7 +31,9 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-LanguageEnum Localization::Language() { return Current(); }
+LanguageEnum Localization::Language() {
+  return Current();
+}
 
 void Localization::SetLanguage(LanguageEnum language) {
   const LanguageEnum old = Current();
@@ -41,10 +43,13 @@ void Localization::SetLanguage(LanguageEnum language) {
   if (Listener()) Listener()(old, language);
 }
 
-void Localization::SetOnLanguageChanged(LanguageChanged listener) { Listener() = std::move(listener); }
+void Localization::SetOnLanguageChanged(LanguageChanged listener) {
+  Listener() = std::move(listener);
+}
 
 std::string Localization::LanguagePath(LanguageEnum language) {
-  return language == LanguageEnum::unkonwn ? std::string() : std::string(LanguageName(language)) + "/";
+  return language == LanguageEnum::unkonwn ? std::string()
+                                           : std::string(LanguageName(language)) + "/";
 }
 
 LanguageEnum Localization::SystemLang() {
@@ -59,7 +64,8 @@ LanguageEnum Localization::SystemLang() {
   }
   const std::string& device = rt::Application::systemLanguage();
   const LanguageEnum mapped = LanguageOfDevice(device);
-  rt::Log::Info("没有找到StreamingAsset中的语言,使用系统语言:" + device + " => " + std::string(LanguageName(mapped)));
+  rt::Log::Info("没有找到StreamingAsset中的语言,使用系统语言:" + device + " => " +
+                std::string(LanguageName(mapped)));
   return mapped;
 }
 
@@ -79,8 +85,14 @@ void Localization::StartUp() {
   LString::Load_KavoText();
 }
 
-void LString::Load_UIPrefabText() { LocalizedDict::Ins().Load("UIPrefabText"); }
-void LString::Load_ClientScriptText() { LocalizedDict::Ins().Load("ClientScriptText"); }
-void LString::Load_KavoText() { LocalizedDict::Ins().Load("KavoText"); }
+void LString::Load_UIPrefabText() {
+  LocalizedDict::Ins().Load("UIPrefabText");
+}
+void LString::Load_ClientScriptText() {
+  LocalizedDict::Ins().Load("ClientScriptText");
+}
+void LString::Load_KavoText() {
+  LocalizedDict::Ins().Load("KavoText");
+}
 
 }  // namespace xq

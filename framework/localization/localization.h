@@ -24,7 +24,9 @@ class Localization {
   // A language's resource folder with its slash ("zh/"); empty for unkonwn.
   static std::string LanguagePath(LanguageEnum language);
   static std::string CurrentPath() { return LanguagePath(Language()); }
-  static std::string ConvertAssetPath(std::string_view path) { return CurrentPath() + std::string(path); }
+  static std::string ConvertAssetPath(std::string_view path) {
+    return CurrentPath() + std::string(path);
+  }
 
   // The language named in the packaged "language.txt", else the device's.
   static LanguageEnum SystemLang();

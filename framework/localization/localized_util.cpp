@@ -19,7 +19,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 }  // namespace
 
-std::string LocalizedUtil::RecoverNewLine(std::string_view text) { return ReplaceAll(text, "$$$", "\r\n"); }
+std::string LocalizedUtil::RecoverNewLine(std::string_view text) {
+  return ReplaceAll(text, "$$$", "\r\n");
+}
 
 std::string LocalizedUtil::ReplaceNewLine(std::string_view text) {
   return ReplaceAll(ReplaceAll(ReplaceAll(text, "\r\n", "$$$"), "\r", "$$$"), "\n", "$$$");

@@ -16,8 +16,7 @@ class LocalizedUtil {
   // itself (logged) when the tables have no text for it.
   static std::string t(std::string_view key) { return LocalizedDict::Ins().Localized(key, {}); }
   template <class... Args>
-    requires(sizeof...(Args) > 0)
-  static std::string t(std::string_view key, Args&&... args) {
+  requires(sizeof...(Args) > 0) static std::string t(std::string_view key, Args&&... args) {
     const std::vector<FormatArg> list{FormatArg(std::forward<Args>(args))...};
     return LocalizedDict::Ins().Localized(key, list);
   }

@@ -22,13 +22,15 @@ class LResources {
   static std::shared_ptr<T> Load(std::string_view path) {
     return UResources::Load<T>(Localization::ConvertAssetPath(path));
   }
-  static void LoadAsync(std::string_view path, rt::AssetKind kind, UResources::AssetCallback callback) {
+  static void LoadAsync(std::string_view path, rt::AssetKind kind,
+                        UResources::AssetCallback callback) {
     UResources::LoadAsync(Localization::ConvertAssetPath(path), kind, std::move(callback));
   }
   static std::optional<std::string> LoadStreamingAsset(std::string_view name) {
     return UResources::LoadStreamingAsset(Localization::ConvertAssetPath(name));
   }
-  static void LoadStreamingAssetAsync(std::string_view name, std::function<void(std::optional<std::string>)> callback) {
+  static void LoadStreamingAssetAsync(std::string_view name,
+                                      std::function<void(std::optional<std::string>)> callback) {
     UResources::LoadStreamingAssetAsync(Localization::ConvertAssetPath(name), std::move(callback));
   }
 };

@@ -18,10 +18,14 @@ namespace {
 const nettle_cipher* CipherFor(const CipherKey& key) {
   if (key.iv.size() != AES_BLOCK_SIZE) return nullptr;
   switch (key.key.size()) {
-    case AES128_KEY_SIZE: return &nettle_aes128;
-    case AES192_KEY_SIZE: return &nettle_aes192;
-    case AES256_KEY_SIZE: return &nettle_aes256;
-    default: return nullptr;
+    case AES128_KEY_SIZE:
+      return &nettle_aes128;
+    case AES192_KEY_SIZE:
+      return &nettle_aes192;
+    case AES256_KEY_SIZE:
+      return &nettle_aes256;
+    default:
+      return nullptr;
   }
 }
 
@@ -37,17 +41,21 @@ std::optional<std::string> RunCbc(Direction direction, std::string data, const C
   auto* bytes = reinterpret_cast<uint8_t*>(data.data());
   if (direction == Direction::kEncrypt) {
     cipher->set_encrypt_key(context.data(), key_bytes);
-    cbc_encrypt(context.data(), cipher->encrypt, AES_BLOCK_SIZE, iv.data(), data.size(), bytes, bytes);
+    cbc_encrypt(context.data(), cipher->encrypt, AES_BLOCK_SIZE, iv.data(), data.size(), bytes,
+                bytes);
   } else {
     cipher->set_decrypt_key(context.data(), key_bytes);
-    cbc_decrypt(context.data(), cipher->decrypt, AES_BLOCK_SIZE, iv.data(), data.size(), bytes, bytes);
+    cbc_decrypt(context.data(), cipher->decrypt, AES_BLOCK_SIZE, iv.data(), data.size(), bytes,
+                bytes);
   }
   return data;
 }
 
 }  // namespace
 
-bool AESUtil::IsValidKey(const CipherKey& key) { return CipherFor(key) != nullptr; }
+bool AESUtil::IsValidKey(const CipherKey& key) {
+  return CipherFor(key) != nullptr;
+}
 
 std::optional<std::string> AESUtil::Encrypt(std::string_view plain, const CipherKey& key) {
   std::string padded(plain);

@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 
 CacheFile::CacheFile(fs::path root) : root_(std::move(root)) {}
 
-CacheFile CacheFile::Persistent() { return CacheFile(rt::Application::persistentDataPath()); }
+CacheFile CacheFile::Persistent() {
+  return CacheFile(rt::Application::persistentDataPath());
+}
 
 std::optional<fs::path> CacheFile::Resolve(std::string_view path) const {
   const fs::path relative(path);
@@ -31,7 +33,8 @@ bool CacheFile::Save(std::string_view path, std::string_view bytes) const {
   std::error_code error;
   fs::create_directories(target->parent_path(), error);
   if (error) {
-    rt::Log::Error("[CacheFile] cannot make the folder of " + std::string(path) + ": " + error.message());
+    rt::Log::Error("[CacheFile] cannot make the folder of " + std::string(path) + ": " +
+                   error.message());
     return false;
   }
   if (!WriteFileReplacing(*target, bytes)) {

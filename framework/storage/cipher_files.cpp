@@ -14,39 +14,47 @@ bool WriteCipher(const std::filesystem::path& path, const std::optional<std::str
 
 }  // namespace
 
-std::optional<std::string> AESFileUtil::ReadAllText(const std::filesystem::path& path, const CipherKey& key) {
+std::optional<std::string> AESFileUtil::ReadAllText(const std::filesystem::path& path,
+                                                    const CipherKey& key) {
   const auto cipher = ReadFileBytes(path);
   return cipher ? AESUtil::Decrypt(*cipher, key) : std::nullopt;
 }
 
-bool AESFileUtil::WriteAllText(const std::filesystem::path& path, std::string_view text, const CipherKey& key) {
+bool AESFileUtil::WriteAllText(const std::filesystem::path& path, std::string_view text,
+                               const CipherKey& key) {
   return WriteCipher(path, AESUtil::Encrypt(text, key));
 }
 
-std::optional<std::string> AESFileUtil::ReadAllBytes(const std::filesystem::path& path, const CipherKey& key) {
+std::optional<std::string> AESFileUtil::ReadAllBytes(const std::filesystem::path& path,
+                                                     const CipherKey& key) {
   const auto cipher = ReadFileBytes(path);
   return cipher ? AESUtil::DecryptBytes(*cipher, key) : std::nullopt;
 }
 
-bool AESFileUtil::WriteAllBytes(const std::filesystem::path& path, std::string_view bytes, const CipherKey& key) {
+bool AESFileUtil::WriteAllBytes(const std::filesystem::path& path, std::string_view bytes,
+                                const CipherKey& key) {
   return WriteCipher(path, AESUtil::Encrypt(bytes, key));
 }
 
-std::optional<std::string> DESFileUtil::Read(const std::filesystem::path& path, const CipherKey& key) {
+std::optional<std::string> DESFileUtil::Read(const std::filesystem::path& path,
+                                             const CipherKey& key) {
   const auto cipher = ReadFileBytes(path);
   return cipher ? DESUtil::Decrypt(*cipher, key) : std::nullopt;
 }
 
-bool DESFileUtil::Write(const std::filesystem::path& path, std::string_view text, const CipherKey& key) {
+bool DESFileUtil::Write(const std::filesystem::path& path, std::string_view text,
+                        const CipherKey& key) {
   return WriteCipher(path, DESUtil::Encrypt(text, key));
 }
 
-bool DESFileUtil::Encrypt(const std::filesystem::path& src, const std::filesystem::path& dst, const CipherKey& key) {
+bool DESFileUtil::Encrypt(const std::filesystem::path& src, const std::filesystem::path& dst,
+                          const CipherKey& key) {
   const auto plain = ReadFileBytes(src);
   return plain && Write(dst, *plain, key);
 }
 
-bool DESFileUtil::Decrypt(const std::filesystem::path& src, const std::filesystem::path& dst, const CipherKey& key) {
+bool DESFileUtil::Decrypt(const std::filesystem::path& src, const std::filesystem::path& dst,
+                          const CipherKey& key) {
   const auto plain = Read(src, key);
   return plain && WriteFileReplacing(dst, *plain);
 }
@@ -61,12 +69,14 @@ bool DESFileUtil::DefaultWrite(const std::filesystem::path& path, std::string_vi
   return key && Write(path, text, *key);
 }
 
-bool DESFileUtil::DefaultEncrypt(const std::filesystem::path& src, const std::filesystem::path& dst) {
+bool DESFileUtil::DefaultEncrypt(const std::filesystem::path& src,
+                                 const std::filesystem::path& dst) {
   const CipherKey* key = CipherSettings::InstalledDes();
   return key && Encrypt(src, dst, *key);
 }
 
-bool DESFileUtil::DefaultDecrypt(const std::filesystem::path& src, const std::filesystem::path& dst) {
+bool DESFileUtil::DefaultDecrypt(const std::filesystem::path& src,
+                                 const std::filesystem::path& dst) {
   const CipherKey* key = CipherSettings::InstalledDes();
   return key && Decrypt(src, dst, *key);
 }

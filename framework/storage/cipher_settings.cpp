@@ -10,8 +10,12 @@ std::optional<CipherSettings>& Slot() {
 
 }  // namespace
 
-void CipherSettings::Install(std::optional<CipherSettings> settings) { Slot() = std::move(settings); }
+void CipherSettings::Install(std::optional<CipherSettings> settings) {
+  Slot() = std::move(settings);
+}
 
-const CipherSettings* CipherSettings::Installed() { return Slot() ? &*Slot() : nullptr; }
+const CipherSettings* CipherSettings::Installed() {
+  return Slot() ? &*Slot() : nullptr;
+}
 
 }  // namespace xq

@@ -23,7 +23,8 @@ std::optional<CipherKey> ReadKey(const JObjectPtr& settings, const char* name, s
 
 }  // namespace
 
-std::optional<CipherSettings> CipherSettingsFile::Read(const std::filesystem::path& path, std::string& error) {
+std::optional<CipherSettings> CipherSettingsFile::Read(const std::filesystem::path& path,
+                                                       std::string& error) {
   const auto text = ReadFileBytes(path);
   if (!text) {
     error = "cannot read " + path.string();

@@ -26,7 +26,9 @@ std::string Finish(md5_ctx& ctx) {
   return Hex(digest.data(), digest.size());
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ std::optional<std::string> MD5Util::GetMD5ForFile(const std::filesystem::path& p
   std::array<char, 64 * 1024> buffer{};
   while (in) {
     in.read(buffer.data(), buffer.size());
-    md5_update(&ctx, static_cast<size_t>(in.gcount()), reinterpret_cast<const uint8_t*>(buffer.data()));
+    md5_update(&ctx, static_cast<size_t>(in.gcount()),
+               reinterpret_cast<const uint8_t*>(buffer.data()));
   }
   if (in.bad()) return std::nullopt;
   return Finish(ctx);

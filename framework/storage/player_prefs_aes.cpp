@@ -41,21 +41,35 @@ std::string NumberText(T value) {
 
 }  // namespace
 
-std::string PlayerPrefsAES::StoredKey(std::string_view name) { return MD5Util::GetMD5(name); }
+std::string PlayerPrefsAES::StoredKey(std::string_view name) {
+  return MD5Util::GetMD5(name);
+}
 
 void PlayerPrefsAES::SetString(std::string_view name, std::string_view value) {
   auto cipher = AESUtil::DefaultEncrypt(value);
-  if (!cipher) throw std::runtime_error("Could not store preference value: no cipher keys are installed");
+  if (!cipher)
+    throw std::runtime_error("Could not store preference value: no cipher keys are installed");
   rt::PlayerPrefs::SetString(StoredKey(name), std::move(*cipher));  // throws when the store refuses
 }
 
-void PlayerPrefsAES::SetInt(std::string_view name, int32_t value) { SetString(name, NumberText(value)); }
-void PlayerPrefsAES::SetLong(std::string_view name, int64_t value) { SetString(name, NumberText(value)); }
-void PlayerPrefsAES::SetFloat(std::string_view name, float value) { SetString(name, NumberText(value)); }
-void PlayerPrefsAES::SetDouble(std::string_view name, double value) { SetString(name, NumberText(value)); }
-void PlayerPrefsAES::SetBool(std::string_view name, bool value) { SetString(name, value ? "True" : "False"); }
+void PlayerPrefsAES::SetInt(std::string_view name, int32_t value) {
+  SetString(name, NumberText(value));
+}
+void PlayerPrefsAES::SetLong(std::string_view name, int64_t value) {
+  SetString(name, NumberText(value));
+}
+void PlayerPrefsAES::SetFloat(std::string_view name, float value) {
+  SetString(name, NumberText(value));
+}
+void PlayerPrefsAES::SetDouble(std::string_view name, double value) {
+  SetString(name, NumberText(value));
+}
+void PlayerPrefsAES::SetBool(std::string_view name, bool value) {
+  SetString(name, value ? "True" : "False");
+}
 
-std::optional<std::string> PlayerPrefsAES::GetString(std::string_view name, std::optional<std::string> def) {
+std::optional<std::string> PlayerPrefsAES::GetString(std::string_view name,
+                                                     std::optional<std::string> def) {
   const std::string stored = rt::PlayerPrefs::GetString(StoredKey(name), "");
   if (stored.empty()) return def;
   auto plain = AESUtil::DefaultDecrypt(stored);

@@ -24,7 +24,8 @@ class PlayerPrefsAES {
 
   // `def` for an absent or empty entry, and (logged, without the value) for one that does
   // not decipher.
-  static std::optional<std::string> GetString(std::string_view name, std::optional<std::string> def);
+  static std::optional<std::string> GetString(std::string_view name,
+                                              std::optional<std::string> def);
   // `def` also when the text does not read as that type.
   static int32_t GetInt(std::string_view name, int32_t def);
   static int64_t GetLong(std::string_view name, int64_t def);

@@ -15,8 +15,8 @@ std::vector<std::string> ReadColumns(const std::string& table, const JObject& so
   for (const JTokenPtr& name : *names) {
     auto text = name->GetString();
     if (!text) {
-      throw JsonLiteDBException(table, "Column " + std::to_string(columns.size()) +
-                                           " is not a string");
+      throw JsonLiteDBException(table,
+                                "Column " + std::to_string(columns.size()) + " is not a string");
     }
     if (!seen.insert(*text).second) {
       throw JsonLiteDBException(table, "Column \"" + *text + "\" repeats");

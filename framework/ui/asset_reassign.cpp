@@ -11,7 +11,8 @@ namespace xq {
 void TextFontReassign::InstallLatinFontRequest() {
   onFontReq = [](const std::string& path) -> std::shared_ptr<rt::Font> {
     for (const char* decorative : {"lishu", "zhunYuan", "zuyuan"}) {
-      if (path.find(decorative) != std::string::npos) return UResources::Load<rt::Font>(kBuiltInFont);
+      if (path.find(decorative) != std::string::npos)
+        return UResources::Load<rt::Font>(kBuiltInFont);
     }
     return LResources::Load<rt::Font>(path);
   };
@@ -27,7 +28,8 @@ void TextFontReassign::Reassign() {
   if (!text) text = gameObject()->GetComponent<rt::Text>();
   rt::Text* t = text.get();
   if (!t) return;
-  std::shared_ptr<rt::Font> font = onFontReq ? onFontReq(fontPath) : LResources::Load<rt::Font>(fontPath);
+  std::shared_ptr<rt::Font> font =
+      onFontReq ? onFontReq(fontPath) : LResources::Load<rt::Font>(fontPath);
   if (font && font != t->font) t->font = std::move(font);
 }
 
@@ -45,7 +47,8 @@ void ImageSpriteReassign::ReAssign() {
   if (!img) return;
   std::shared_ptr<rt::Sprite> sprite;
   if (!atlasPath.empty()) {
-    if (auto atlas = LResources::Load<rt::SpriteAtlas>(atlasPath)) sprite = atlas->GetSprite(spriteName);
+    if (auto atlas = LResources::Load<rt::SpriteAtlas>(atlasPath))
+      sprite = atlas->GetSprite(spriteName);
   } else if (auto texture = LResources::Load<rt::Texture2D>(spriteName)) {
     sprite = rt::Sprite::Whole(std::move(texture));
   }

@@ -22,7 +22,8 @@ void BigCommonDialog::Methods(rt::MethodTable& m) {
 ZUI::UIGroupPtr BigCommonDialog::Show(bool longBody, std::function<void()> done) {
   ZUI::ModMenu* menu = ZUI::ModMenu::InsOr("BigCommonDialog");
   if (!menu) return nullptr;
-  return menu->Overlay({"UI/AlphaBG", "UI/BigCommonDialog"}, rt::MakeArgs(longBody, std::move(done)));
+  return menu->Overlay({"UI/AlphaBG", "UI/BigCommonDialog"},
+                       rt::MakeArgs(longBody, std::move(done)));
 }
 
 void BigCommonDialog::OnUIShowArgs(bool longBody, std::function<void()> done) {

@@ -1,8 +1,8 @@
 #include "framework/ui/black.h"
 
-#include "runtime/ui/ui_tweens.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
+#include "runtime/ui/ui_tweens.h"
 
 namespace xq {
 

@@ -46,9 +46,12 @@ void ChooseLangDialog::OnSwitchClick() {
   PlayerPrefsAES::SetString("lang", on.front()->gameObject()->name());
   if (ZUI::ModMenu* menu = ZUI::ModMenu::Ins) menu->Back(true);
   if (onSaveServices) onSaveServices();
-  Black::FadeOutIn(kFade, [] {
-    if (onRestart) onRestart();
-  }, nullptr);
+  Black::FadeOutIn(
+      kFade,
+      [] {
+        if (onRestart) onRestart();
+      },
+      nullptr);
 }
 
 }  // namespace xq

@@ -52,10 +52,10 @@ ZUI::UIGroupPtr CommonDialog::Show(Text title, Text content, Text confirmText, T
                                    Action confirmAction, Action cancelAction, bool isBtn) {
   ZUI::ModMenu* menu = ZUI::ModMenu::InsOr("CommonDialog");
   if (!menu) return nullptr;
-  return menu->Overlay(UINames, rt::MakeArgs(std::move(title), std::move(content),
-                                             std::move(confirmText), std::move(cancelText),
-                                             std::move(confirmAction), std::move(cancelAction),
-                                             isBtn));
+  return menu->Overlay(UINames,
+                       rt::MakeArgs(std::move(title), std::move(content), std::move(confirmText),
+                                    std::move(cancelText), std::move(confirmAction),
+                                    std::move(cancelAction), isBtn));
 }
 
 ZUI::UIGroupPtr CommonDialog::Alert(Text content, Action confirmAction) {

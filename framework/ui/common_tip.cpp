@@ -1,8 +1,8 @@
 #include "framework/ui/common_tip.h"
 
-#include "runtime/ui/ui_tweens.h"
 #include "framework/ui/ui_mod.h"
 #include "runtime/core/log.h"
+#include "runtime/ui/ui_tweens.h"
 
 namespace xq {
 

@@ -12,7 +12,8 @@ void Rotate::Fields(rt::FieldVisitor& f) {
 }
 
 void Rotate::Update() {
-  const auto dt = static_cast<float>(timeScale ? rt::Time::deltaTime() : rt::Time::unscaledDeltaTime());
+  const auto dt =
+      static_cast<float>(timeScale ? rt::Time::deltaTime() : rt::Time::unscaledDeltaTime());
   transform()->set_localEulerAngles(transform()->localEulerAngles() + eulerAngle * dt);
 }
 

@@ -10,7 +10,9 @@
 namespace xq {
 
 // The straight line from a to b, exactly b at f = 1.
-inline float Lerp(float a, float b, float f) { return f == 1 ? b : a + (b - a) * f; }
+inline float Lerp(float a, float b, float f) {
+  return f == 1 ? b : a + (b - a) * f;
+}
 inline rt::Vec3 Lerp(rt::Vec3 a, rt::Vec3 b, float f) {
   return {Lerp(a.x, b.x, f), Lerp(a.y, b.y, f), Lerp(a.z, b.z, f)};
 }

@@ -50,8 +50,8 @@ class VectorDataList final : public IDataList {
 };
 
 struct SimpleViewHolder {
-  rt::GameObject* root = nullptr;   // the cell
-  int itemIndex = 0;                // the position of its item in the list
+  rt::GameObject* root = nullptr;  // the cell
+  int itemIndex = 0;               // the position of its item in the list
   rt::LayoutElement* layoutElement = nullptr;
 };
 

@@ -23,7 +23,9 @@ void SliderColors::Awake() {
   }
 }
 
-void SliderColors::Start() { Apply(); }
+void SliderColors::Start() {
+  Apply();
+}
 
 void SliderColors::OnDestroy() {
   if (rt::Slider* s = slider_.get()) s->onValueChanged.RemoveListener(listener_);

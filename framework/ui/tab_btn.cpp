@@ -29,7 +29,9 @@ void TabBtn::Methods(rt::MethodTable& m) {
   m.Add("OnToggleOn", &TabBtn::OnToggleOn);
 }
 
-void TabBtn::Awake() { _toggle = gameObject()->GetComponent<rt::Toggle>(); }
+void TabBtn::Awake() {
+  _toggle = gameObject()->GetComponent<rt::Toggle>();
+}
 
 void TabBtn::SetActive(bool active) {
   if (!active) return;

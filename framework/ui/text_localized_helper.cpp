@@ -30,7 +30,8 @@ void TextHelper::Fields(rt::FieldVisitor& f) {
 
 void TextHelper::Awake() {
   if (Key.empty()) return;
-  if (auto* text = gameObject()->GetComponent<rt::Text>()) text->set_text(LocalizedUtil::ToLocalized(Key));
+  if (auto* text = gameObject()->GetComponent<rt::Text>())
+    text->set_text(LocalizedUtil::ToLocalized(Key));
 }
 
 }  // namespace xq

@@ -72,8 +72,12 @@ void TweenRotation::Fields(rt::FieldVisitor& f) {
   f("worldSpace", worldSpace);
 }
 
-rt::Vec3 TweenScale::value() const { return transform()->localScale(); }
-void TweenScale::set_value(rt::Vec3 v) { transform()->set_localScale(v); }
+rt::Vec3 TweenScale::value() const {
+  return transform()->localScale();
+}
+void TweenScale::set_value(rt::Vec3 v) {
+  transform()->set_localScale(v);
+}
 
 void TweenTransform::Fields(rt::FieldVisitor& f) {
   UITweener::Fields(f);

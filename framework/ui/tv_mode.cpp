@@ -17,6 +17,8 @@ bool IsOn() {
   return source && source();
 }
 
-void SetSource(std::function<bool()> source) { Source() = std::move(source); }
+void SetSource(std::function<bool()> source) {
+  Source() = std::move(source);
+}
 
 }  // namespace xq::TvMode

@@ -32,8 +32,8 @@ class UIBehaviour : public rt::Script, public IUIPoolBehaviour, public IUIStackB
   template <class C, class... P>
   rt::ArgsReceiver* ShowArgs(void (C::*method)(P...)) {
     if (!showArgs_) {
-      showArgs_ = rt::BindArgs(static_cast<C*>(this), method,
-                               std::string(TypeName()) + "::OnUIShowArgs");
+      showArgs_ =
+          rt::BindArgs(static_cast<C*>(this), method, std::string(TypeName()) + "::OnUIShowArgs");
     }
     return showArgs_.get();
   }

@@ -19,7 +19,8 @@ template <class F>
 void UIItem::ForEachHook(const char* name, F&& call) {
   if (!instance_) return;
   for (const Hook& h : UiStackBehaviours) {
-    if (rt::Component* c = h.component.get()) rt::GuardedHook(name, *c, [&] { call(*h.behaviour); });
+    if (rt::Component* c = h.component.get())
+      rt::GuardedHook(name, *c, [&] { call(*h.behaviour); });
   }
 }
 

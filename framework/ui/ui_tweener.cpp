@@ -10,13 +10,13 @@ namespace xq {
 namespace {
 
 const std::vector<std::string_view> kEaseNames = {
-    "easeInQuad",    "easeOutQuad",     "easeInOutQuad",  "easeInCubic",   "easeOutCubic",
-    "easeInOutCubic", "easeInQuart",    "easeOutQuart",   "easeInOutQuart", "easeInQuint",
-    "easeOutQuint",  "easeInOutQuint",  "easeInSine",     "easeOutSine",   "easeInOutSine",
-    "easeInExpo",    "easeOutExpo",     "easeInOutExpo",  "easeInCirc",    "easeOutCirc",
-    "easeInOutCirc", "linear",          "spring",         "easeInBounce",  "easeOutBounce",
-    "easeInOutBounce", "easeInBack",    "easeOutBack",    "easeInOutBack", "easeInElastic",
-    "easeOutElastic", "easeInOutElastic", "punch"};
+    "easeInQuad",      "easeOutQuad",      "easeInOutQuad", "easeInCubic",    "easeOutCubic",
+    "easeInOutCubic",  "easeInQuart",      "easeOutQuart",  "easeInOutQuart", "easeInQuint",
+    "easeOutQuint",    "easeInOutQuint",   "easeInSine",    "easeOutSine",    "easeInOutSine",
+    "easeInExpo",      "easeOutExpo",      "easeInOutExpo", "easeInCirc",     "easeOutCirc",
+    "easeInOutCirc",   "linear",           "spring",        "easeInBounce",   "easeOutBounce",
+    "easeInOutBounce", "easeInBack",       "easeOutBack",   "easeInOutBack",  "easeInElastic",
+    "easeOutElastic",  "easeInOutElastic", "punch"};
 
 }  // namespace
 
@@ -50,7 +50,9 @@ float UITweener::amountPerDelta() {
   return mAmountPerDelta;
 }
 
-void UITweener::set_tweenFactor(float f) { mFactor = std::clamp(f, 0.f, 1.f); }
+void UITweener::set_tweenFactor(float f) {
+  mFactor = std::clamp(f, 0.f, 1.f);
+}
 
 // A tween played from code before its first frame has begun already; stepping it here too
 // would move it twice in that frame (its Update follows).
@@ -58,7 +60,9 @@ void UITweener::Start() {
   if (!mStarted) DoUpdate();
 }
 
-void UITweener::Update() { DoUpdate(); }
+void UITweener::Update() {
+  DoUpdate();
+}
 
 void UITweener::DoUpdate() {
   double delta = ignoreTimeScale ? rt::Time::unscaledDeltaTime() : rt::Time::deltaTime();

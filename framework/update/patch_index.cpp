@@ -5,7 +5,8 @@
 namespace xq {
 
 const Patch* PatchIndex::Find(std::string_view name) const {
-  const auto found = std::find_if(Patches.begin(), Patches.end(), [&](const Entry& e) { return e.first == name; });
+  const auto found =
+      std::find_if(Patches.begin(), Patches.end(), [&](const Entry& e) { return e.first == name; });
   return found == Patches.end() ? nullptr : &found->second;
 }
 
@@ -43,18 +44,21 @@ std::string PatchIndex::PatchUrl(const std::string& name, const Patch& patch) co
   return url;
 }
 
-std::vector<PatchIndex::Entry> FilterNewPatches(const PatchIndex& offered, const PatchIndex& local) {
+std::vector<PatchIndex::Entry> FilterNewPatches(const PatchIndex& offered,
+                                                const PatchIndex& local) {
   std::vector<PatchIndex::Entry> wanted;
   for (const auto& [name, patch] : offered.Patches) {
     const Patch* have = local.Find(name);
-    if (have == nullptr || patch.NeedDelete() || have->Version < patch.Version) wanted.emplace_back(name, patch);
+    if (have == nullptr || patch.NeedDelete() || have->Version < patch.Version)
+      wanted.emplace_back(name, patch);
   }
   return wanted;
 }
 
 bool IsSafePatchName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name != INDEX_FILE_NAME &&
-         name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+         name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 std::string FlattenResourcePath(std::string_view path) {

@@ -41,12 +41,15 @@ class ResManagerHost final : public rt::Behaviour {
 
 }  // namespace
 
-ResManager::ResManager(std::filesystem::path downloadDir) : downloadDir_(std::move(downloadDir)) { ReadDownloadDir(); }
+ResManager::ResManager(std::filesystem::path downloadDir) : downloadDir_(std::move(downloadDir)) {
+  ReadDownloadDir();
+}
 
 ResManager& ResManager::Ins() {
   if (!Shared()) {
-    Shared() = std::make_unique<ResManager>(std::filesystem::path(rt::Application::persistentDataPath()) /
-                                            std::string(DOWNLOAD_DIR_NAME));
+    Shared() =
+        std::make_unique<ResManager>(std::filesystem::path(rt::Application::persistentDataPath()) /
+                                     std::string(DOWNLOAD_DIR_NAME));
     rt::GameObject* host = rt::GameObject::Create("ResManager(AUTO)");
     rt::DontDestroyOnLoad(host);
     host->AddComponent<ResManagerHost>();
@@ -63,7 +66,8 @@ void ResManager::ReadDownloadDir() {
   std::filesystem::create_directories(downloadDir_, error);
   for (const auto& entry : std::filesystem::directory_iterator(downloadDir_, error)) {
     std::error_code ignored;
-    if (entry.is_regular_file(ignored)) DownloadedFiles.emplace(entry.path().filename().string(), entry.path());
+    if (entry.is_regular_file(ignored))
+      DownloadedFiles.emplace(entry.path().filename().string(), entry.path());
   }
 }
 

@@ -40,7 +40,8 @@ void UpdateManager::Init(int32_t versionCode, bool enable) {
   if (!fs::exists(indexFile, error)) return;
   std::optional<PatchIndex> stored;
   if (const auto text = DESFileUtil::DefaultRead(indexFile)) {
-    if (const JObjectPtr json = JObject::OptParse(*text, nullptr)) stored = PatchIndexFromJson(json);
+    if (const JObjectPtr json = JObject::OptParse(*text, nullptr))
+      stored = PatchIndexFromJson(json);
   }
   if (stored && stored->Version == versionCode) {
     local_ = std::move(stored);
@@ -60,7 +61,8 @@ void UpdateManager::WipeDownloadFolder() {
   if (services_.onPatchesChanged) services_.onPatchesChanged();
 }
 
-void UpdateManager::CheckUpdate(const std::string& url, JObjectPtr customData, IUpdateListener* listener) {
+void UpdateManager::CheckUpdate(const std::string& url, JObjectPtr customData,
+                                IUpdateListener* listener) {
   if (!isEnable_ || checked_) return;
   CheckUpdateUrl = url;
   CustomData = std::move(customData);
@@ -78,9 +80,12 @@ void UpdateManager::PostCheck() {
   }
   HttpForm form;
   form.AddField("P", p->ToString());
-  services_.http().Post(CheckUpdateUrl, form, [this](const std::optional<std::string>& error, const HttpTransfer& www) {
-    OnCheckReply(error, www.Body());
-  }, nullptr, 0);
+  services_.http().Post(
+      CheckUpdateUrl, form,
+      [this](const std::optional<std::string>& error, const HttpTransfer& www) {
+        OnCheckReply(error, www.Body());
+      },
+      nullptr, 0);
 }
 
 void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const std::string& body) {
@@ -106,7 +111,9 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
     case 2:
       lastType_ = UpdateType::Patch;
       newIndex_ = PatchIndexFromReply(p, VersionCode);
-      Tell([&](IUpdateListener& l) { l.OnFindPatchUpdate(newIndex_->PatchInfo, newIndex_->TotalPatchSize()); });
+      Tell([&](IUpdateListener& l) {
+        l.OnFindPatchUpdate(newIndex_->PatchInfo, newIndex_->TotalPatchSize());
+      });
       break;
     case 1:
       lastType_ = UpdateType::MainPak;
@@ -145,7 +152,9 @@ bool UpdateManager::VerifyLocalPatches() {
   }
   if (broken.empty()) return false;
   newIndex_->Patches = std::move(broken);
-  Tell([&](IUpdateListener& l) { l.OnFindPatchUpdate(newIndex_->PatchInfo, newIndex_->TotalPatchSize()); });
+  Tell([&](IUpdateListener& l) {
+    l.OnFindPatchUpdate(newIndex_->PatchInfo, newIndex_->TotalPatchSize());
+  });
   return true;
 }
 
@@ -155,7 +164,8 @@ void UpdateManager::GoToMainUpdate() {
 
 void UpdateManager::GotoPatchUpdate() {
   if (!isEnable_ || !newIndex_ || !local_) return;
-  auto list = lastType_ == UpdateType::NoUpdate ? newIndex_->Patches : FilterNewPatches(*newIndex_, *local_);
+  auto list = lastType_ == UpdateType::NoUpdate ? newIndex_->Patches
+                                                : FilterNewPatches(*newIndex_, *local_);
   DownloadFrom(std::move(list), 0);
 }
 
@@ -166,7 +176,9 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
     const auto& [name, patch] = list[next];
     std::error_code ignored;
     fs::remove(FileOf(name), ignored);
-    Tell([&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, 1.0f, static_cast<int>(next) + 1, total); });
+    Tell([&](IUpdateListener& l) {
+      l.OnPatchDownloadProgress(name, 1.0f, static_cast<int>(next) + 1, total);
+    });
     local_->UpdatePatch(name, patch);
     WriteLocalIndex();
   }
@@ -201,12 +213,14 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
       },
       [this, name, current, total, finished](float progress) {
         if (*finished) return;
-        Tell([&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, current, total); });
+        Tell(
+            [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, current, total); });
       },
       0);
 }
 
-bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch, const std::string& bytes) {
+bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
+                                    const std::string& bytes) {
   if (!MD5Util::EqualIgnoreCase(MD5Util::GetMD5(bytes), patch.MD5)) {
     UpdaterLog::LogError("the download of " + name + " does not match its MD5; discarded");
     Tell([&](IUpdateListener& l) { l.OnPatchDownloadFail("MD5 mismatch: " + name); });
@@ -226,7 +240,8 @@ bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
 void UpdateManager::WriteLocalIndex() {
   std::error_code error;
   fs::create_directories(services_.downloadDir, error);
-  if (!DESFileUtil::DefaultWrite(FileOf(std::string(INDEX_FILE_NAME)), PatchIndexToJson(*local_)->ToString())) {
+  if (!DESFileUtil::DefaultWrite(FileOf(std::string(INDEX_FILE_NAME)),
+                                 PatchIndexToJson(*local_)->ToString())) {
     UpdaterLog::LogError("cannot write the local patch index");
   }
 }

@@ -62,7 +62,9 @@ class UpdateManager {
   bool StoreDownloaded(const std::string& name, const Patch& patch, const std::string& bytes);
   void WriteLocalIndex();
   void WipeDownloadFolder();
-  std::filesystem::path FileOf(const std::string& name) const { return services_.downloadDir / name; }
+  std::filesystem::path FileOf(const std::string& name) const {
+    return services_.downloadDir / name;
+  }
 
   // Listener operations run at the listener's own boundary: an exception is logged, not passed on.
   void Tell(const std::function<void(IUpdateListener&)>& call);

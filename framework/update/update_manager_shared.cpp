@@ -29,7 +29,7 @@ class UpdateManagerHost final : public rt::Behaviour {
 UpdateManager& UpdateManager::Ins() {
   if (!Shared()) {
     Shared() = std::make_unique<UpdateManager>(Services{
-        [] () -> HttpManager& { return HttpManager::Ins(); },
+        []() -> HttpManager& { return HttpManager::Ins(); },
         ResManager::Ins().DownloadDir(),
         [] { ResManager::Ins().ReadDownloadDir(); },
         [](const std::string& url) { rt::Application::OpenURL(url); },

@@ -16,24 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<rt::Asset> LoadFromPatch(ResManager& manager, std::string_view path, rt::AssetKind kind) {
+std::shared_ptr<rt::Asset> LoadFromPatch(ResManager& manager, std::string_view path,
+                                         rt::AssetKind kind) {
   const auto found = manager.DownloadedFiles.find(FlattenResourcePath(path));
   if (found == manager.DownloadedFiles.end()) return nullptr;
   const auto bytes = ReadFileBytes(found->second);
   if (!bytes) return nullptr;
-  auto asset = rt::AssetFromBytes(kind, std::vector<uint8_t>(bytes->begin(), bytes->end()), std::string(path));
+  auto asset = rt::AssetFromBytes(kind, std::vector<uint8_t>(bytes->begin(), bytes->end()),
+                                  std::string(path));
   if (asset) manager.CachedObjects[{std::string(path), kind}] = asset;
   return asset;
 }
 
 // The part of a file name before its extension: "language.txt" -> "language".
-std::string_view Stem(std::string_view name) { return name.substr(0, name.rfind('.')); }
+std::string_view Stem(std::string_view name) {
+  return name.substr(0, name.rfind('.'));
+}
 
 }  // namespace
 
 std::shared_ptr<rt::Asset> UResources::Load(std::string_view path, rt::AssetKind kind) {
   ResManager& manager = ResManager::Ins();
-  if (const auto cached = manager.CachedObjects.find({std::string(path), kind}); cached != manager.CachedObjects.end()) {
+  if (const auto cached = manager.CachedObjects.find({std::string(path), kind});
+      cached != manager.CachedObjects.end()) {
     return cached->second;
   }
   if (auto patched = LoadFromPatch(manager, path, kind)) return patched;
@@ -85,7 +90,9 @@ void UResources::LoadStreamingAssetAsync(std::string_view name,
   });
 }
 
-fs::path UResources::AssetCachePath(const fs::path& dir, const std::string& url) { return dir / MD5Util::GetMD5(url); }
+fs::path UResources::AssetCachePath(const fs::path& dir, const std::string& url) {
+  return dir / MD5Util::GetMD5(url);
+}
 
 void UResources::LoadAssetAsync(const fs::path& dir, const std::string& url, UrlCallback callback) {
   const fs::path copy = AssetCachePath(dir, url);
@@ -101,10 +108,11 @@ void UResources::LoadAssetAsync(const fs::path& dir, const std::string& url, Url
     });
     return;
   }
-  HttpManager::Ins().SimpleGet(url, [callback = std::move(callback)](const std::optional<std::string>& failure,
-                                                                     const HttpTransfer& www) {
-    if (callback) callback(failure, www.Body());
-  });
+  HttpManager::Ins().SimpleGet(
+      url, [callback = std::move(callback)](const std::optional<std::string>& failure,
+                                            const HttpTransfer& www) {
+        if (callback) callback(failure, www.Body());
+      });
 }
 
 bool UResources::SaveAsset(const fs::path& dir, const std::string& url, const std::string& bytes) {

@@ -40,12 +40,16 @@ class UResources {
 
   // Local copies of web resources in `dir`, named by the hex MD5 of their URL. LoadAssetAsync
   // gives the copy when there is one (on the next frame), else downloads the URL.
-  using UrlCallback = std::function<void(const std::optional<std::string>& error, const std::string& bytes)>;
-  static void LoadAssetAsync(const std::filesystem::path& dir, const std::string& url, UrlCallback callback);
+  using UrlCallback =
+      std::function<void(const std::optional<std::string>& error, const std::string& bytes)>;
+  static void LoadAssetAsync(const std::filesystem::path& dir, const std::string& url,
+                             UrlCallback callback);
   // Stores the bytes as the copy when there is none yet (making the folder); false on failure.
-  static bool SaveAsset(const std::filesystem::path& dir, const std::string& url, const std::string& bytes);
+  static bool SaveAsset(const std::filesystem::path& dir, const std::string& url,
+                        const std::string& bytes);
   static bool RemoveAsset(const std::filesystem::path& dir, const std::string& url);
-  static std::filesystem::path AssetCachePath(const std::filesystem::path& dir, const std::string& url);
+  static std::filesystem::path AssetCachePath(const std::filesystem::path& dir,
+                                              const std::string& url);
 };
 
 }  // namespace xq

@@ -48,7 +48,7 @@ class Utils {
 
   // `count` weighted draws with replacement; nothing when the weights add up to 0 or less.
   template <class T>
-    requires std::derived_from<T, IRandomItem>
+  requires std::derived_from<T, IRandomItem>
   static std::vector<const T*> RandomList(const std::vector<T>& list, int count) {
     int total = 0;
     for (const T& item : list) total += item.Weight();

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view AdsModule::ModuleName() const { return "AdsModule"; }
+std::string_view AdsModule::ModuleName() const {
+  return "AdsModule";
+}
 
 }  // namespace xq

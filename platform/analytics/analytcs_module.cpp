@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view AnalytcsModule::ModuleName() const { return "AnalytcsModule"; }
+std::string_view AnalytcsModule::ModuleName() const {
+  return "AnalytcsModule";
+}
 
 }  // namespace xq

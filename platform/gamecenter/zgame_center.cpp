@@ -21,7 +21,9 @@
 namespace xq {
 namespace {
 
-int64_t Now() { return rt::Clock::UnixSeconds(); }
+int64_t Now() {
+  return rt::Clock::UnixSeconds();
+}
 
 std::string NewSessionId() {
   static std::mt19937_64 generator{std::random_device{}()};
@@ -85,7 +87,9 @@ void ZGameCenter::Configure(std::unique_ptr<HttpBackend> backend, Settings setti
   Slot() = std::make_unique<State>();
   State& s = *Slot();
   s.settings = std::move(settings);
-  if (backend) s.http = std::make_unique<HttpManager>(std::move(backend), [] { return rt::Time::unscaledTime(); });
+  if (backend)
+    s.http =
+        std::make_unique<HttpManager>(std::move(backend), [] { return rt::Time::unscaledTime(); });
 }
 
 GameCenterLink ZGameCenter::Link() {
@@ -98,7 +102,8 @@ void ZGameCenter::State::ReadLocalFiles() {
   files->MakeDir(PATH_ZGAME);
   files->MakeDir(PATH_ZGAME_EVENT);
   MigrateOldPreferences(*files, Now());
-  if (const JTokenPtr param = files->ReadJson(PATH_PARAM)) hbInterval = (*param)["hbInterval"]->OptInt(0);
+  if (const JTokenPtr param = files->ReadJson(PATH_PARAM))
+    hbInterval = (*param)["hbInterval"]->OptInt(0);
   const JTokenPtr saved = files->ReadJson(PATH_CONFIG);
   config = saved && saved->IsObject() ? saved->AsObject() : JObject::New();
   log = std::make_unique<ZGameEventLog>(*files, &Now);
@@ -193,7 +198,8 @@ void ZGameCenter::SetAccount(const std::string& uid, const std::string& name) {
   s.AddLog(login);
 }
 
-void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params, ApiCallback callback) {
+void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params,
+                             ApiCallback callback) {
   State& s = S();
   if (!s.http) {
     rt::Log::Error("[ZGameCenter] " + action + " not sent: the game center is not set up");
@@ -211,7 +217,8 @@ void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params
   request.body = RawDeflate(body->ToString());
   s.http->Send(
       std::move(request),
-      [action, callback = std::move(callback)](const std::optional<std::string>& error, const HttpTransfer& www) {
+      [action, callback = std::move(callback)](const std::optional<std::string>& error,
+                                               const HttpTransfer& www) {
         Guarded(action, [&] {
           if (error) {
             if (callback) callback(error, std::nullopt, nullptr);
@@ -234,20 +241,24 @@ void ZGameCenter::RequestAPI(const std::string& action, const JObjectPtr& params
       {}, s.settings.requestTimeout);
 }
 
-void ZGameCenter::CheckFeedbackRedPoint(const std::string& /*uid*/, std::function<void(bool)> callback) {
+void ZGameCenter::CheckFeedbackRedPoint(const std::string& /*uid*/,
+                                        std::function<void(bool)> callback) {
   const State& s = S();
   JObjectPtr params = JObject::New();
   params->Add("appId", s.appConfig ? s.appConfig->AppID() : std::string());
   params->Add("udid", s.appConfig ? s.appConfig->UDID() : std::string());
   params->Add("uid", s.curUid.value_or(""));
-  RequestAPI("Feedback.RedPoint", params,
-             [callback = std::move(callback)](const std::optional<std::string>&,
-                                              const std::optional<std::string>&, const JTokenPtr& result) {
-               if (callback) callback(result && result->IsBool() && result->AsBool());
-             });
+  RequestAPI(
+      "Feedback.RedPoint", params,
+      [callback = std::move(callback)](const std::optional<std::string>&,
+                                       const std::optional<std::string>&, const JTokenPtr& result) {
+        if (callback) callback(result && result->IsBool() && result->AsBool());
+      });
 }
 
-std::string ZGameCenter::CheckUpdateURL() { return BaseUrl() + "/api/update/check"; }
+std::string ZGameCenter::CheckUpdateURL() {
+  return BaseUrl() + "/api/update/check";
+}
 
 std::string ZGameCenter::FeedBackURL() {
   const State& s = S();
@@ -283,11 +294,21 @@ Multicast<const JObjectPtr&>& ZGameCenter::OnConfigInited() {
   static Multicast<const JObjectPtr&> onConfigInited;
   return onConfigInited;
 }
-JObjectPtr ZGameCenter::Config() { return S().config; }
-const ZGameConfig* ZGameCenter::AppConfig() { return S().appConfig.get(); }
-std::optional<std::string> ZGameCenter::CurUid() { return S().curUid; }
-const std::string& ZGameCenter::SessionID() { return S().sessionID; }
-int ZGameCenter::HeartbeatInterval() { return S().hbInterval; }
+JObjectPtr ZGameCenter::Config() {
+  return S().config;
+}
+const ZGameConfig* ZGameCenter::AppConfig() {
+  return S().appConfig.get();
+}
+std::optional<std::string> ZGameCenter::CurUid() {
+  return S().curUid;
+}
+const std::string& ZGameCenter::SessionID() {
+  return S().sessionID;
+}
+int ZGameCenter::HeartbeatInterval() {
+  return S().hbInterval;
+}
 
 void ZGameCenter::PollRequests() {
   if (S().http) S().http->Update();
@@ -319,30 +340,31 @@ bool ZGameCenter::SendLogs() {
     body->Add("udid", s.appConfig->UDID());
     body->Add("info", s.appConfig->DeviceInfo());
   }
-  RequestAPI("Report.Upload", body,
-             [sent = *batch](const std::optional<std::string>& linkError,
-                             const std::optional<std::string>& serviceError, const JTokenPtr& result) {
-               State& st = S();
-               if (linkError) {
-                 rt::Log::Warning("[ZGameCenter] Report failed: " + *linkError);
-                 st.log->UploadFailed();
-                 return;
-               }
-               if (serviceError) rt::Log::Warning("[ZGameCenter] Report error: " + *serviceError);
-               st.log->UploadDone(sent);
-               if (!result || !result->IsObject()) return;
-               const int interval = (*result)["hbTime"]->OptInt(0);
-               if (interval != st.hbInterval) {
-                 st.hbInterval = interval;
-                 st.SaveParam();
-               }
-               const JTokenPtr config = (*result)["config"];
-               if (config->IsObject()) {
-                 st.config = config->AsObject();
-                 st.files->Write(PATH_CONFIG, st.config->ToString());
-               }
-               OnConfigInited().Invoke(st.config);
-             });
+  RequestAPI(
+      "Report.Upload", body,
+      [sent = *batch](const std::optional<std::string>& linkError,
+                      const std::optional<std::string>& serviceError, const JTokenPtr& result) {
+        State& st = S();
+        if (linkError) {
+          rt::Log::Warning("[ZGameCenter] Report failed: " + *linkError);
+          st.log->UploadFailed();
+          return;
+        }
+        if (serviceError) rt::Log::Warning("[ZGameCenter] Report error: " + *serviceError);
+        st.log->UploadDone(sent);
+        if (!result || !result->IsObject()) return;
+        const int interval = (*result)["hbTime"]->OptInt(0);
+        if (interval != st.hbInterval) {
+          st.hbInterval = interval;
+          st.SaveParam();
+        }
+        const JTokenPtr config = (*result)["config"];
+        if (config->IsObject()) {
+          st.config = config->AsObject();
+          st.files->Write(PATH_CONFIG, st.config->ToString());
+        }
+        OnConfigInited().Invoke(st.config);
+      });
   return true;
 }
 
@@ -357,8 +379,12 @@ void ZGameCenter::SaveSession() {
   if (s.files) s.WriteSession(Now());
 }
 
-void ZGameCenter::ResumeFromPause() { Init(S().appConfig); }
+void ZGameCenter::ResumeFromPause() {
+  Init(S().appConfig);
+}
 
-void ZGameCenter::StoreAliveTime() { StoreOldAliveTime(Now()); }
+void ZGameCenter::StoreAliveTime() {
+  StoreOldAliveTime(Now());
+}
 
 }  // namespace xq

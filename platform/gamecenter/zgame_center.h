@@ -38,9 +38,9 @@ class ZGameCenter {
 
   // (link error, service error, result): at most one is set; the result is null when the
   // reply has no "P".
-  using ApiCallback = std::function<void(const std::optional<std::string>& linkError,
-                                         const std::optional<std::string>& serviceError,
-                                         const JTokenPtr& result)>;
+  using ApiCallback =
+      std::function<void(const std::optional<std::string>& linkError,
+                         const std::optional<std::string>& serviceError, const JTokenPtr& result)>;
 
   struct Settings {
     // The service's origin, read at each use (it may come from the client configuration).

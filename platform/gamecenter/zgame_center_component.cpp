@@ -23,7 +23,8 @@ void ZGameCenterComponent::Update() {
     if (checkSendLogTimer_ >= 1) {
       checkSendLogTimer_ = 0;
       const int64_t now = rt::Clock::UnixSeconds();
-      if (now - lastSendLog_ > ZGameCenter::LOG_SEND_INTERVAL && ZGameCenter::SendLogs()) lastSendLog_ = now;
+      if (now - lastSendLog_ > ZGameCenter::LOG_SEND_INTERVAL && ZGameCenter::SendLogs())
+        lastSendLog_ = now;
     }
     if (ZGameCenter::HeartbeatInterval() > 0) {
       heartbeatTimer_ += dt;
@@ -48,6 +49,8 @@ void ZGameCenterComponent::OnApplicationPause(bool paused) {
   }
 }
 
-void ZGameCenterComponent::OnDestroy() { ZGameCenter::StoreAliveTime(); }
+void ZGameCenterComponent::OnDestroy() {
+  ZGameCenter::StoreAliveTime();
+}
 
 }  // namespace xq

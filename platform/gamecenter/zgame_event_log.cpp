@@ -97,13 +97,18 @@ std::optional<ZGameEventLog::Batch> ZGameEventLog::BeginUpload() {
   }
   batch.logs = std::make_shared<JArray>();
   batch.rest = std::make_shared<JArray>();
-  for (int i = 0; i < all->Count(); ++i) ((i < LOG_BATCH_LIMIT) ? batch.logs : batch.rest)->Add((*all)[i]);
+  for (int i = 0; i < all->Count(); ++i)
+    ((i < LOG_BATCH_LIMIT) ? batch.logs : batch.rest)->Add((*all)[i]);
   return batch;
 }
 
-void ZGameEventLog::CancelUpload() { sending_ = false; }
+void ZGameEventLog::CancelUpload() {
+  sending_ = false;
+}
 
-void ZGameEventLog::UploadFailed() { FinishUpload(); }
+void ZGameEventLog::UploadFailed() {
+  FinishUpload();
+}
 
 void ZGameEventLog::UploadDone(const Batch& batch) {
   const bool current = batch.fileId == curId_;

@@ -51,6 +51,8 @@ void MigrateOldPreferences(const ZGameFiles& files, int64_t now) {
   }
 }
 
-void StoreOldAliveTime(int64_t now) { rt::PlayerPrefs::SetString(Z::PREF_SE_ALIVE, std::to_string(now)); }
+void StoreOldAliveTime(int64_t now) {
+  rt::PlayerPrefs::SetString(Z::PREF_SE_ALIVE, std::to_string(now));
+}
 
 }  // namespace xq

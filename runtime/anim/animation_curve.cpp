@@ -7,7 +7,9 @@
 namespace rt {
 namespace {
 
-bool Earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool Earlier(const Keyframe& a, const Keyframe& b) {
+  return a.time < b.time;
+}
 
 float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
   const float span = k1.time - k0.time;
@@ -20,8 +22,7 @@ float Hermite(const Keyframe& k0, const Keyframe& k1, float time) {
   const float h10 = s3 - 2 * s2 + s;
   const float h01 = -2 * s3 + 3 * s2;
   const float h11 = s3 - s2;
-  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value +
-         h11 * span * k1.inTangent;
+  return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
 }  // namespace

@@ -5,17 +5,38 @@ namespace rt {
 
 // Values are stored in templates by number: keep the order.
 enum class EaseType {
-  easeInQuad, easeOutQuad, easeInOutQuad,
-  easeInCubic, easeOutCubic, easeInOutCubic,
-  easeInQuart, easeOutQuart, easeInOutQuart,
-  easeInQuint, easeOutQuint, easeInOutQuint,
-  easeInSine, easeOutSine, easeInOutSine,
-  easeInExpo, easeOutExpo, easeInOutExpo,
-  easeInCirc, easeOutCirc, easeInOutCirc,
-  linear, spring,
-  easeInBounce, easeOutBounce, easeInOutBounce,
-  easeInBack, easeOutBack, easeInOutBack,
-  easeInElastic, easeOutElastic, easeInOutElastic,
+  easeInQuad,
+  easeOutQuad,
+  easeInOutQuad,
+  easeInCubic,
+  easeOutCubic,
+  easeInOutCubic,
+  easeInQuart,
+  easeOutQuart,
+  easeInOutQuart,
+  easeInQuint,
+  easeOutQuint,
+  easeInOutQuint,
+  easeInSine,
+  easeOutSine,
+  easeInOutSine,
+  easeInExpo,
+  easeOutExpo,
+  easeInOutExpo,
+  easeInCirc,
+  easeOutCirc,
+  easeInOutCirc,
+  linear,
+  spring,
+  easeInBounce,
+  easeOutBounce,
+  easeInOutBounce,
+  easeInBack,
+  easeOutBack,
+  easeInOutBack,
+  easeInElastic,
+  easeOutElastic,
+  easeInOutElastic,
   punch,
 };
 
@@ -29,7 +50,9 @@ namespace ease {
 float Evaluate(EaseType type, float start, float end, float v);
 
 // The eased progress from 0 to 1, as tweens use it.
-inline float Evaluate(EaseType type, float v) { return Evaluate(type, 0.f, 1.f, v); }
+inline float Evaluate(EaseType type, float v) {
+  return Evaluate(type, 0.f, 1.f, v);
+}
 
 }  // namespace ease
 }  // namespace rt

@@ -14,14 +14,23 @@ RoutineWait MakeWait(RoutineWait::Kind kind, double seconds, int frames,
   w.kind = kind;
   w.frame = clock.frameCount();
   switch (kind) {
-    case RoutineWait::Kind::Scaled: w.due = clock.time() + seconds; break;
-    case RoutineWait::Kind::Unscaled: w.due = clock.unscaledTime() + seconds; break;
-    case RoutineWait::Kind::Frames: w.dueFrame = w.frame + (frames < 1 ? 1 : frames); break;
+    case RoutineWait::Kind::Scaled:
+      w.due = clock.time() + seconds;
+      break;
+    case RoutineWait::Kind::Unscaled:
+      w.due = clock.unscaledTime() + seconds;
+      break;
+    case RoutineWait::Kind::Frames:
+      w.dueFrame = w.frame + (frames < 1 ? 1 : frames);
+      break;
     case RoutineWait::Kind::EndOfFrame:
       w.dueFrame = w.frame + (world.Extension<RoutineRunner>().inEndOfFrame() ? 1 : 0);
       break;
-    case RoutineWait::Kind::Condition: w.condition = std::move(condition); break;
-    case RoutineWait::Kind::NextFrame: break;
+    case RoutineWait::Kind::Condition:
+      w.condition = std::move(condition);
+      break;
+    case RoutineWait::Kind::NextFrame:
+      break;
   }
   return w;
 }

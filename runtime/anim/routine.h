@@ -44,8 +44,12 @@ struct Until {
 struct NextFrameWait {};
 struct EndOfFrameWait {};
 // co_await rt::NextFrame() / rt::EndOfFrame(): beside the callback forms of the same names.
-inline NextFrameWait NextFrame() { return {}; }
-inline EndOfFrameWait EndOfFrame() { return {}; }
+inline NextFrameWait NextFrame() {
+  return {};
+}
+inline EndOfFrameWait EndOfFrame() {
+  return {};
+}
 
 struct RoutineId {
   uint64_t value = 0;
@@ -58,9 +62,9 @@ namespace detail {
 struct RoutineWait {
   enum class Kind { NextFrame, Scaled, Unscaled, Frames, Condition, EndOfFrame };
   Kind kind = Kind::NextFrame;
-  int64_t frame = 0;      // frame count when awaited
-  double due = 0;         // Scaled, Unscaled
-  int64_t dueFrame = 0;   // Frames, EndOfFrame
+  int64_t frame = 0;     // frame count when awaited
+  double due = 0;        // Scaled, Unscaled
+  int64_t dueFrame = 0;  // Frames, EndOfFrame
   std::function<bool()> condition;
 };
 
@@ -89,11 +93,15 @@ class [[nodiscard]] Routine {
       void await_suspend(std::coroutine_handle<>) { promise.wait = std::move(wait); }
       void await_resume() const noexcept {}
     };
-    Awaiter await_transform(Seconds w) { return Make(detail::RoutineWait::Kind::Scaled, w.seconds); }
+    Awaiter await_transform(Seconds w) {
+      return Make(detail::RoutineWait::Kind::Scaled, w.seconds);
+    }
     Awaiter await_transform(RealSeconds w) {
       return Make(detail::RoutineWait::Kind::Unscaled, w.seconds);
     }
-    Awaiter await_transform(Frames w) { return Make(detail::RoutineWait::Kind::Frames, 0, w.count); }
+    Awaiter await_transform(Frames w) {
+      return Make(detail::RoutineWait::Kind::Frames, 0, w.count);
+    }
     Awaiter await_transform(Until w) {
       return Make(detail::RoutineWait::Kind::Condition, 0, 0, std::move(w.condition));
     }

@@ -43,9 +43,10 @@ RoutineRunner::~RoutineRunner() {
 RoutineId RoutineRunner::Start(Behaviour* owner, Routine routine) {
   if (!owner || owner->destroyed() || !owner->gameObject() ||
       !owner->gameObject()->activeInHierarchy()) {
-    Log::Error("routine not started: " +
-               (owner && owner->gameObject() ? owner->gameObject()->path() : std::string("no owner")) +
-               " is not active");
+    Log::Error(
+        "routine not started: " +
+        (owner && owner->gameObject() ? owner->gameObject()->path() : std::string("no owner")) +
+        " is not active");
     return {};
   }
   const uint64_t id = nextId_++;
@@ -92,12 +93,18 @@ bool RoutineRunner::Due(Entry& entry, bool endOfFrame) {
   if (w.kind == Kind::EndOfFrame) return endOfFrame && frame >= w.dueFrame;
   if (endOfFrame || frame <= w.frame) return false;
   switch (w.kind) {
-    case Kind::NextFrame: return true;
-    case Kind::Scaled: return clock.time() + kDueSlack >= w.due;
-    case Kind::Unscaled: return clock.unscaledTime() + kDueSlack >= w.due;
-    case Kind::Frames: return frame >= w.dueFrame;
-    case Kind::Condition: return w.condition();
-    case Kind::EndOfFrame: break;
+    case Kind::NextFrame:
+      return true;
+    case Kind::Scaled:
+      return clock.time() + kDueSlack >= w.due;
+    case Kind::Unscaled:
+      return clock.unscaledTime() + kDueSlack >= w.due;
+    case Kind::Frames:
+      return frame >= w.dueFrame;
+    case Kind::Condition:
+      return w.condition();
+    case Kind::EndOfFrame:
+      break;
   }
   return false;
 }

@@ -35,7 +35,7 @@ class RoutineRunner {
     Ref<Behaviour> ownerRef;
     Routine::Handle handle;  // null once finished
     bool running = false;
-    bool stopped = false;    // asked to stop while running
+    bool stopped = false;  // asked to stop while running
   };
 
   void RunPhase(bool endOfFrame);

@@ -15,7 +15,9 @@ constexpr double kSlack = 1e-6;
 
 Sequence::Sequence() : Tween(0, Ease::linear) {}
 
-std::shared_ptr<Sequence> NewSequence() { return Tweens().Make<Sequence>(); }
+std::shared_ptr<Sequence> NewSequence() {
+  return Tweens().Make<Sequence>();
+}
 
 void Sequence::AddItem(Item item) {
   auto at = std::upper_bound(items_.begin(), items_.end(), item.start,
@@ -67,7 +69,9 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   return *this;
 }
 
-void Sequence::Apply(float eased, int) { MoveTo(double(eased) * Duration()); }
+void Sequence::Apply(float eased, int) {
+  MoveTo(double(eased) * Duration());
+}
 
 void Sequence::MoveTo(double to) {
   const double from = position_;
@@ -93,8 +97,8 @@ void Sequence::MoveTo(double to) {
       continue;
     }
     const double end = item.start + t.TotalTime();
-    const bool touched = forward ? (to + kSlack >= item.start && from < end)
-                                 : (to <= end && from > item.start);
+    const bool touched =
+        forward ? (to + kSlack >= item.start && from < end) : (to <= end && from > item.start);
     if (!touched) continue;
     t.EnsureBegun();
     const double local = std::clamp(to - item.start, 0.0, t.TotalTime());

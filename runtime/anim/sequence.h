@@ -25,9 +25,9 @@ class Sequence final : public Tween {
  public:
   Sequence();
 
-  Sequence& Append(Handle tween);                 // after everything so far
-  Sequence& Join(Handle tween);                   // together with the last appended one
-  Sequence& Insert(float at, Handle tween);       // at a time of its own
+  Sequence& Append(Handle tween);            // after everything so far
+  Sequence& Join(Handle tween);              // together with the last appended one
+  Sequence& Insert(float at, Handle tween);  // at a time of its own
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);
 

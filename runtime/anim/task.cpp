@@ -77,7 +77,8 @@ void SpawnFrame(std::shared_ptr<TaskStateBase> state, std::coroutine_handle<> fr
 
 Task<void> Delay(double seconds, TimeMode mode) {
   TaskSource<void> source;
-  After(seconds, [source]() mutable { source.SetResult(); }, mode);
+  After(
+      seconds, [source]() mutable { source.SetResult(); }, mode);
   return source.task();
 }
 

@@ -68,7 +68,7 @@ class TaskStateBase : public std::enable_shared_from_this<TaskStateBase> {
   std::coroutine_handle<> CompleteAndTake();
 
   void SetError(std::exception_ptr error) { error_ = std::move(error); }
-  bool observed = false;  // awaited or spawned: someone answers for a failure
+  bool observed = false;   // awaited or spawned: someone answers for a failure
   bool frameGone = false;  // the coroutine that makes the task has been destroyed
 
  private:
@@ -91,7 +91,7 @@ class TaskState<void> final : public TaskStateBase {};
 
 // What a task coroutine's promise knows about its place in a chain of awaits.
 struct TaskPromiseBase {
-  TaskPromiseBase* awaitedBy = nullptr;  // the task coroutine awaiting this one
+  TaskPromiseBase* awaitedBy = nullptr;   // the task coroutine awaiting this one
   std::shared_ptr<const Life> ownerLife;  // the owner's, on the root of a spawned chain
   bool spawned = false;
   // True when the chain's root was spawned with an owner that has died since.
@@ -156,7 +156,7 @@ class TaskAwaiter {
 
   bool await_ready() const noexcept { return state_->done(); }
   template <class P>
-    requires std::is_base_of_v<TaskPromiseBase, P>
+  requires std::is_base_of_v<TaskPromiseBase, P>
   void await_suspend(std::coroutine_handle<P> awaiting) {
     id_ = state_->Await(awaiting, &awaiting.promise());
     if (inner_) inner_->awaitedBy = &awaiting.promise();
@@ -255,15 +255,14 @@ class TaskSource {
 
   // False (and nothing changes) when the task has already completed.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool SetResult(U value) {
+  requires(!std::is_void_v<U>) bool SetResult(U value) {
     if (state_->done()) return false;
     state_->value.emplace(std::move(value));
     state_->CompleteAndPost();
     return true;
   }
   template <class U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   bool SetResult() {
     if (state_->done()) return false;
     state_->CompleteAndPost();

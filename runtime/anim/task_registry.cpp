@@ -14,8 +14,8 @@ TaskRegistry::~TaskRegistry() {
   for (Kept& k : kept_) k.frame.destroy();
 }
 
-void TaskRegistry::Keep(std::shared_ptr<detail::TaskStateBase> state,
-                        std::coroutine_handle<> frame, const detail::TaskPromiseBase* promise) {
+void TaskRegistry::Keep(std::shared_ptr<detail::TaskStateBase> state, std::coroutine_handle<> frame,
+                        const detail::TaskPromiseBase* promise) {
   kept_.push_back({std::move(state), frame, promise});
 }
 

@@ -63,7 +63,9 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
   return *this;
 }
 
-bool Tween::TargetAlive() const { return !targetLife_ || targetLife_->alive; }
+bool Tween::TargetAlive() const {
+  return !targetLife_ || targetLife_->alive;
+}
 
 double Tween::TotalTime() const {
   if (duration_ <= 0) return 0;  // over at once, however many cycles
@@ -107,7 +109,9 @@ void Tween::Show(float fraction, int cycle, bool exactEnd) {
   Apply(eased, cycle);
 }
 
-void Tween::RenderCycleEnd(int cycle) { Show(1, cycle, true); }
+void Tween::RenderCycleEnd(int cycle) {
+  Show(1, cycle, true);
+}
 
 void Tween::Render(double position) {
   const double total = TotalTime();

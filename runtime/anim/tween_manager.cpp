@@ -11,9 +11,13 @@ TweenManager::TweenManager(World& world) : world_(world) {
   world.AddSystem(Phase::Tweens, "tweens", [this] { Run(); });
 }
 
-void TweenManager::Add(Handle tween) { running_.push_back(std::move(tween)); }
+void TweenManager::Add(Handle tween) {
+  running_.push_back(std::move(tween));
+}
 
-int64_t TweenManager::frame() const { return world_.clock().frameCount(); }
+int64_t TweenManager::frame() const {
+  return world_.clock().frameCount();
+}
 
 void TweenManager::Run() {
   const FrameClock& clock = world_.clock();
@@ -21,7 +25,7 @@ void TweenManager::Run() {
   const std::vector<Handle> batch = running_;  // tweens made meanwhile start next frame
   for (const Handle& t : batch) {
     if (t->parent_ || !t->IsActive()) continue;
-    const double dt = t->bornFrame_ == now ? 0
+    const double dt = t->bornFrame_ == now               ? 0
                       : t->timeMode_ == TimeMode::Scaled ? clock.deltaTime()
                                                          : clock.unscaledDeltaTime();
     bool threw = true;  // a getter or setter that throws ends its tween
@@ -58,9 +62,13 @@ std::size_t TweenManager::activeCount() const {
                        [](const Handle& t) { return !t->parent_ && t->IsActive(); });
 }
 
-TweenManager& Tweens() { return World::Get().Extension<TweenManager>(); }
+TweenManager& Tweens() {
+  return World::Get().Extension<TweenManager>();
+}
 
-int Kill(const Object* target, bool complete) { return Tweens().Kill(target, complete); }
+int Kill(const Object* target, bool complete) {
+  return Tweens().Kill(target, complete);
+}
 
 void KillAll() {
   if (World* world = World::Current()) world->Extension<TweenManager>().KillAll();

@@ -76,8 +76,7 @@ class ShakeTween final : public Tween {
 
 }  // namespace
 
-Handle To(std::function<float()> get, std::function<void(float)> set, float end,
-          float duration) {
+Handle To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
   return MakeValue(std::move(get), std::move(set), end, duration);
 }
 Handle To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
@@ -88,22 +87,22 @@ Handle To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, fl
 }
 
 Handle LocalMove(RectTransform* t, Vec3 end, float duration) {
-  Handle h = To([t] { return t->localPosition(); }, [t](Vec3 v) { t->set_localPosition(v); },
-                end, duration);
+  Handle h = To([t] { return t->localPosition(); }, [t](Vec3 v) { t->set_localPosition(v); }, end,
+                duration);
   h->SetTarget(t);
   return h;
 }
 
 Handle AnchorPos(RectTransform* t, Vec2 end, float duration) {
-  Handle h = To([t] { return t->anchoredPosition(); },
-                [t](Vec2 v) { t->set_anchoredPosition(v); }, end, duration);
+  Handle h = To([t] { return t->anchoredPosition(); }, [t](Vec2 v) { t->set_anchoredPosition(v); },
+                end, duration);
   h->SetTarget(t);
   return h;
 }
 
 Handle Scale(RectTransform* t, Vec3 end, float duration) {
-  Handle h = To([t] { return t->localScale(); }, [t](Vec3 v) { t->set_localScale(v); }, end,
-                duration);
+  Handle h =
+      To([t] { return t->localScale(); }, [t](Vec3 v) { t->set_localScale(v); }, end, duration);
   h->SetTarget(t);
   return h;
 }
@@ -114,8 +113,8 @@ Handle LocalRotate(RectTransform* t, Vec3 endAngles, float duration, RotateMode 
   return h;
 }
 
-Handle ShakeRotation(RectTransform* t, float duration, Vec3 strength, int vibrato,
-                     float randomness, bool fadeOut) {
+Handle ShakeRotation(RectTransform* t, float duration, Vec3 strength, int vibrato, float randomness,
+                     bool fadeOut) {
   Handle h = Tweens().Make<ShakeTween>(t, duration, strength, vibrato, randomness, fadeOut);
   h->SetTarget(t);
   return h;

@@ -12,7 +12,9 @@ std::shared_ptr<const Shader> ShaderTable::Find(std::string_view name) const {
   return it == names_.end() ? nullptr : std::make_shared<const Shader>(*it);
 }
 
-void ShaderTable::Add(std::string name) { names_.insert(std::move(name)); }
+void ShaderTable::Add(std::string name) {
+  names_.insert(std::move(name));
+}
 
 void ShaderTable::Remove(std::string_view name) {
   const auto it = names_.find(name);

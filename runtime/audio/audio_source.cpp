@@ -11,7 +11,9 @@
 namespace rt {
 namespace {
 
-AudioDevice& Device() { return World::Get().Extension<AudioSystem>().device(); }
+AudioDevice& Device() {
+  return World::Get().Extension<AudioSystem>().device();
+}
 
 }  // namespace
 
@@ -66,8 +68,12 @@ void AudioSource::UnPause() {
   if (started_) Device().Resume(*this);
 }
 
-bool AudioSource::isPlaying() const { return started_ && Device().IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+  return started_ && Device().IsPlaying(*this);
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace rt

@@ -8,17 +8,25 @@ namespace rt {
 
 std::string_view AudioEventKindName(AudioEvent::Kind kind) {
   switch (kind) {
-    case AudioEvent::Kind::Play: return "Play";
-    case AudioEvent::Kind::PlayOneShot: return "PlayOneShot";
-    case AudioEvent::Kind::SetVolume: return "SetVolume";
-    case AudioEvent::Kind::Pause: return "Pause";
-    case AudioEvent::Kind::Resume: return "Resume";
-    case AudioEvent::Kind::Stop: return "Stop";
+    case AudioEvent::Kind::Play:
+      return "Play";
+    case AudioEvent::Kind::PlayOneShot:
+      return "PlayOneShot";
+    case AudioEvent::Kind::SetVolume:
+      return "SetVolume";
+    case AudioEvent::Kind::Pause:
+      return "Pause";
+    case AudioEvent::Kind::Resume:
+      return "Resume";
+    case AudioEvent::Kind::Stop:
+      return "Stop";
   }
   return "?";
 }
 
-double RecordingAudioDevice::Now() const { return clock_.unscaledTime(); }
+double RecordingAudioDevice::Now() const {
+  return clock_.unscaledTime();
+}
 
 void RecordingAudioDevice::Record(AudioEvent::Kind kind, const AudioSource& source,
                                   std::string clip, bool loop, float volume) {

@@ -15,11 +15,11 @@ namespace rt {
 struct AudioEvent {
   enum class Kind { Play, PlayOneShot, SetVolume, Pause, Resume, Stop };
   Kind kind;
-  double time;          // unscaled seconds
-  std::string source;   // the source's object path
-  std::string clip;     // Play, PlayOneShot
-  bool loop = false;    // Play
-  float volume = 0;     // Play, PlayOneShot, SetVolume
+  double time;         // unscaled seconds
+  std::string source;  // the source's object path
+  std::string clip;    // Play, PlayOneShot
+  bool loop = false;   // Play
+  float volume = 0;    // Play, PlayOneShot, SetVolume
 };
 
 std::string_view AudioEventKindName(AudioEvent::Kind kind);
@@ -40,7 +40,7 @@ class RecordingAudioDevice final : public AudioDevice {
 
  private:
   struct Playing {
-    double length = 0;     // seconds of sound
+    double length = 0;  // seconds of sound
     bool loop = false;
     double startedAt = 0;
     double pausedAt = -1;  // while paused

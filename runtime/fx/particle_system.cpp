@@ -20,7 +20,9 @@ void ParticleSystem::Fields(FieldVisitor& f) {
   f("playOnAwake", playOnAwake);
 }
 
-std::string ParticleSystem::Describe() const { return playing_ ? "playing" : "stopped"; }
+std::string ParticleSystem::Describe() const {
+  return playing_ ? "playing" : "stopped";
+}
 
 void ParticleSystem::Awake() {
   if (playOnAwake) Play();

@@ -24,7 +24,8 @@ bool InputSystem::GetKey(Key key) const {
 float InputSystem::GetAxis(std::string_view axis) {
   float digital = 0;
   if (axis == "Horizontal") {
-    digital = float(held_[std::size_t(Key::RightArrow)]) - float(held_[std::size_t(Key::LeftArrow)]);
+    digital =
+        float(held_[std::size_t(Key::RightArrow)]) - float(held_[std::size_t(Key::LeftArrow)]);
   } else if (axis == "Vertical") {
     digital = float(held_[std::size_t(Key::UpArrow)]) - float(held_[std::size_t(Key::DownArrow)]);
   } else {
@@ -91,19 +92,39 @@ void InputSystem::Apply(const InputEvent& e) {
 }
 
 namespace {
-InputSystem& Current() { return World::Get().Extension<InputSystem>(); }
+InputSystem& Current() {
+  return World::Get().Extension<InputSystem>();
+}
 }  // namespace
 
 namespace Input {
-bool GetKey(Key key) { return Current().GetKey(key); }
-bool GetKeyDown(Key key) { return Current().GetKeyDown(key); }
-bool GetKeyUp(Key key) { return Current().GetKeyUp(key); }
-float GetAxis(std::string_view axis) { return Current().GetAxis(axis); }
-bool GetMouseButton(int button) { return Current().GetMouseButton(button); }
-bool GetMouseButtonDown(int button) { return Current().GetMouseButtonDown(button); }
-bool GetMouseButtonUp(int button) { return Current().GetMouseButtonUp(button); }
-Vec2 mousePosition() { return Current().mousePosition(); }
-const std::string& inputString() { return Current().inputString(); }
+bool GetKey(Key key) {
+  return Current().GetKey(key);
+}
+bool GetKeyDown(Key key) {
+  return Current().GetKeyDown(key);
+}
+bool GetKeyUp(Key key) {
+  return Current().GetKeyUp(key);
+}
+float GetAxis(std::string_view axis) {
+  return Current().GetAxis(axis);
+}
+bool GetMouseButton(int button) {
+  return Current().GetMouseButton(button);
+}
+bool GetMouseButtonDown(int button) {
+  return Current().GetMouseButtonDown(button);
+}
+bool GetMouseButtonUp(int button) {
+  return Current().GetMouseButtonUp(button);
+}
+Vec2 mousePosition() {
+  return Current().mousePosition();
+}
+const std::string& inputString() {
+  return Current().inputString();
+}
 }  // namespace Input
 
 }  // namespace rt

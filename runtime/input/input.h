@@ -32,9 +32,9 @@ struct InputEvent {
   enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Text, Axis };
   Kind kind = Kind::KeyDown;
   Key key = Key::Escape;
-  Vec2 position{};       // pointer events
-  std::string text{};    // Text; Axis: the axis name
-  float value = 0;       // Axis
+  Vec2 position{};     // pointer events
+  std::string text{};  // Text; Axis: the axis name
+  float value = 0;     // Axis
 };
 
 // A pointer event as the event system receives it, in the order of the frame.

@@ -8,7 +8,8 @@
 
 namespace rt::sdl {
 
-bool CaptureToPng(World& world, const std::filesystem::path& file, std::string* error, const FontOptions& fonts) {
+bool CaptureToPng(World& world, const std::filesystem::path& file, std::string* error,
+                  const FontOptions& fonts) {
   auto target = OffscreenTarget::Create(world.screen().width(), world.screen().height(), error);
   if (!target) return false;
   FontLibrary library(fonts);

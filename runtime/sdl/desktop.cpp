@@ -46,7 +46,9 @@ struct Desktop::WorldLink {
 };
 
 std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::string* error) {
-  auto window = Window::Open({.title = options.title, .width = options.width, .height = options.height,
+  auto window = Window::Open({.title = options.title,
+                              .width = options.width,
+                              .height = options.height,
                               .vsync = options.vsync},
                              error);
   if (!window) return nullptr;
@@ -55,7 +57,9 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& options, std::strin
 
 Desktop::Desktop(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-Desktop::~Desktop() { Detach(); }
+Desktop::~Desktop() {
+  Detach();
+}
 
 void Desktop::Attach(World& world) {
   Detach();
@@ -119,7 +123,9 @@ int Desktop::Run(int maxFrames) {
   return frames;
 }
 
-SDL_Window* Desktop::window() const { return parts_->window->window(); }
+SDL_Window* Desktop::window() const {
+  return parts_->window->window();
+}
 
 bool Desktop::Screenshot(const std::filesystem::path& file, std::string* error) {
   if (!parts_->world) {

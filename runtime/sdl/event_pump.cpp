@@ -145,7 +145,7 @@ void EventPump::Handle(const SDL_Event& event, World& world) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_, &ww, &wh);
       const Vec2 at = ToScreen(event.tfinger.x * float(ww), event.tfinger.y * float(wh));
-      const Kind kind = event.type == SDL_FINGERDOWN   ? Kind::PointerDown
+      const Kind kind = event.type == SDL_FINGERDOWN ? Kind::PointerDown
                         : event.type == SDL_FINGERUP ? Kind::PointerUp
                                                      : Kind::PointerMove;
       input.Queue({.kind = kind, .position = at});

@@ -15,7 +15,8 @@ constexpr char32_t kCjkProbe = 0x4E2D;  // 中
 
 FontLibrary::FontLibrary(FontOptions options) : options_(std::move(options)) {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) Log::Warning("fonts: cannot start the font renderer: " + SdlError() + "; no text is drawn");
+  if (!ttfReady_)
+    Log::Warning("fonts: cannot start the font renderer: " + SdlError() + "; no text is drawn");
 }
 
 FontLibrary::~FontLibrary() {
@@ -88,7 +89,8 @@ int FontLibrary::Advance(FaceId face, int pixelSize, char32_t codePoint) {
   if (const auto known = f.advances.find(key); known != f.advances.end()) return known->second;
   int advance = 0;
   TTF_Font* font = Sized(face, pixelSize);
-  if (!font || TTF_GlyphMetrics32(font, codePoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+  if (!font ||
+      TTF_GlyphMetrics32(font, codePoint, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
     advance = 0;
   }
   f.advances.emplace(key, advance);

@@ -19,9 +19,13 @@ namespace {
 // Glyphs of texts shown larger than this are drawn at this size and scaled up.
 constexpr int kLargestGlyphs = 512;
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+Uint8 Channel(float v) {
+  return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(const Color& c) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 Color Greyed(const Color& c) {
   const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
@@ -55,8 +59,8 @@ bool FrameRenderer::SetClip(const DrawCommand& command) {
   return true;
 }
 
-void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const Mesh& mesh, SDL_Texture* texture,
-                             Rect quad) {
+void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const Mesh& mesh,
+                             SDL_Texture* texture, Rect quad) {
   if (mesh.indices.empty() || color.a == 0) return;
   const auto& [ll, ul, ur, lr] = command.corners;
   const Vec2 across = lr - ll, up = ul - ll;
@@ -72,7 +76,8 @@ void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const 
   const bool quarterTurn = std::abs(across.x) < 1e-3f * std::abs(across.y);
   const int step = quarterTurn ? 3 : int(mesh.indices.size());
   for (size_t i = 0; i < mesh.indices.size(); i += size_t(step)) {
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), mesh.indices.data() + i, step);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
+                       mesh.indices.data() + i, step);
   }
 }
 
@@ -91,13 +96,15 @@ void FrameRenderer::DrawImage(const DrawCommand& command) {
       break;
     case Image::Type::Sliced:
       DrawMesh(command, color,
-               texture ? SlicedMesh(uv, {float(texture->width()), float(texture->height())}, sprite->border(),
-                                    image->transform()->rect().size())
+               texture ? SlicedMesh(uv, {float(texture->width()), float(texture->height())},
+                                    sprite->border(), image->transform()->rect().size())
                        : QuadMesh(uv),
                drawn);
       break;
     case Image::Type::Filled:
-      DrawMesh(command, color, FilledMesh(uv, image->fillMethod, image->fillOrigin, image->fillClockwise, image->fillAmount()),
+      DrawMesh(command, color,
+               FilledMesh(uv, image->fillMethod, image->fillOrigin, image->fillClockwise,
+                          image->fillAmount()),
                drawn);
       break;
   }

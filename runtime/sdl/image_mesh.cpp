@@ -11,7 +11,8 @@ constexpr float kEpsilon = 1e-6f;
 
 void AddQuad(Mesh& m, const UvBox& uv, Vec2 min, Vec2 max) {
   const int first = int(m.vertices.size());
-  for (const Vec2 at : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) m.vertices.push_back({at, uv.At(at)});
+  for (const Vec2 at : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}})
+    m.vertices.push_back({at, uv.At(at)});
   m.indices.insert(m.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
@@ -43,13 +44,15 @@ Mesh Sector(const UvBox& uv, Vec2 c, double start, double sweep) {
     const double along = std::fmod(((angle - start) * direction) + 720, 360);
     if (along > 1e-4 && along < std::abs(sweep) - 1e-4) rim.push_back({along, corner});
   }
-  std::sort(rim.begin() + 1, rim.end(), [](const Point& a, const Point& b) { return a.along < b.along; });
+  std::sort(rim.begin() + 1, rim.end(),
+            [](const Point& a, const Point& b) { return a.along < b.along; });
   rim.push_back({std::abs(sweep), Exit(c, start + sweep)});
 
   Mesh m;
   m.vertices.push_back({c, uv.At(c)});
   for (const Point& p : rim) m.vertices.push_back({p.at, uv.At(p.at)});
-  for (int i = 1; i + 1 < int(m.vertices.size()); ++i) m.indices.insert(m.indices.end(), {0, i, i + 1});
+  for (int i = 1; i + 1 < int(m.vertices.size()); ++i)
+    m.indices.insert(m.indices.end(), {0, i, i + 1});
   return m;
 }
 
@@ -63,7 +66,9 @@ UvBox SpriteUv(const Sprite& sprite) {
   return {{r.x / w, (r.y + r.height) / h}, {(r.x + r.width) / w, r.y / h}};
 }
 
-UvBox RawImageUv(const Rect& r) { return {{r.x, 1 - r.y}, {r.x + r.width, 1 - (r.y + r.height)}}; }
+UvBox RawImageUv(const Rect& r) {
+  return {{r.x, 1 - r.y}, {r.x + r.width, 1 - (r.y + r.height)}};
+}
 
 Mesh QuadMesh(const UvBox& uv) {
   Mesh m;
@@ -72,9 +77,12 @@ Mesh QuadMesh(const UvBox& uv) {
 }
 
 Mesh SlicedMesh(const UvBox& uv, Vec2 texturePixels, const SpriteBorder& border, Vec2 quadSize) {
-  if (quadSize.x <= 0 || quadSize.y <= 0 || texturePixels.x <= 0 || texturePixels.y <= 0) return QuadMesh(uv);
-  const float fitX = std::min(1.f, border.left + border.right > 0 ? quadSize.x / (border.left + border.right) : 1.f);
-  const float fitY = std::min(1.f, border.bottom + border.top > 0 ? quadSize.y / (border.bottom + border.top) : 1.f);
+  if (quadSize.x <= 0 || quadSize.y <= 0 || texturePixels.x <= 0 || texturePixels.y <= 0)
+    return QuadMesh(uv);
+  const float fitX = std::min(
+      1.f, border.left + border.right > 0 ? quadSize.x / (border.left + border.right) : 1.f);
+  const float fitY = std::min(
+      1.f, border.bottom + border.top > 0 ? quadSize.y / (border.bottom + border.top) : 1.f);
   const float xs[4] = {0, border.left * fitX / quadSize.x, 1 - border.right * fitX / quadSize.x, 1};
   const float ys[4] = {0, border.bottom * fitY / quadSize.y, 1 - border.top * fitY / quadSize.y, 1};
   // The border's share of the picture in texture coordinates (v runs the other way).
@@ -86,7 +94,8 @@ Mesh SlicedMesh(const UvBox& uv, Vec2 texturePixels, const SpriteBorder& border,
                        uv.upperRight.y - dv * border.top / texturePixels.y, uv.upperRight.y};
   Mesh m;
   for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 4; ++col) m.vertices.push_back({{xs[col], ys[row]}, {us[col], vs[row]}});
+    for (int col = 0; col < 4; ++col)
+      m.vertices.push_back({{xs[col], ys[row]}, {us[col], vs[row]}});
   }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
@@ -97,7 +106,8 @@ Mesh SlicedMesh(const UvBox& uv, Vec2 texturePixels, const SpriteBorder& border,
   return m;
 }
 
-Mesh FilledMesh(const UvBox& uv, Image::FillMethod method, int origin, bool clockwise, float amount) {
+Mesh FilledMesh(const UvBox& uv, Image::FillMethod method, int origin, bool clockwise,
+                float amount) {
   amount = std::clamp(amount, 0.f, 1.f);
   Mesh m;
   if (amount <= 0) return m;

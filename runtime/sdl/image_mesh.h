@@ -48,6 +48,7 @@ Mesh QuadMesh(const UvBox& uv);
 // `quadSize`: the quad's size in the units of the sprite's border (canvas units); borders
 // that do not fit shrink together.
 Mesh SlicedMesh(const UvBox& uv, Vec2 texturePixels, const SpriteBorder& border, Vec2 quadSize);
-Mesh FilledMesh(const UvBox& uv, Image::FillMethod method, int origin, bool clockwise, float amount);
+Mesh FilledMesh(const UvBox& uv, Image::FillMethod method, int origin, bool clockwise,
+                float amount);
 
 }  // namespace rt::sdl

@@ -125,7 +125,8 @@ void MixerAudioDevice::ForChannelsOf(const AudioSource& source, F&& f) const {
   }
 }
 
-void MixerAudioDevice::Play(const AudioSource& source, const AudioClip& clip, bool loop, float volume) {
+void MixerAudioDevice::Play(const AudioSource& source, const AudioClip& clip, bool loop,
+                            float volume) {
   ForChannelsOf(source, [](int ch, const Owner& o) {
     if (!o.oneShot) Mix_HaltChannel(ch);
   });
@@ -139,11 +140,13 @@ void MixerAudioDevice::PlayOneShot(const AudioSource& source, const AudioClip& c
   const int channel = chunk ? FreeChannel() : -1;
   if (channel < 0) return;
   const float sourceVolume = source.mute() ? 0 : source.volume();
-  Start(channel, chunk, false, volume, {&source, true, sourceVolume > 0 ? volume / sourceVolume : 1});
+  Start(channel, chunk, false, volume,
+        {&source, true, sourceVolume > 0 ? volume / sourceVolume : 1});
 }
 
 void MixerAudioDevice::SetVolume(const AudioSource& source, float volume) {
-  ForChannelsOf(source, [volume](int ch, const Owner& o) { Mix_Volume(ch, MixVolume(volume * o.scale)); });
+  ForChannelsOf(source,
+                [volume](int ch, const Owner& o) { Mix_Volume(ch, MixVolume(volume * o.scale)); });
 }
 
 void MixerAudioDevice::Pause(const AudioSource& source) {

@@ -17,7 +17,8 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::string* error) {
-  const size_t expected = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
+  const size_t expected =
+      static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
   if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != expected) {
     *error = "no picture to write";
     return false;

@@ -17,7 +17,8 @@ struct Pixels {
   };
   // (x, y) from the top left; the caller keeps them inside the picture.
   Rgba At(int x, int y) const {
-    const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
 };

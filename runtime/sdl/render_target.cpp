@@ -22,7 +22,8 @@ std::optional<Pixels> RenderTarget::ReadPixels(std::string* error) const {
   return pixels;
 }
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height, std::string* error) {
+std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(int width, int height,
+                                                         std::string* error) {
   auto target = std::unique_ptr<OffscreenTarget>(new OffscreenTarget());
   target->surface_.reset(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -30,7 +30,8 @@ void Stamp(SDL_Surface* line, const PlacedGlyph& glyph, int offsetX) {
   for (int y = 0; y < g->h; ++y) {
     const int ly = glyph.top + y;
     if (ly < 0 || ly >= line->h) continue;
-    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) + y * g->pitch);
+    const auto* src =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) + y * g->pitch);
     auto* dst = static_cast<Uint8*>(line->pixels) + ly * line->pitch;
     for (int x = 0; x < g->w; ++x) {
       const int lx = offsetX + glyph.left + x;
@@ -47,15 +48,16 @@ void Stamp(SDL_Surface* line, const PlacedGlyph& glyph, int offsetX) {
 size_t TextRasterizer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
   h ^= std::hash<const void*>()(k.chain) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= std::hash<int>()(k.layoutSize * 4099 + k.glyphSize) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  h ^= std::hash<int>()(k.layoutSize * 4099 + k.glyphSize) + 0x9e3779b97f4a7c15ull + (h << 6) +
+       (h >> 2);
   return h;
 }
 
 TextRasterizer::TextRasterizer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes)
     : renderer_(renderer), fonts_(fonts), budget_(budgetBytes) {}
 
-const TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int layoutSize, int glyphSize,
-                                                std::string_view utf8) {
+const TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int layoutSize,
+                                                int glyphSize, std::string_view utf8) {
   Key key{&chain, layoutSize, glyphSize, std::string(utf8)};
   if (const auto known = index_.find(key); known != index_.end()) {
     entries_.splice(entries_.begin(), entries_, known->second);
@@ -80,8 +82,8 @@ void TextRasterizer::Trim() {
   }
 }
 
-TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int layoutSize, int glyphSize,
-                                          std::string_view utf8) {
+TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int layoutSize,
+                                          int glyphSize, std::string_view utf8) {
   Line line;
   if (chain.faces.empty() || utf8.empty() || layoutSize <= 0 || glyphSize <= 0) return line;
   const FontLibrary::LineMetrics metrics = fonts_.Metrics(chain, glyphSize);

@@ -38,7 +38,8 @@ class TextRasterizer {
   // The line's texture for text laid out at `layoutSize` with glyphs drawn at `glyphSize`
   // pixels, made on first use; nullptr for a line with nothing to draw. Valid until the next
   // call.
-  const Line* Get(const FontLibrary::Chain& chain, int layoutSize, int glyphSize, std::string_view utf8);
+  const Line* Get(const FontLibrary::Chain& chain, int layoutSize, int glyphSize,
+                  std::string_view utf8);
 
   size_t cachedLines() const { return entries_.size(); }
   size_t cachedBytes() const { return bytes_; }

@@ -8,7 +8,8 @@ namespace rt::sdl {
 namespace {
 
 TexturePtr Upload(SDL_Renderer* renderer, int width, int height, const std::vector<uint8_t>& rgba) {
-  TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
+  TexturePtr t(
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height));
   if (!t) return t;
   SDL_UpdateTexture(t.get(), nullptr, rgba.data(), width * 4);
   SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
@@ -42,7 +43,8 @@ SDL_Texture* TextureCache::Get(const Texture2D& texture, bool grey) {
 
 void TextureCache::EndFrame() {
   ++frame_;
-  std::erase_if(entries_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > kIdleFrames; });
+  std::erase_if(entries_,
+                [this](const auto& kv) { return frame_ - kv.second.lastUsed > kIdleFrames; });
 }
 
 }  // namespace rt::sdl

@@ -11,7 +11,9 @@ const FontLibrary::Chain& ChainOf(FontLibrary& fonts, const Font* font) {
   return font ? fonts.ChainOf(font->files()) : fonts.DefaultChain();
 }
 
-int PixelSize(float fontSize) { return std::max(1, int(std::lround(fontSize))); }
+int PixelSize(float fontSize) {
+  return std::max(1, int(std::lround(fontSize)));
+}
 
 float TtfTextMeasurer::Advance(const Font* font, float fontSize, char32_t codePoint) const {
   const FontLibrary::Chain& chain = ChainOf(fonts_, font);

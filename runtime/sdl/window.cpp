@@ -45,7 +45,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window->renderer_.get(), &info);
   // The software renderer claims vsync but presents at once.
-  window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
+  window->vsync_ =
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) && (info.flags & SDL_RENDERER_ACCELERATED);
   return window;
 }
 

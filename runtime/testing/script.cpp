@@ -16,9 +16,9 @@ struct CommandShape {
 };
 
 constexpr CommandShape kCommands[] = {
-    {"load-scene", 1, 1},  {"step", 0, 1},          {"advance", 1, 1},       {"click", 1, 1},
-    {"key", 1, 1},         {"type", 2, 2},          {"expect-text", 2, 2},   {"expect-visible", 1, 1},
-    {"expect-hidden", 1, 1}, {"expect-log", 1, 1}, {"screenshot", 1, 1},    {"dump", 0, 1},
+    {"load-scene", 1, 1},    {"step", 0, 1},       {"advance", 1, 1},     {"click", 1, 1},
+    {"key", 1, 1},           {"type", 2, 2},       {"expect-text", 2, 2}, {"expect-visible", 1, 1},
+    {"expect-hidden", 1, 1}, {"expect-log", 1, 1}, {"screenshot", 1, 1},  {"dump", 0, 1},
 };
 
 const CommandShape* ShapeOf(const std::string& command) {
@@ -72,7 +72,9 @@ std::optional<Key> KeyNamed(const std::string& name) {
   return std::nullopt;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 class Runner {
  public:
@@ -121,8 +123,8 @@ class Runner {
  private:
   // A whole argument read as a number, or a failure naming what it should have been.
   template <class T>
-  static T Number(const std::string& text, T (*read)(const std::string&, size_t*, int), bool (*fits)(T),
-                  const char* what) {
+  static T Number(const std::string& text, T (*read)(const std::string&, size_t*, int),
+                  bool (*fits)(T), const char* what) {
     size_t used = 0;
     T value{};
     try {
@@ -130,7 +132,8 @@ class Runner {
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != text.size() || !fits(value)) throw Failure(std::string("not a number of ") + what + ": " + text);
+    if (used != text.size() || !fits(value))
+      throw Failure(std::string("not a number of ") + what + ": " + text);
     return value;
   }
   static int Count(const std::string& text) {
@@ -185,9 +188,10 @@ ParsedScript ParseScript(const std::string& name, const std::string& text) {
     }
     const int args = int(tokens.size()) - 1;
     if (args < shape->minArgs || args > shape->maxArgs) {
-      parsed.error = where + tokens[0] + ": takes " + std::to_string(shape->minArgs) +
-                     (shape->maxArgs != shape->minArgs ? " or " + std::to_string(shape->maxArgs) : "") +
-                     " arguments, got " + std::to_string(args);
+      parsed.error =
+          where + tokens[0] + ": takes " + std::to_string(shape->minArgs) +
+          (shape->maxArgs != shape->minArgs ? " or " + std::to_string(shape->maxArgs) : "") +
+          " arguments, got " + std::to_string(args);
       return parsed;
     }
     ScriptLine line{number, tokens[0], {tokens.begin() + 1, tokens.end()}};

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/log.h"
 #include "runtime/core/math.h"
-#include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/world.h"
 #include "runtime/input/key.h"
 #include "runtime/ui/draw_command.h"

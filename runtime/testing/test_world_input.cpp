@@ -78,12 +78,17 @@ void World::Key(rt::Key key) {
   QueueKey(*world_, InputEvent::Kind::KeyUp, key);
 }
 
-void World::KeyDown(rt::Key key) { QueueKey(*world_, InputEvent::Kind::KeyDown, key); }
+void World::KeyDown(rt::Key key) {
+  QueueKey(*world_, InputEvent::Kind::KeyDown, key);
+}
 
-void World::KeyUp(rt::Key key) { QueueKey(*world_, InputEvent::Kind::KeyUp, key); }
+void World::KeyUp(rt::Key key) {
+  QueueKey(*world_, InputEvent::Kind::KeyUp, key);
+}
 
 void World::Axis(std::string_view axis, float value) {
-  InputOf(*world_).Queue({.kind = InputEvent::Kind::Axis, .text = std::string(axis), .value = value});
+  InputOf(*world_).Queue(
+      {.kind = InputEvent::Kind::Axis, .text = std::string(axis), .value = value});
 }
 
 void World::Drag(std::string_view path, Vec2 delta, int frames) {

@@ -24,7 +24,8 @@ InputField& FieldAt(const World& driver, std::string_view path) {
 
 void World::Type(std::string_view path, std::string_view utf8) {
   FieldAt(*this, path).ActivateInputField();
-  world_->Extension<InputSystem>().Queue({.kind = InputEvent::Kind::Text, .text = std::string(utf8)});
+  world_->Extension<InputSystem>().Queue(
+      {.kind = InputEvent::Kind::Text, .text = std::string(utf8)});
 }
 
 void World::Submit(std::string_view path) {

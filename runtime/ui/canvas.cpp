@@ -19,9 +19,13 @@ Canvas* EnabledCanvasAbove(const Canvas& canvas) {
 
 }  // namespace
 
-void Canvas::Awake() { World::Get().Extension<CanvasSystem>(); }
+void Canvas::Awake() {
+  World::Get().Extension<CanvasSystem>();
+}
 
-bool Canvas::isRootCanvas() const { return !gameObject() || !EnabledCanvasAbove(*this); }
+bool Canvas::isRootCanvas() const {
+  return !gameObject() || !EnabledCanvasAbove(*this);
+}
 
 Canvas* Canvas::rootCanvas() const {
   const Canvas* c = this;

@@ -126,10 +126,12 @@ void CanvasSystem::FitRootCanvases() {
 
 std::vector<CanvasItem> CanvasSystem::CollectInDrawOrder() const {
   std::vector<Canvas*> canvases = SortingCanvases(world_);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder() < b->sortOrder();
+  });
   std::vector<CanvasItem> items;
-  for (Canvas* c : canvases) CollectUnder(c->gameObject(), c, SettingsAbove(*c->gameObject()), items);
+  for (Canvas* c : canvases)
+    CollectUnder(c->gameObject(), c, SettingsAbove(*c->gameObject()), items);
   return items;
 }
 

@@ -26,10 +26,10 @@ class World;
 
 struct CanvasItem {
   Graphic* graphic;
-  Canvas* canvas;                // the canvas it draws with
-  float alpha;                   // of the groups above it
-  std::optional<Rect> clip;      // of the masks above it, in screen pixels
-  bool blocksRaycasts;           // every group above it lets it take hits
+  Canvas* canvas;            // the canvas it draws with
+  float alpha;               // of the groups above it
+  std::optional<Rect> clip;  // of the masks above it, in screen pixels
+  bool blocksRaycasts;       // every group above it lets it take hits
 };
 
 class CanvasSystem {

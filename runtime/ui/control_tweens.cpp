@@ -17,7 +17,11 @@ Handle ValueOf(Control* control, float end, float duration) {
 
 }  // namespace
 
-Handle Value(Scrollbar* bar, float end, float duration) { return ValueOf(bar, end, duration); }
-Handle Value(Slider* slider, float end, float duration) { return ValueOf(slider, end, duration); }
+Handle Value(Scrollbar* bar, float end, float duration) {
+  return ValueOf(bar, end, duration);
+}
+Handle Value(Slider* slider, float end, float duration) {
+  return ValueOf(slider, end, duration);
+}
 
 }  // namespace rt::tw

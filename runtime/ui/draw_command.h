@@ -26,7 +26,7 @@ struct DrawCommand {
   std::optional<Rect> clip;       // screen pixels, from the masks above it
   bool grey = false;              // drawn with the grey material
   // Kind-specific: what the graphic adds (an image's sprite, a text's lines).
-  std::string detail;             // for the dump, e.g. "sprite=Common:bg sliced"
+  std::string detail;              // for the dump, e.g. "sprite=Common:bg sliced"
   std::optional<TextLayout> text;  // a text's lines, placed in the rect by textAlignment
   TextAnchor textAlignment = TextAnchor::UpperLeft;
 };

@@ -12,7 +12,9 @@
 namespace rt {
 namespace {
 
-float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(Vec2 a, Vec2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 std::vector<GameObject*> SelfAndAncestors(GameObject* go) {
   std::vector<GameObject*> chain;
@@ -40,9 +42,15 @@ EventSystem::EventSystem(World& world) : world_(world) {
 
 void EventSystem::Process(const PointerInput& input) {
   switch (input.kind) {
-    case PointerInput::Kind::Down: Down(input.position); break;
-    case PointerInput::Kind::Move: Move(input.position); break;
-    case PointerInput::Kind::Up: Up(input.position); break;
+    case PointerInput::Kind::Down:
+      Down(input.position);
+      break;
+    case PointerInput::Kind::Move:
+      Move(input.position);
+      break;
+    case PointerInput::Kind::Up:
+      Up(input.position);
+      break;
   }
 }
 
@@ -115,10 +123,12 @@ void EventSystem::UpdateHover(GameObject* over) {
   const std::vector<Ref<GameObject>> left(before.begin(), before.end());
   const std::vector<Ref<GameObject>> entered(after.rbegin(), after.rend());
   for (const Ref<GameObject>& go : left) {
-    if (go && !Contains(after, go.get())) ExecuteEvents::Execute<IPointerExitHandler>(go.get(), data_);
+    if (go && !Contains(after, go.get()))
+      ExecuteEvents::Execute<IPointerExitHandler>(go.get(), data_);
   }
   for (const Ref<GameObject>& go : entered) {
-    if (go && !Contains(before, go.get())) ExecuteEvents::Execute<IPointerEnterHandler>(go.get(), data_);
+    if (go && !Contains(before, go.get()))
+      ExecuteEvents::Execute<IPointerEnterHandler>(go.get(), data_);
   }
 }
 

@@ -7,7 +7,9 @@
 
 namespace rt {
 
-void Graphic::Awake() { World::Get().Extension<CanvasSystem>(); }
+void Graphic::Awake() {
+  World::Get().Extension<CanvasSystem>();
+}
 
 void Graphic::Fields(FieldVisitor& f) {
   Behaviour::Fields(f);
@@ -16,7 +18,9 @@ void Graphic::Fields(FieldVisitor& f) {
   f("material", material, Optional);
 }
 
-bool Graphic::grey() const { return material && material->shader() == "UI/Default-Grey"; }
+bool Graphic::grey() const {
+  return material && material->shader() == "UI/Default-Grey";
+}
 
 bool Graphic::Contains(Vec2 screenPoint) const {
   const RectTransform* t = transform();

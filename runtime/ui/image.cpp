@@ -15,7 +15,9 @@ constexpr const char* kFillNames[] = {"horizontal", "vertical", "radial90", "rad
 
 }  // namespace
 
-void Image::set_fillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.f, 1.f); }
+void Image::set_fillAmount(float amount) {
+  fillAmount_ = std::clamp(amount, 0.f, 1.f);
+}
 
 void Image::SetNativeSize() {
   if (!sprite) return;
@@ -27,15 +29,17 @@ void Image::SetNativeSize() {
 }
 
 // An empty filled image draws nothing.
-bool Image::Draws() const { return !(type == Type::Filled && fillAmount_ <= 0); }
+bool Image::Draws() const {
+  return !(type == Type::Filled && fillAmount_ <= 0);
+}
 
 void Image::Fill(DrawCommand& c) const {
   std::ostringstream detail;
   detail << "sprite=" << (sprite ? sprite->name() : std::string("none"));
   if (type == Type::Sliced) detail << " sliced";
   if (type == Type::Filled) {
-    detail << " filled=" << kFillNames[int(fillMethod)] << ":" << fillOrigin << ":"
-           << fillAmount_ << (fillClockwise ? "" : ":ccw");
+    detail << " filled=" << kFillNames[int(fillMethod)] << ":" << fillOrigin << ":" << fillAmount_
+           << (fillClockwise ? "" : ":ccw");
   }
   if (preserveAspect && sprite && type != Type::Sliced && sprite->rect().height > 0) {
     const RectTransform* t = transform();
@@ -45,8 +49,8 @@ void Image::Fill(DrawCommand& c) const {
     if (size.y > box.height) size = {box.height * aspect, box.height};
     const Vec2 min = box.center() - size / 2;
     const Vec2 max = min + size;
-    c.corners = {t->TransformPoint(min), t->TransformPoint({min.x, max.y}),
-                 t->TransformPoint(max), t->TransformPoint({max.x, min.y})};
+    c.corners = {t->TransformPoint(min), t->TransformPoint({min.x, max.y}), t->TransformPoint(max),
+                 t->TransformPoint({max.x, min.y})};
     detail << " aspect";
   }
   c.detail = detail.str();
@@ -56,14 +60,16 @@ void Image::Fields(FieldVisitor& f) {
   Graphic::Fields(f);
   f("sprite", sprite, Optional);
   f("imageType", type, {"simple", "sliced", "filled"});
-  f("fillMethod", fillMethod, {kFillNames[0], kFillNames[1], kFillNames[2], kFillNames[3],
-                               kFillNames[4]});
+  f("fillMethod", fillMethod,
+    {kFillNames[0], kFillNames[1], kFillNames[2], kFillNames[3], kFillNames[4]});
   f("fillOrigin", fillOrigin);
   f("fillAmount", fillAmount_);
   f("fillClockwise", fillClockwise);
   f("preserveAspect", preserveAspect);
 }
 
-std::string Image::Describe() const { return sprite ? sprite->name() : std::string(); }
+std::string Image::Describe() const {
+  return sprite ? sprite->name() : std::string();
+}
 
 }  // namespace rt

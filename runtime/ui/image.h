@@ -23,7 +23,7 @@ class Image : public Graphic {
   std::shared_ptr<Sprite> sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
-  int fillOrigin = 0;        // which edge or corner the fill starts from, by method
+  int fillOrigin = 0;  // which edge or corner the fill starts from, by method
   bool fillClockwise = true;
   bool preserveAspect = false;
 

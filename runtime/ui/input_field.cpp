@@ -28,9 +28,13 @@ std::string Encode(const std::u32string& text) {
   return out;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(char32_t c) {
+  return c < 0x20 || c == 0x7F;
+}
 
-EventSystem& Events() { return World::Get().Extension<EventSystem>(); }
+EventSystem& Events() {
+  return World::Get().Extension<EventSystem>();
+}
 
 }  // namespace
 

@@ -20,7 +20,7 @@ struct PointerEventData {
   Ref<GameObject> pointerDrag;      // the drag handler of the press
   Ref<GameObject> pointerEnter;     // what the pointer is over
   bool dragging = false;
-  bool eligibleForClick = false;    // false once a drag began
+  bool eligibleForClick = false;  // false once a drag began
 };
 
 class IPointerDownHandler {

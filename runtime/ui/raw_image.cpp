@@ -11,8 +11,8 @@ void RawImage::Fill(DrawCommand& c) const {
   std::ostringstream detail;
   detail << "texture=" << (texture ? texture->name() : std::string("none"));
   if (uvRect != Rect{0, 0, 1, 1}) {
-    detail << " uv=(" << uvRect.x << "," << uvRect.y << "," << uvRect.width << ","
-           << uvRect.height << ")";
+    detail << " uv=(" << uvRect.x << "," << uvRect.y << "," << uvRect.width << "," << uvRect.height
+           << ")";
   }
   c.detail = detail.str();
 }
@@ -27,6 +27,8 @@ void RawImage::Fields(FieldVisitor& f) {
   uvRect = {uvPos.x, uvPos.y, uvSize.x, uvSize.y};
 }
 
-std::string RawImage::Describe() const { return texture ? texture->name() : std::string(); }
+std::string RawImage::Describe() const {
+  return texture ? texture->name() : std::string();
+}
 
 }  // namespace rt

@@ -53,7 +53,9 @@ void RecyclingGridView::OnDestroy() {
   if (scrollTween_) scrollTween_->Kill(false);
 }
 
-ScrollRect* RecyclingGridView::scrollRect() const { return gameObject()->GetComponent<ScrollRect>(); }
+ScrollRect* RecyclingGridView::scrollRect() const {
+  return gameObject()->GetComponent<ScrollRect>();
+}
 
 GameObject* RecyclingGridView::CellAt(int index) const {
   const auto it = visible_.find(index);
@@ -82,8 +84,7 @@ int RecyclingGridView::CellsPerLine() {
   const int a = across();
   const ScrollRect* scroll = scrollRect();
   const float room = (scroll ? AxisOf(scroll->viewRect().rect().size(), a) : 0) -
-                     float(a == 0 ? padding.horizontal() : padding.vertical()) +
-                     AxisOf(spacing, a);
+                     float(a == 0 ? padding.horizontal() : padding.vertical()) + AxisOf(spacing, a);
   const float step = Step(a);
   if (step <= 0) return 1;
   return std::max(1, static_cast<int>(std::floor((room + kTouch) / step)));
@@ -280,7 +281,9 @@ void RecyclingGridView::ReloadData() {
   Refresh(true);
 }
 
-void RecyclingGridView::RefreshVisible() { Refresh(true); }
+void RecyclingGridView::RefreshVisible() {
+  Refresh(true);
+}
 
 void RecyclingGridView::ScrollToIndex(int index, float duration, float viewportRatio) {
   StopMovement();
@@ -299,8 +302,8 @@ void RecyclingGridView::ScrollToIndex(int index, float duration, float viewportR
     return;
   }
   // Unscaled, like the scroll view's own movement: a paused game still scrolls its lists.
-  scrollTween_ = tw::To([this] { return Scrolled(); }, [this](float s) { SetScrolled(s); }, target,
-                        duration);
+  scrollTween_ =
+      tw::To([this] { return Scrolled(); }, [this](float s) { SetScrolled(s); }, target, duration);
   scrollTween_->SetUpdate(TimeMode::Unscaled).SetTarget(this);
 }
 

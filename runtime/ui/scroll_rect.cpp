@@ -127,15 +127,21 @@ float ScrollRect::NormalizedPosition(int axis) const {
   return past / hidden;
 }
 
-Vec2 ScrollRect::normalizedPosition() const { return {NormalizedPosition(0), NormalizedPosition(1)}; }
+Vec2 ScrollRect::normalizedPosition() const {
+  return {NormalizedPosition(0), NormalizedPosition(1)};
+}
 
 void ScrollRect::set_normalizedPosition(Vec2 p) {
   SetNormalizedPosition(p.x, 0);
   SetNormalizedPosition(p.y, 1);
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
+float ScrollRect::horizontalNormalizedPosition() const {
+  return NormalizedPosition(0);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+  return NormalizedPosition(1);
+}
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
   RectTransform* c = content.get();
@@ -194,7 +200,9 @@ void ScrollRect::OnEndDrag(PointerEventData& data) {
   if (data.button == 0) dragging_ = false;
 }
 
-void ScrollRect::OnEnable() { LinkScrollbars(); }
+void ScrollRect::OnEnable() {
+  LinkScrollbars();
+}
 
 void ScrollRect::OnDisable() {
   UnlinkScrollbars();
@@ -265,8 +273,8 @@ void ScrollRect::UpdateScrollbars(Vec2 offset) {
 
 void ScrollRect::LinkScrollbars() {
   if (Scrollbar* bar = horizontalScrollbar_.get(); bar && !horizontalListener_) {
-    horizontalListener_ = bar->onValueChanged.AddListener(
-        [this](float v) { set_horizontalNormalizedPosition(v); });
+    horizontalListener_ =
+        bar->onValueChanged.AddListener([this](float v) { set_horizontalNormalizedPosition(v); });
   }
   if (Scrollbar* bar = verticalScrollbar_.get(); bar && !verticalListener_) {
     verticalListener_ =
@@ -275,8 +283,10 @@ void ScrollRect::LinkScrollbars() {
 }
 
 void ScrollRect::UnlinkScrollbars() {
-  if (Scrollbar* bar = horizontalScrollbar_.get()) bar->onValueChanged.RemoveListener(horizontalListener_);
-  if (Scrollbar* bar = verticalScrollbar_.get()) bar->onValueChanged.RemoveListener(verticalListener_);
+  if (Scrollbar* bar = horizontalScrollbar_.get())
+    bar->onValueChanged.RemoveListener(horizontalListener_);
+  if (Scrollbar* bar = verticalScrollbar_.get())
+    bar->onValueChanged.RemoveListener(verticalListener_);
   horizontalListener_ = verticalListener_ = 0;
 }
 

@@ -98,8 +98,8 @@ class ScrollRect : public Script,
   uint64_t horizontalListener_ = 0, verticalListener_ = 0;
   Vec2 velocity_{};
   bool dragging_ = false;
-  Vec2 pointerStart_{};   // viewport space
-  Vec2 contentStart_{};   // anchored position when the drag began
+  Vec2 pointerStart_{};  // viewport space
+  Vec2 contentStart_{};  // anchored position when the drag began
   Vec2 previousPosition_{};
   Rect previousBounds_{}, previousView_{};
   bool hasPrevious_ = false;

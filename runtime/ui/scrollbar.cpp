@@ -73,9 +73,8 @@ void Scrollbar::OnPointerDown(PointerEventData& data) {
   RectTransform* handle = handleRect_.get();
   if (data.button != 0 || !IsInteractable() || !handle) return;
   Vec2 local;
-  const bool onHandle =
-      RectTransform::ScreenPointToLocalPoint(*handle, data.position, &local) &&
-      handle->rect().Contains(local);
+  const bool onHandle = RectTransform::ScreenPointToLocalPoint(*handle, data.position, &local) &&
+                        handle->rect().Contains(local);
   // A press on the handle keeps its grip; one beside it brings the handle's centre there.
   grip_ = onHandle ? local - handle->rect().center() : Vec2{};
   if (!onHandle) FollowPointer(data.position);

@@ -48,14 +48,18 @@ void Selectable::OnPointerExit(PointerEventData&) {
   UpdateTint();
 }
 
-void Selectable::OnEnable() { UpdateTint(); }
+void Selectable::OnEnable() {
+  UpdateTint();
+}
 
 void Selectable::OnDisable() {
   pressed_ = hovered_ = false;
   if (Graphic* g = targetGraphic()) g->set_tint(Color::White());
 }
 
-void Selectable::LateUpdate() { UpdateTint(); }
+void Selectable::LateUpdate() {
+  UpdateTint();
+}
 
 void Selectable::UpdateTint() {
   Graphic* g = targetGraphic();

@@ -12,7 +12,9 @@
 namespace rt {
 namespace {
 
-const TextMeasurer& Measurer() { return World::Get().Extension<TextSystem>().measurer(); }
+const TextMeasurer& Measurer() {
+  return World::Get().Extension<TextSystem>().measurer();
+}
 
 constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
@@ -51,7 +53,8 @@ void Text::Fill(DrawCommand& c) const {
   c.text = Layout();
   c.textAlignment = alignment;
   std::ostringstream detail;
-  detail << "text=\"" << text_ << "\" size=" << c.text->fontSize << " lines=" << c.text->lines.size();
+  detail << "text=\"" << text_ << "\" size=" << c.text->fontSize
+         << " lines=" << c.text->lines.size();
   c.detail = detail.str();
 }
 
@@ -61,8 +64,8 @@ void Text::Fields(FieldVisitor& f) {
   f("font", font, Optional);
   f("fontSize", fontSize);
   f("align", alignment,
-    {"upperLeft", "upperCenter", "upperRight", "middleLeft", "center", "middleRight",
-     "lowerLeft", "lowerCenter", "lowerRight"});
+    {"upperLeft", "upperCenter", "upperRight", "middleLeft", "center", "middleRight", "lowerLeft",
+     "lowerCenter", "lowerRight"});
   f("wrap", wrap);
   f("lineSpacing", lineSpacing);
   f("bestFit", bestFit);
@@ -70,6 +73,8 @@ void Text::Fields(FieldVisitor& f) {
   f("maxSize", maxSize);
 }
 
-std::string Text::Describe() const { return std::string("\"").append(text_).append("\""); }
+std::string Text::Describe() const {
+  return std::string("\"").append(text_).append("\"");
+}
 
 }  // namespace rt

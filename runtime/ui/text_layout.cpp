@@ -54,7 +54,9 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos) {
   return cp;
 }
 
-bool IsBreakingSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsBreakingSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 class LineBreaker {
  public:
@@ -112,8 +114,9 @@ class LineBreaker {
 
   void Emit(size_t begin, size_t end) {
     TextLine line;
-    if (begin < end) line.text = std::string(text_.substr(glyphs_[begin].begin,
-                                                          glyphs_[end - 1].end - glyphs_[begin].begin));
+    if (begin < end)
+      line.text = std::string(
+          text_.substr(glyphs_[begin].begin, glyphs_[end - 1].end - glyphs_[begin].begin));
     for (size_t i = begin; i < end; ++i) line.width += glyphs_[i].advance;
     out_.push_back(std::move(line));
   }
@@ -127,8 +130,8 @@ class LineBreaker {
   std::vector<Glyph> glyphs_;
 };
 
-TextLayout LayoutAtSize(const TextMeasurer& measurer, std::string_view text,
-                        const TextStyle& style, int fontSize, float boxWidth) {
+TextLayout LayoutAtSize(const TextMeasurer& measurer, std::string_view text, const TextStyle& style,
+                        int fontSize, float boxWidth) {
   TextLayout layout;
   layout.fontSize = fontSize;
   const float lineHeight = measurer.LineHeight(style.font, float(fontSize));
@@ -148,8 +151,7 @@ TextLayout LayoutAtSize(const TextMeasurer& measurer, std::string_view text,
 
 }  // namespace
 
-bool LayoutFits(const TextLayout& layout, const TextStyle& style, float boxWidth,
-                float boxHeight) {
+bool LayoutFits(const TextLayout& layout, const TextStyle& style, float boxWidth, float boxHeight) {
   return layout.height <= boxHeight && (style.wrap || layout.width <= boxWidth);
 }
 

@@ -12,17 +12,23 @@ namespace rt {
 
 // Where the lines sit in the rect.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextStyle {
   const Font* font = nullptr;
   int fontSize = 14;
-  float lineSpacing = 1;   // multiplies the distance between baselines
-  bool wrap = false;       // break lines to the box width; otherwise lines overflow sideways
-  bool bestFit = false;    // pick the largest size in [minSize, maxSize] that fits the box
+  float lineSpacing = 1;  // multiplies the distance between baselines
+  bool wrap = false;      // break lines to the box width; otherwise lines overflow sideways
+  bool bestFit = false;   // pick the largest size in [minSize, maxSize] that fits the box
   int minSize = 10;
   int maxSize = 40;
 };
@@ -33,11 +39,11 @@ struct TextLine {
 };
 
 struct TextLayout {
-  int fontSize = 0;        // the size used (differs from the style's under best fit)
-  float lineHeight = 0;    // baseline to baseline, line spacing included
+  int fontSize = 0;      // the size used (differs from the style's under best fit)
+  float lineHeight = 0;  // baseline to baseline, line spacing included
   std::vector<TextLine> lines;
-  float width = 0;         // widest line
-  float height = 0;        // first line's full height plus the spaced rest; 0 without lines
+  float width = 0;   // widest line
+  float height = 0;  // first line's full height plus the spaced rest; 0 without lines
 };
 
 // Lines are broken at '\n', and with `wrap` also after spaces, around wide (CJK) characters,
@@ -47,7 +53,6 @@ TextLayout LayoutText(const TextMeasurer& measurer, std::string_view text, const
                       float boxWidth, float boxHeight);
 
 // Whether a layout lies inside a box (its width only matters when lines are not wrapped).
-bool LayoutFits(const TextLayout& layout, const TextStyle& style, float boxWidth,
-                float boxHeight);
+bool LayoutFits(const TextLayout& layout, const TextStyle& style, float boxWidth, float boxHeight);
 
 }  // namespace rt

@@ -24,7 +24,9 @@ void Toggle::set_graphic(Graphic* g) {
   ShowGraphic();
 }
 
-void Toggle::Awake() { ShowGraphic(); }
+void Toggle::Awake() {
+  ShowGraphic();
+}
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();

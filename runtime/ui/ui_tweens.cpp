@@ -9,8 +9,7 @@
 
 namespace rt::tw {
 
-Handle To(std::function<Color()> get, std::function<void(Color)> set, Color end,
-          float duration) {
+Handle To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
   return Tweens().Make<ValueTween<Color>>(std::move(get), std::move(set), end, duration);
 }
 

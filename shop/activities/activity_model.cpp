@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view ActivityModel::ModuleName() const { return "ActivityModel"; }
+std::string_view ActivityModel::ModuleName() const {
+  return "ActivityModel";
+}
 
 }  // namespace xq

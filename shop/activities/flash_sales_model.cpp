@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view FlashSalesModel::ModuleName() const { return "FlashSalesModel"; }
+std::string_view FlashSalesModel::ModuleName() const {
+  return "FlashSalesModel";
+}
 
 }  // namespace xq

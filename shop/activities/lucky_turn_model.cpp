@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view LuckyTurnModel::ModuleName() const { return "LuckyTurnModel"; }
+std::string_view LuckyTurnModel::ModuleName() const {
+  return "LuckyTurnModel";
+}
 
 }  // namespace xq

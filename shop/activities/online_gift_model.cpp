@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view OnlineGiftModel::ModuleName() const { return "OnlineGiftModel"; }
+std::string_view OnlineGiftModel::ModuleName() const {
+  return "OnlineGiftModel";
+}
 
 }  // namespace xq

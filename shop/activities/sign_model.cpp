@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view SignModel::ModuleName() const { return "SignModel"; }
+std::string_view SignModel::ModuleName() const {
+  return "SignModel";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view TimeBoxModel::ModuleName() const { return "TimeBoxModel"; }
+std::string_view TimeBoxModel::ModuleName() const {
+  return "TimeBoxModel";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view FirstPayModel::ModuleName() const { return "FirstPayModel"; }
+std::string_view FirstPayModel::ModuleName() const {
+  return "FirstPayModel";
+}
 
 }  // namespace xq

@@ -4,6 +4,8 @@ namespace xq {
 
 const ClientEvent IAPModule::EvtFirstPay;
 
-std::string_view IAPModule::ModuleName() const { return "IAPModule"; }
+std::string_view IAPModule::ModuleName() const {
+  return "IAPModule";
+}
 
 }  // namespace xq

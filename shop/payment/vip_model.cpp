@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view VipModel::ModuleName() const { return "VipModel"; }
+std::string_view VipModel::ModuleName() const {
+  return "VipModel";
+}
 
 }  // namespace xq

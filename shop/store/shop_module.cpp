@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view ShopModule::ModuleName() const { return "ShopModule"; }
+std::string_view ShopModule::ModuleName() const {
+  return "ShopModule";
+}
 
 }  // namespace xq

@@ -8,6 +8,8 @@ const ClientEvent FriendModule::EventOnRecvChat;
 const ClientEvent FriendModule::EventOnReceiveCoin;
 const ClientEvent FriendModule::EventFriendLeave;
 
-std::string_view FriendModule::ModuleName() const { return "FriendModule"; }
+std::string_view FriendModule::ModuleName() const {
+  return "FriendModule";
+}
 
 }  // namespace xq

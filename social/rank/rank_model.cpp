@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view RankModel::ModuleName() const { return "RankModel"; }
+std::string_view RankModel::ModuleName() const {
+  return "RankModel";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view SeasonModule::ModuleName() const { return "SeasonModule"; }
+std::string_view SeasonModule::ModuleName() const {
+  return "SeasonModule";
+}
 
 }  // namespace xq

@@ -24,8 +24,8 @@ enum class Kinds { Exact, AsWritten };
                                  const std::string& path = "$") {
   bool both_numbers = a.IsNumber() && b.IsNumber();
   if (typeid(a) != typeid(b) && !(both_numbers && kinds == Kinds::AsWritten)) {
-    return ::testing::AssertionFailure() << path << ": " << typeid(a).name() << " vs "
-                                         << typeid(b).name();
+    return ::testing::AssertionFailure()
+           << path << ": " << typeid(a).name() << " vs " << typeid(b).name();
   }
   if (a.IsObject()) {
     JObjectPtr x = a.GetObject();
@@ -57,21 +57,28 @@ class RandomDocument {
  public:
   explicit RandomDocument(uint32_t seed) : rng_(seed) {}
 
-  JTokenPtr Build(std::string& text) {
-    return Pick(2) ? Object(text, 0) : Array(text, 0);
-  }
+  JTokenPtr Build(std::string& text) { return Pick(2) ? Object(text, 0) : Array(text, 0); }
 
  private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
   void Blank(std::string& text) {
     switch (Pick(8)) {
-      case 0: text += " "; break;
-      case 1: text += "\n\t"; break;
+      case 0:
+        text += " ";
+        break;
+      case 1:
+        text += "\n\t";
+        break;
       // a number ends only at a blank or a bracket, so comments follow a blank
-      case 2: text += " /* c */"; break;
-      case 3: text += " // line\n"; break;
-      default: break;
+      case 2:
+        text += " /* c */";
+        break;
+      case 3:
+        text += " // line\n";
+        break;
+      default:
+        break;
     }
   }
 
@@ -110,7 +117,9 @@ class RandomDocument {
 
   JTokenPtr Value(std::string& text, int depth) {
     switch (Pick(depth < 6 ? 10 : 8)) {
-      case 0: text += "null"; return JNull::New();
+      case 0:
+        text += "null";
+        return JNull::New();
       case 1: {
         bool b = Pick(2);
         text += b ? "true" : "false";
@@ -149,15 +158,18 @@ class RandomDocument {
         WriteString(text, s);
         return JToken::Create(s);
       }
-      case 8: return Object(text, depth);
-      default: return Array(text, depth);
+      case 8:
+        return Object(text, depth);
+      default:
+        return Array(text, depth);
     }
   }
 
   // Random text mixing ASCII, quotes, controls, Chinese and characters beyond the basic plane.
   std::string Text() {
-    static const char32_t kSamples[] = {'a', 'Z', '0', ' ', '"', '\'', '\\', '/', '\n', '\t',
-                                        1, 0x1F, 0x7F, 0xE9, 0x4E2D, 0x8C61, 0xFFFD, 0x1F600};
+    static const char32_t kSamples[] = {'a',  'Z',  '0',    ' ',    '"',    '\'',
+                                        '\\', '/',  '\n',   '\t',   1,      0x1F,
+                                        0x7F, 0xE9, 0x4E2D, 0x8C61, 0xFFFD, 0x1F600};
     std::string s;
     int length = Pick(8);
     for (int i = 0; i < length; ++i) {
@@ -201,7 +213,8 @@ class RandomDocument {
         // a three-byte character as a \u escape, hex digits in either case
         char32_t cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
         char buffer[8];
-        std::snprintf(buffer, sizeof buffer, Pick(2) ? "\\u%04X" : "\\u%04x", static_cast<unsigned>(cp));
+        std::snprintf(buffer, sizeof buffer, Pick(2) ? "\\u%04X" : "\\u%04x",
+                      static_cast<unsigned>(cp));
         text += buffer;
         i += 2;
       } else if (c >= 0xF0 && Pick(2)) {
@@ -209,7 +222,8 @@ class RandomDocument {
                       (s[i + 3] & 0x3F);
         cp -= 0x10000;
         char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "\\u%04X\\u%04X", 0xD800 + (static_cast<unsigned>(cp) >> 10),
+        std::snprintf(buffer, sizeof buffer, "\\u%04X\\u%04X",
+                      0xD800 + (static_cast<unsigned>(cp) >> 10),
                       0xDC00 + (static_cast<unsigned>(cp) & 0x3FF));
         text += buffer;
         i += 3;
@@ -251,10 +265,18 @@ TEST(JsonRandomInput, DamagedDocumentsFailCleanly) {
       for (int e = 0; e < edits && !damaged.empty(); ++e) {
         size_t at = rng() % damaged.size();
         switch (rng() % 4) {
-          case 0: damaged.erase(at, 1 + rng() % 3); break;
-          case 1: damaged.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-          case 2: damaged[at] = alphabet[rng() % alphabet.size()]; break;
-          default: damaged.resize(at); break;
+          case 0:
+            damaged.erase(at, 1 + rng() % 3);
+            break;
+          case 1:
+            damaged.insert(at, 1, alphabet[rng() % alphabet.size()]);
+            break;
+          case 2:
+            damaged[at] = alphabet[rng() % alphabet.size()];
+            break;
+          default:
+            damaged.resize(at);
+            break;
         }
       }
       ASSERT_EQ(test::CheckArbitraryInput(damaged), "") << damaged;

@@ -11,7 +11,9 @@
 namespace xq {
 namespace {
 
-JTokenPtr MemberOf(const std::string& json) { return JToken::Parse(json)["a"]; }
+JTokenPtr MemberOf(const std::string& json) {
+  return JToken::Parse(json)["a"];
+}
 
 // How numbers are typed by their written form, and how they are written back.
 TEST(JsonReader, NumberTyping) {
@@ -146,11 +148,11 @@ TEST(JsonReader, TokenStream) {
   JsonReader reader(R"({"a":[1,2147483648,1.5,1e40,"s",true,null]} ignored)");
   std::vector<JsonToken> tokens;
   while (reader.Read()) tokens.push_back(reader.Token());
-  EXPECT_EQ(tokens, (std::vector<JsonToken>{
-                        JsonToken::ObjectStart, JsonToken::PropertyName, JsonToken::ArrayStart,
-                        JsonToken::Int, JsonToken::Long, JsonToken::Float, JsonToken::Double,
-                        JsonToken::String, JsonToken::Boolean, JsonToken::Null,
-                        JsonToken::ArrayEnd, JsonToken::ObjectEnd}));
+  EXPECT_EQ(tokens, (std::vector<JsonToken>{JsonToken::ObjectStart, JsonToken::PropertyName,
+                                            JsonToken::ArrayStart, JsonToken::Int, JsonToken::Long,
+                                            JsonToken::Float, JsonToken::Double, JsonToken::String,
+                                            JsonToken::Boolean, JsonToken::Null,
+                                            JsonToken::ArrayEnd, JsonToken::ObjectEnd}));
   EXPECT_TRUE(reader.EndOfJson());
   EXPECT_FALSE(reader.EndOfInput());
   JsonReader blank("  ");
@@ -171,7 +173,9 @@ TEST(JsonReader, UnicodeText) {
       {R"("\uD83D")", "\xEF\xBF\xBD"},
       {R"("\uDE00x")", "\xEF\xBF\xBDx"},
       {R"("\uD83Dx")", "\xEF\xBF\xBDx"},
-      {R"("\uD83D\u0041")", "\xEF\xBF\xBD" "A"},
+      {R"("\uD83D\u0041")",
+       "\xEF\xBF\xBD"
+       "A"},
       {R"("\uD83D\uD83D\uDE00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
       {"\"a\xFFz\"", "a\xEF\xBF\xBDz"},
       {"\"\xC0\xAF\"", "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -217,7 +221,8 @@ TEST(JsonReader, StringStopsAtEveryOffset) {
         std::string inner = plain_before + piece.json + plain_after;
         std::string quote_escaped = piece.text == "'" ? "\\'" : piece.json;
         std::string single_quoted = "'" + plain_before + quote_escaped + plain_after + "'";
-        JObjectPtr obj = JObject::Parse("{\"" + inner + "\":\"" + inner + "\",'q':" + single_quoted + "}");
+        JObjectPtr obj =
+            JObject::Parse("{\"" + inner + "\":\"" + inner + "\",'q':" + single_quoted + "}");
         ASSERT_NE(obj, nullptr);
         ASSERT_EQ(obj->Count(), 2);
         EXPECT_EQ(obj->Keys()[0], expected);
@@ -229,7 +234,8 @@ TEST(JsonReader, StringStopsAtEveryOffset) {
   }
   // Many decoded strings in one text share the lexer's buffer.
   std::string many = "[";
-  for (int i = 0; i < 300; ++i) many += std::string(i == 0 ? "" : ",") + "\"\\u4E2D" + std::to_string(i) + "\"";
+  for (int i = 0; i < 300; ++i)
+    many += std::string(i == 0 ? "" : ",") + "\"\\u4E2D" + std::to_string(i) + "\"";
   JArrayPtr decoded = JArray::Parse(many + "]");
   ASSERT_NE(decoded, nullptr);
   ASSERT_EQ(decoded->Count(), 300);
@@ -297,7 +303,8 @@ TEST(JsonReader, IntegersOfEveryLength) {
 }
 
 TEST(JsonReader, NestingIsBounded) {
-  std::string ok = std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']');
+  std::string ok =
+      std::string(JsonReader::kMaxDepth, '[') + std::string(JsonReader::kMaxDepth, ']');
   EXPECT_NE(JToken::Parse(ok), nullptr);
   std::string deep(100000, '[');
   try {

@@ -71,10 +71,16 @@ TEST(JsonWriter, EscapesAtEveryOffsetAndInLongText) {
     const char* written;
   };
   const std::vector<Piece> pieces = {
-      {"\"", R"(\")"},           {"\\", R"(\\)"},      {"\n", R"(\n)"},
-      {"\x01", R"(\u0001)"},      {"\x7F", R"(\u007F)"},  {"中", R"(\u4E2D)"},
-      {"\xF0\x9F\x98\x80", R"(\uD83D\uDE00)"}, {"\xFF", R"(\uFFFD)"},
-      {"\xE4\xB8", R"(\uFFFD)"},  {"~", "~"},
+      {"\"", R"(\")"},
+      {"\\", R"(\\)"},
+      {"\n", R"(\n)"},
+      {"\x01", R"(\u0001)"},
+      {"\x7F", R"(\u007F)"},
+      {"中", R"(\u4E2D)"},
+      {"\xF0\x9F\x98\x80", R"(\uD83D\uDE00)"},
+      {"\xFF", R"(\uFFFD)"},
+      {"\xE4\xB8", R"(\uFFFD)"},
+      {"~", "~"},
   };
   for (size_t before = 0; before < 18; ++before) {
     for (const Piece& piece : pieces) {
@@ -145,23 +151,57 @@ TEST(JsonWriter, ValidationFailures) {
     const char* message;
   };
   std::vector<Case> cases = {
-      {"second top value", [](JsonWriter& w) { w.WriteArrayStart(); w.WriteArrayEnd(); w.WriteArrayStart(); },
+      {"second top value",
+       [](JsonWriter& w) {
+         w.WriteArrayStart();
+         w.WriteArrayEnd();
+         w.WriteArrayStart();
+       },
        "A complete JSON symbol has already been written"},
-      {"array end in object", [](JsonWriter& w) { w.WriteObjectStart(); w.WriteArrayEnd(); },
+      {"array end in object",
+       [](JsonWriter& w) {
+         w.WriteObjectStart();
+         w.WriteArrayEnd();
+       },
        "Can't close an array here"},
-      {"object end in array", [](JsonWriter& w) { w.WriteArrayStart(); w.WriteObjectEnd(); },
+      {"object end in array",
+       [](JsonWriter& w) {
+         w.WriteArrayStart();
+         w.WriteObjectEnd();
+       },
        "Can't close an object here"},
       {"object end while a value is due",
-       [](JsonWriter& w) { w.WriteObjectStart(); w.WritePropertyName("k"); w.WriteObjectEnd(); },
+       [](JsonWriter& w) {
+         w.WriteObjectStart();
+         w.WritePropertyName("k");
+         w.WriteObjectEnd();
+       },
        "Can't close an object here"},
-      {"array where a name is due", [](JsonWriter& w) { w.WriteObjectStart(); w.WriteArrayStart(); },
+      {"array where a name is due",
+       [](JsonWriter& w) {
+         w.WriteObjectStart();
+         w.WriteArrayStart();
+       },
        "Expected a property"},
-      {"name in array", [](JsonWriter& w) { w.WriteArrayStart(); w.WritePropertyName("k"); },
+      {"name in array",
+       [](JsonWriter& w) {
+         w.WriteArrayStart();
+         w.WritePropertyName("k");
+       },
        "Can't add a property here"},
-      {"two names", [](JsonWriter& w) { w.WriteObjectStart(); w.WritePropertyName("k"); w.WritePropertyName("j"); },
+      {"two names",
+       [](JsonWriter& w) {
+         w.WriteObjectStart();
+         w.WritePropertyName("k");
+         w.WritePropertyName("j");
+       },
        "Can't add a property here"},
       {"top-level value", [](JsonWriter& w) { w.Write(1); }, "Can't add a value here"},
-      {"value where a name is due", [](JsonWriter& w) { w.WriteObjectStart(); w.Write(true); },
+      {"value where a name is due",
+       [](JsonWriter& w) {
+         w.WriteObjectStart();
+         w.Write(true);
+       },
        "Can't add a value here"},
   };
   for (const auto& c : cases) {

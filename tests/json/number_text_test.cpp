@@ -1,3 +1,5 @@
+#include "framework/json/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +8,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include "framework/json/number_text.h"
 
 namespace xq {
 namespace {
@@ -22,22 +22,27 @@ std::string Printf(double value, int precision) {
   return text;
 }
 
-std::string FloatText(float value) { return number_text::FloatText(value); }
-std::string DoubleText(double value) { return number_text::DoubleText(value); }
+std::string FloatText(float value) {
+  return number_text::FloatText(value);
+}
+std::string DoubleText(double value) {
+  return number_text::DoubleText(value);
+}
 
 // Values where rounding to the precision carries into the next decade, falls exactly half
 // way, or sits at the edges of fixed notation.
 TEST(NumberText, RoundingAndNotationEdges) {
-  const float floats[] = {9999999.5f,  9999999.0f,  4194304.5f, 4194305.5f, 8388607.5f,
-                          0.0001f,     0.00009999999f, 0.000099999f, 0.00001f, 99999.995f,
-                          1e7f,        16777216.0f, 0.5f,        -0.0f,       0.0f,
-                          -30.1f,      1.17549435e-38f, 1.4e-45f, 3.4028235e38f, 123456.75f};
+  const float floats[] = {9999999.5f, 9999999.0f,      4194304.5f,   4194305.5f,    8388607.5f,
+                          0.0001f,    0.00009999999f,  0.000099999f, 0.00001f,      99999.995f,
+                          1e7f,       16777216.0f,     0.5f,         -0.0f,         0.0f,
+                          -30.1f,     1.17549435e-38f, 1.4e-45f,     3.4028235e38f, 123456.75f};
   for (float value : floats) {
     SCOPED_TRACE(value);
     EXPECT_EQ(FloatText(value), Printf(value, 7));
   }
-  const double doubles[] = {999999999999999.9, 4503599627370496.5, 1e15, 0.0001, 0.000099999999999999999,
-                            1e-5, 2251799813685248.25, 0.1 + 0.2, -1.5E+300, 5e-324, 123456789012345.6};
+  const double doubles[] = {
+      999999999999999.9,   4503599627370496.5, 1e15,      0.0001, 0.000099999999999999999, 1e-5,
+      2251799813685248.25, 0.1 + 0.2,          -1.5E+300, 5e-324, 123456789012345.6};
   for (double value : doubles) {
     SCOPED_TRACE(value);
     EXPECT_EQ(DoubleText(value), Printf(value, 15));
@@ -56,7 +61,8 @@ TEST(NumberText, RandomValuesMatchPrintf) {
       ASSERT_EQ(FloatText(f), Printf(f, 7)) << float_bits;
     }
     uint64_t double_bits = rng();
-    if (i % 2 == 0) double_bits = (double_bits & 0x800FFFFFFFFFFFFF) | ((1009 + double_bits % 64) << 52);
+    if (i % 2 == 0)
+      double_bits = (double_bits & 0x800FFFFFFFFFFFFF) | ((1009 + double_bits % 64) << 52);
     double d;
     std::memcpy(&d, &double_bits, sizeof d);
     if (std::isfinite(d)) {

@@ -130,7 +130,8 @@ TEST(Destroy, TheTransformAndChildrenOutliveTheObjectsOtherComponents) {
     int* childrenSeen = nullptr;
     ~Watcher() override {
       const RectTransform& t = *transform();
-      *childrenSeen = t.childCount() == 0 ? 0 : static_cast<int>(t.GetChild(0)->gameObject()->name().size());
+      *childrenSeen =
+          t.childCount() == 0 ? 0 : static_cast<int>(t.GetChild(0)->gameObject()->name().size());
     }
   };
   int childrenSeen = -1;

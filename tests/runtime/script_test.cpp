@@ -101,20 +101,20 @@ TEST(ScriptParse, ReadsWordsAndQuotedStringsAndRefusesBadLines) {
 }
 
 TEST_F(ScriptTest, DrivesTheWorldAsAPersonWould) {
-  const ScriptResult r = Run(
-      "load-scene Scenes/Code\n"
-      "expect-text Canvas/Status idle\n"
-      "expect-visible \"Canvas/Go Button\"\n"
-      "expect-hidden Canvas/Hidden\n"
-      "click \"Canvas/Go Button\"\n"
-      "expect-text Canvas/Status clicked\n"
-      "expect-log \"go was clicked\"\n"
-      "key Escape\n"
-      "expect-text Canvas/Status back\n"
-      "type Canvas/Name 象棋\n"
-      "expect-text Canvas/Name/Text 象棋\n"
-      "advance 1\n"
-      "dump Canvas/Status\n");
+  const ScriptResult r =
+      Run("load-scene Scenes/Code\n"
+          "expect-text Canvas/Status idle\n"
+          "expect-visible \"Canvas/Go Button\"\n"
+          "expect-hidden Canvas/Hidden\n"
+          "click \"Canvas/Go Button\"\n"
+          "expect-text Canvas/Status clicked\n"
+          "expect-log \"go was clicked\"\n"
+          "key Escape\n"
+          "expect-text Canvas/Status back\n"
+          "type Canvas/Name 象棋\n"
+          "expect-text Canvas/Name/Text 象棋\n"
+          "advance 1\n"
+          "dump Canvas/Status\n");
   EXPECT_TRUE(r.passed) << r.failure;
   EXPECT_GE(world_.world().clock().unscaledTime(), 1.0);
   EXPECT_EQ(dumps_.str(), "Status [Text \"back\"]\n");
@@ -125,11 +125,15 @@ TEST_F(ScriptTest, StopsAtTheFirstFailureAndSaysWhy) {
     const char* line;
     const char* failure;
   } cases[] = {
-      {"expect-text Canvas/Status busy", "t.rts:2: expect-text Canvas/Status: expected \"busy\", got \"idle\""},
+      {"expect-text Canvas/Status busy",
+       "t.rts:2: expect-text Canvas/Status: expected \"busy\", got \"idle\""},
       {"expect-text \"Canvas/Go Button\" Go", "t.rts:2: expect-text Canvas/Go Button: "},
-      {"expect-visible Canvas/Hidden", "t.rts:2: expect-visible Canvas/Hidden: Canvas/Hidden is hidden"},
-      {"expect-visible Canvas/Nothing", "t.rts:2: expect-visible Canvas/Nothing: no object Canvas/Nothing"},
-      {"expect-hidden Canvas/Status", "t.rts:2: expect-hidden Canvas/Status: Canvas/Status is visible"},
+      {"expect-visible Canvas/Hidden",
+       "t.rts:2: expect-visible Canvas/Hidden: Canvas/Hidden is hidden"},
+      {"expect-visible Canvas/Nothing",
+       "t.rts:2: expect-visible Canvas/Nothing: no object Canvas/Nothing"},
+      {"expect-hidden Canvas/Status",
+       "t.rts:2: expect-hidden Canvas/Status: Canvas/Status is visible"},
       {"expect-log launched", "t.rts:2: expect-log launched: nothing logged with \"launched\""},
       {"click Canvas/Status", "t.rts:2: click Canvas/Status: not clickable: "},
       {"type Canvas/Status abc", "t.rts:2: type Canvas/Status: not editable: "},
@@ -160,7 +164,10 @@ TEST_F(ScriptTest, TheHostStepsFramesAndTakesScreenshots) {
     *error = "disk full";
     return shots.size() < 2;
   };
-  const ScriptResult r = Run("load-scene Scenes/Code\nstep 4\nclick \"Canvas/Go Button\"\nscreenshot a.png\nscreenshot b.png\n", host);
+  const ScriptResult r =
+      Run("load-scene Scenes/Code\nstep 4\nclick \"Canvas/Go Button\"\nscreenshot "
+          "a.png\nscreenshot b.png\n",
+          host);
   EXPECT_EQ(r.failure, "t.rts:5: screenshot b.png: disk full");
   EXPECT_EQ(stepped, 5);  // loading steps the driver itself
   EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));

@@ -1,9 +1,9 @@
+#include "framework/tabledb/json_lite_db.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "framework/tabledb/json_lite_db.h"
 
 namespace xq {
 namespace {
@@ -55,12 +55,9 @@ TEST(JsonLiteDB, AbsentCellsReadAsNone) {
     JTokenPtr cell;
     const char* name;
   };
-  std::vector<Case> absent = {{reader["Type"], "Type"},
-                              {reader["Name"], "Name"},
-                              {reader["Price"], "Price"},
-                              {reader[2], "Name"},
-                              {items->GetValue(0, 2), "Name"},
-                              {items->GetValue(9, 0), "ID"},
+  std::vector<Case> absent = {{reader["Type"], "Type"},        {reader["Name"], "Name"},
+                              {reader["Price"], "Price"},      {reader[2], "Name"},
+                              {items->GetValue(0, 2), "Name"}, {items->GetValue(9, 0), "ID"},
                               {items->GetValue(0, -1), ""}};
   for (const auto& c : absent) {
     SCOPED_TRACE(c.name);

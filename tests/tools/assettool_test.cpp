@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 
 class AssetToolTest : public ::testing::Test {
  protected:
-  AssetToolTest() : dir_(fs::temp_directory_path() / ("assettool-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+  AssetToolTest()
+      : dir_(fs::temp_directory_path() /
+             ("assettool-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Write("keys.json", R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
@@ -46,7 +48,10 @@ class AssetToolTest : public ::testing::Test {
 TEST_F(AssetToolTest, ClientConfigRoundTripsThroughDesAndBase64) {
   const std::string config = R"({"TVMode":false,"VersionCode":3,"Name":"象棋"})";
   Write("config.json", config);
-  ASSERT_EQ(Tool("encrypt --keys " + Path("keys.json") + " " + Path("config.json") + " " + Path("ClientConfig")).exitCode, 0);
+  ASSERT_EQ(Tool("encrypt --keys " + Path("keys.json") + " " + Path("config.json") + " " +
+                 Path("ClientConfig"))
+                .exitCode,
+            0);
   // The packaged file is Base64 text, deciphered back to the very bytes.
   EXPECT_EQ(Read("ClientConfig").find('{'), std::string::npos);
   const ToolResult back = Tool("decrypt --keys " + Path("keys.json") + " " + Path("ClientConfig"));
@@ -55,10 +60,17 @@ TEST_F(AssetToolTest, ClientConfigRoundTripsThroughDesAndBase64) {
 
   EXPECT_EQ(Tool("decrypt --keys " + Path("other.json") + " " + Path("ClientConfig")).exitCode, 1);
   Write("broken.json", "{\"TVMode\":");
-  EXPECT_EQ(Tool("encrypt --keys " + Path("keys.json") + " " + Path("broken.json") + " " + Path("x")).exitCode, 1);
+  EXPECT_EQ(
+      Tool("encrypt --keys " + Path("keys.json") + " " + Path("broken.json") + " " + Path("x"))
+          .exitCode,
+      1);
   EXPECT_FALSE(fs::exists(dir_ / "x"));
-  Write("short-keys.json", R"({"AESKey": {"key": "k", "iv": "i"}, "DESKey": {"key": "12345678", "iv": "87654321"}})");
-  EXPECT_EQ(Tool("encrypt --keys " + Path("short-keys.json") + " " + Path("config.json") + " " + Path("y")).exitCode, 1);
+  Write("short-keys.json",
+        R"({"AESKey": {"key": "k", "iv": "i"}, "DESKey": {"key": "12345678", "iv": "87654321"}})");
+  EXPECT_EQ(Tool("encrypt --keys " + Path("short-keys.json") + " " + Path("config.json") + " " +
+                 Path("y"))
+                .exitCode,
+            1);
 }
 
 TEST_F(AssetToolTest, LintFindsEachKindOfTableFault) {

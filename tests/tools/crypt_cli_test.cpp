@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +10,9 @@
 namespace xq::test {
 namespace {
 
-std::string Crypt(const std::string& args) { return std::string(XQ_CRYPT_PATH) + " " + args; }
+std::string Crypt(const std::string& args) {
+  return std::string(XQ_CRYPT_PATH) + " " + args;
+}
 
 TEST(CryptCli, ReproducesKnownVectorsAndInvertsThem) {
   struct Case {
@@ -21,13 +22,13 @@ TEST(CryptCli, ReproducesKnownVectorsAndInvertsThem) {
     std::string cipher;
   };
   const Case cases[] = {
-      {"aes-enc --key 0123456789abcdef --iv fedcba9876543210", "aes-dec --key 0123456789abcdef --iv fedcba9876543210",
-       "hello", "HtsO5gRwNQBua8vlXwDMMQ=="},
+      {"aes-enc --key 0123456789abcdef --iv fedcba9876543210",
+       "aes-dec --key 0123456789abcdef --iv fedcba9876543210", "hello", "HtsO5gRwNQBua8vlXwDMMQ=="},
       {"aes-enc --key 0123456789abcdef0123456789abcdef --iv fedcba9876543210",
        "aes-dec --key 0123456789abcdef0123456789abcdef --iv fedcba9876543210", "0123456789abcdef",
        "9E7Ti56IJCxF5VJXx8nSSQ=="},
-      {"des-enc --key 12345678 --iv 87654321", "des-dec --key 12345678 --iv 87654321", R"({"TVMode":false})",
-       "Z5lhrqC2J37qLoBKMRZOQve03HOjn3EW"},
+      {"des-enc --key 12345678 --iv 87654321", "des-dec --key 12345678 --iv 87654321",
+       R"({"TVMode":false})", "Z5lhrqC2J37qLoBKMRZOQve03HOjn3EW"},
       {"md5", "", "lang", "7572559ca86e781ba8fe8073a0b725c6"},
       {"base64-enc", "base64-dec", "象棋", "6LGh5qOL"},
   };
@@ -37,7 +38,8 @@ TEST(CryptCli, ReproducesKnownVectorsAndInvertsThem) {
     EXPECT_EQ(encoded.out, c.cipher + "\n") << c.encode;
     if (c.decode.empty()) continue;
     // Deciphering reads standard input too, and writes the bytes without a newline.
-    const ToolResult decoded = RunTool("printf '%s\\n' " + ShellQuote(c.cipher) + " | " + Crypt(c.decode));
+    const ToolResult decoded =
+        RunTool("printf '%s\\n' " + ShellQuote(c.cipher) + " | " + Crypt(c.decode));
     EXPECT_EQ(decoded.exitCode, 0) << c.decode;
     EXPECT_EQ(decoded.out, c.plain) << c.decode;
   }
@@ -69,9 +71,11 @@ TEST(CryptCli, TakesKeysFromTheDeploymentKeyFile) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("crypt-keys-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "keys.json") << R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
+  std::ofstream(dir / "keys.json")
+      << R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
                                           "DESKey": {"key": "12345678", "iv": "87654321"}})";
-  std::ofstream(dir / "short.json") << R"({"AESKey": {"key": "secret", "iv": "x"}, "DESKey": {"key": "1", "iv": "2"}})";
+  std::ofstream(dir / "short.json")
+      << R"({"AESKey": {"key": "secret", "iv": "x"}, "DESKey": {"key": "1", "iv": "2"}})";
   const std::string keys = " --keys " + (dir / "keys.json").string();
   struct Case {
     std::string args;
@@ -85,7 +89,8 @@ TEST(CryptCli, TakesKeysFromTheDeploymentKeyFile) {
       {"des-dec" + keys + " 9GxQvERTbMU=", 0, "hello"},
       {"aes-enc --keys " + (dir / "short.json").string() + " hello", 1, ""},
       {"aes-enc --keys " + (dir / "missing.json").string() + " hello", 1, ""},
-      {"aes-enc" + keys + " --key 0123456789abcdef --iv fedcba9876543210 hello", 2, ""},  // one source of keys
+      {"aes-enc" + keys + " --key 0123456789abcdef --iv fedcba9876543210 hello", 2,
+       ""},  // one source of keys
   };
   for (const Case& c : cases) {
     const ToolResult result = RunTool(Crypt(c.args) + " 2>&1");

@@ -11,7 +11,9 @@ std::string Jsonfmt(const std::string& input, const std::string& args = "") {
   return "printf '%s' " + ShellQuote(input) + " | " + XQ_JSONFMT_PATH + " " + args;
 }
 
-std::string Fixture(const std::string& name) { return std::string(XQ_TOOLS_FIXTURES) + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(XQ_TOOLS_FIXTURES) + "/" + name;
+}
 
 TEST(JsonfmtCli, WritesCompactOrIndented) {
   const std::string doc = R"({"a":1,"b":[1,2],"c":{}})";

@@ -25,8 +25,9 @@ struct Rgb {
 class RtToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rt_tools_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("rt_tools_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -50,7 +51,8 @@ class RtToolsTest : public ::testing::Test {
   static int Ink(const rt::Texture2D& png, int x0, int y0, int x1, int y1) {
     int ink = 0;
     for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) ink += png.pixels()[(size_t(y) * size_t(png.width()) + size_t(x)) * 4] > 160;
+      for (int x = x0; x < x1; ++x)
+        ink += png.pixels()[(size_t(y) * size_t(png.width()) + size_t(x)) * 4] > 160;
     }
     return ink;
   }
@@ -86,8 +88,9 @@ TEST_F(RtToolsTest, RtviewShowsTheTextsOfTheLanguageGiven) {
   for (const std::string lang : {"zh", "en", "vi"}) {
     SCOPED_TRACE(lang);
     const fs::path out = dir_ / ("lang_" + lang + ".png");
-    const auto run = RunTool(kEnv + RTVIEW + " --assets " + XQ_ASSETS + " --template UI/ChooseLangDialog --lang " +
-                             lang + " --frames 2 --screenshot " + ShellQuote(out.string()) + " 2>&1");
+    const auto run = RunTool(kEnv + RTVIEW + " --assets " + XQ_ASSETS +
+                             " --template UI/ChooseLangDialog --lang " + lang +
+                             " --frames 2 --screenshot " + ShellQuote(out.string()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("设置语言:" + lang), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("没有找到相应的本地化字符串"), std::string::npos) << run.out;
@@ -96,7 +99,8 @@ TEST_F(RtToolsTest, RtviewShowsTheTextsOfTheLanguageGiven) {
     auto dark = [&](int x0, int x1) {
       int count = 0;
       for (int y = 260; y < 292; ++y) {
-        for (int x = x0; x < x1; ++x) count += png->pixels()[(size_t(y) * size_t(png->width()) + size_t(x)) * 4] < 128;
+        for (int x = x0; x < x1; ++x)
+          count += png->pixels()[(size_t(y) * size_t(png->width()) + size_t(x)) * 4] < 128;
       }
       return count;
     };
@@ -139,17 +143,21 @@ TEST_F(RtToolsTest, RtscriptNamesTheFailingLineAndTheActualText) {
                                     "# the title is not in English\n"
                                     "expect-text Canvas/Title Chess\n"
                                     "expect-text Canvas/Play/Label Play\n");
-  const auto run = RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
+  const auto run =
+      RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("fail.rts:3: expect-text Canvas/Title: expected \"Chess\", got \"象棋 Cờ tướng\""),
+  EXPECT_NE(run.out.find(
+                "fail.rts:3: expect-text Canvas/Title: expected \"Chess\", got \"象棋 Cờ tướng\""),
             std::string::npos)
       << run.out;
 }
 
 TEST_F(RtToolsTest, RtscriptRunsNothingOfAMalformedScript) {
   const fs::path shot = dir_ / "never.png";
-  const std::string script = Script("bad.rts", "screenshot " + shot.string() + "\njump Canvas/Play\n");
-  const auto run = RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
+  const std::string script =
+      Script("bad.rts", "screenshot " + shot.string() + "\njump Canvas/Play\n");
+  const auto run =
+      RunTool(std::string(RTSCRIPT) + " --assets " + RT_TEST_ASSETS + " " + script + " 2>&1");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("bad.rts:2: unknown command jump"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(shot));
@@ -159,10 +167,10 @@ TEST_F(RtToolsTest, RtscriptRunsNothingOfAMalformedScript) {
 TEST_F(RtToolsTest, RtscriptScreenshotsHeadlessAndInAWindow) {
   for (const std::string mode : {"", "--window"}) {
     const fs::path shot = dir_ / ("shot" + mode + ".png");
-    const std::string script = Script("shot.rts", "load-scene Scenes/ScriptDemo\nstep 2\nscreenshot \"" +
-                                                      shot.string() + "\"\n");
-    const auto run = RunTool(kEnv + RTSCRIPT + " " + mode + " --size 540x960 --assets " + RT_TEST_ASSETS + " " +
-                             script + " 2>&1");
+    const std::string script = Script(
+        "shot.rts", "load-scene Scenes/ScriptDemo\nstep 2\nscreenshot \"" + shot.string() + "\"\n");
+    const auto run = RunTool(kEnv + RTSCRIPT + " " + mode + " --size 540x960 --assets " +
+                             RT_TEST_ASSETS + " " + script + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << mode << "\n" << run.out;
     const auto png = ReadPng(shot);
     ASSERT_TRUE(png) << mode;

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view EndGameModel::ModuleName() const { return "EndGameModel"; }
+std::string_view EndGameModel::ModuleName() const {
+  return "EndGameModel";
+}
 
 }  // namespace xq

@@ -2,6 +2,8 @@
 
 namespace xq {
 
-std::string_view WatchGameModel::ModuleName() const { return "WatchGameModel"; }
+std::string_view WatchGameModel::ModuleName() const {
+  return "WatchGameModel";
+}
 
 }  // namespace xq

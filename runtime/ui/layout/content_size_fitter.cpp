@@ -6,7 +6,9 @@
 
 namespace rt {
 
-void ContentSizeFitter::Awake() { JoinLayoutPass(this); }
+void ContentSizeFitter::Awake() {
+  JoinLayoutPass(this);
+}
 
 void ContentSizeFitter::Fields(FieldVisitor& f) {
   Behaviour::Fields(f);

@@ -9,7 +9,9 @@
 namespace rt {
 namespace {
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
+int CeilDiv(int a, int b) {
+  return b > 0 ? (a + b - 1) / b : 0;
+}
 
 }  // namespace
 

@@ -7,15 +7,17 @@
 
 namespace rt {
 
-void LayoutGroup::Awake() { JoinLayoutPass(this); }
+void LayoutGroup::Awake() {
+  JoinLayoutPass(this);
+}
 
 void LayoutGroup::Fields(FieldVisitor& f) {
   Behaviour::Fields(f);
   f("padding", padding);
   // Named as a text's alignment is.
   f("childAlignment", childAlignment,
-    {"upperLeft", "upperCenter", "upperRight", "middleLeft", "center", "middleRight",
-     "lowerLeft", "lowerCenter", "lowerRight"});
+    {"upperLeft", "upperCenter", "upperRight", "middleLeft", "center", "middleRight", "lowerLeft",
+     "lowerCenter", "lowerRight"});
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {

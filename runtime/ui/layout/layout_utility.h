@@ -7,8 +7,12 @@ namespace rt {
 
 class RectTransform;
 
-inline float AxisOf(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
-inline void SetAxisOf(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+inline float AxisOf(Vec2 v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+inline void SetAxisOf(Vec2& v, int axis, float value) {
+  (axis == 0 ? v.x : v.y) = value;
+}
 
 namespace LayoutUtility {
 

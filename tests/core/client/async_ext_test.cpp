@@ -42,7 +42,8 @@ TEST(ForEachAsync, ALongSynchronousListNeedsNoDeepStack) {
 
 TEST(ForEachAsync, AnEmptyListEndsAtOnce) {
   bool done = false;
-  AsyncExt::ForEachAsync<int>({}, [](int&, AsyncExt::Continuation) { FAIL(); }, [&] { done = true; });
+  AsyncExt::ForEachAsync<int>(
+      {}, [](int&, AsyncExt::Continuation) { FAIL(); }, [&] { done = true; });
   EXPECT_TRUE(done);
 }
 

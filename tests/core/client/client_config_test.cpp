@@ -16,7 +16,9 @@ const CipherKey kTestDes{"t3stK3y!", "iv-8byte"};
 
 class ClientConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override { CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, kTestDes}); }
+  void SetUp() override {
+    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, kTestDes});
+  }
   void TearDown() override { CipherSettings::Install(std::nullopt); }
 
   static std::unique_ptr<ClientConfig> Packaged(const std::string& json) {
@@ -26,7 +28,9 @@ class ClientConfigTest : public ::testing::Test {
   rt::test::World world_;
 };
 
-JObjectPtr Obj(const std::string& json) { return JObject::Parse(json); }
+JObjectPtr Obj(const std::string& json) {
+  return JObject::Parse(json);
+}
 
 TEST_F(ClientConfigTest, PackagedKeysAreReadOnceWithFalseForMissingSwitches) {
   auto config = Packaged(R"({"Version":"1.2","VersionCode":57,"TVMode":true,"ZGameAppID":"gc1",
@@ -72,10 +76,11 @@ TEST_F(ClientConfigTest, LayersAreReadLaterUpdatesFirstThenServerThenHost) {
     const char *native, *server, *third;
     std::string gameTip;
   } cases[] = {
-      {"later update over host", R"({"GameTip":"native"})", "{}", R"({"GameTip":"third"})", "third"},
+      {"later update over host", R"({"GameTip":"native"})", "{}", R"({"GameTip":"third"})",
+       "third"},
       {"server over host", R"({"GameTip":"native"})", R"({"GameTip":"server"})", "{}", "server"},
-      {"a null falls through", R"({"GameTip":"native"})", R"({"GameTip":"server"})", R"({"GameTip":null})",
-       "server"},
+      {"a null falls through", R"({"GameTip":"native"})", R"({"GameTip":"server"})",
+       R"({"GameTip":null})", "server"},
       {"host alone", R"({"GameTip":"native"})", "{}", "{}", "native"},
       {"nowhere keeps the initial value", "{}", "{}", "{}", ""},
   };
@@ -96,7 +101,7 @@ TEST_F(ClientConfigTest, LayeredValuesConvertOrKeepTheField) {
                                       "NewAdRewardCoin":[1],"share_url":"https://s","AdHideTime":[1,5]})"));
   EXPECT_FALSE(config->SupportIAP);  // bool written as text
   EXPECT_EQ(config->AdRewardCoin, 250);
-  EXPECT_FALSE(config->SupportQuit);       // unconvertible: kept
+  EXPECT_FALSE(config->SupportQuit);         // unconvertible: kept
   EXPECT_EQ(config->NewAdRewardCoin, 1000);  // unconvertible: kept
   EXPECT_EQ(config->ShareURL, "https://s");
   ASSERT_TRUE(config->AdHideTime);
@@ -123,8 +128,9 @@ TEST_F(ClientConfigTest, EveryUpdateRunsOnChangeEvenWithoutAnObject) {
 
 TEST_F(ClientConfigTest, FollowsTheGameCenterWhileItLives) {
   Multicast<const JObjectPtr&> configInited;
-  ClientConfig::InstallGameCenter({&configInited, [] { return std::optional<std::string>("https://gc/api/update/check"); },
-                                   [] { return std::optional<std::string>("https://gc/feedback?uid=1"); }});
+  ClientConfig::InstallGameCenter(
+      {&configInited, [] { return std::optional<std::string>("https://gc/api/update/check"); },
+       [] { return std::optional<std::string>("https://gc/feedback?uid=1"); }});
   auto config = Packaged("{}");
   configInited.Invoke(Obj(R"({"WatchModeEnable":false})"));
   EXPECT_FALSE(config->WatchModeEnable);

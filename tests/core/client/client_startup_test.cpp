@@ -1,5 +1,3 @@
-#include "core/client/client.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "app/client_assembly.h"
+#include "core/client/client.h"
 #include "core/client/client_event.h"
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
@@ -36,12 +35,12 @@ TEST(ClientStartUp, BootsTheThirtyModulesInOrder) {
   ASSERT_TRUE(inited);
 
   const std::vector<std::string> order = {
-      "SystemModule", "NativeModule", "AdsModule", "AnalytcsModule", "NetworkModule",
-      "LoginModule", "IAPModule", "NotificationModule", "TimerModule", "IconModule",
-      "PlayerModule", "StallModule", "FriendModule", "ActivityModel", "EndGameModel",
-      "ItemModule", "TimeBoxModel", "BagModule", "ShopModule", "SkinModule",
-      "OnlineGiftModel", "LuckyTurnModel", "FlashSalesModel", "SignModel", "BrenikModule",
-      "FirstPayModel", "VipModel", "SeasonModule", "WatchGameModel", "RankModel"};
+      "SystemModule",    "NativeModule",   "AdsModule",          "AnalytcsModule", "NetworkModule",
+      "LoginModule",     "IAPModule",      "NotificationModule", "TimerModule",    "IconModule",
+      "PlayerModule",    "StallModule",    "FriendModule",       "ActivityModel",  "EndGameModel",
+      "ItemModule",      "TimeBoxModel",   "BagModule",          "ShopModule",     "SkinModule",
+      "OnlineGiftModel", "LuckyTurnModel", "FlashSalesModel",    "SignModel",      "BrenikModule",
+      "FirstPayModel",   "VipModel",       "SeasonModule",       "WatchGameModel", "RankModel"};
   std::vector<std::string> expected = {"客户端开始初始化"};
   for (const auto& name : order) expected.push_back("Init " + name);
   for (const auto& name : order) expected.push_back("Ready " + name);
@@ -63,7 +62,8 @@ struct Trace {
 
 class TestModule : public BaseModule {
  public:
-  TestModule(Trace& trace, std::string name, bool holds) : trace_(trace), name_(std::move(name)), holds_(holds) {}
+  TestModule(Trace& trace, std::string name, bool holds)
+      : trace_(trace), name_(std::move(name)), holds_(holds) {}
   void Init(const JsonLiteDB& db, std::function<void()> done) override {
     trace_.steps.push_back("Init " + name_);
     if (db["Probe"]) trace_.steps.push_back("table");
@@ -124,7 +124,8 @@ TEST(ClientStartUp, AContinuationAfterTheClientIsGoneGoesNoFurther) {
   client->Init([&] { trace.steps.push_back("done"); });
   client->Destroy();
   trace.held();
-  EXPECT_EQ(trace.steps, (std::vector<std::string>{"Init A", "Init B", "Destroy A", "Destroy B", "Destroy C"}));
+  EXPECT_EQ(trace.steps,
+            (std::vector<std::string>{"Init A", "Init B", "Destroy A", "Destroy B", "Destroy C"}));
 }
 
 TEST(ClientDestroy, AModuleWhoseDestroyThrowsStopsNeitherTheOthersNorTheEnd) {
@@ -154,7 +155,8 @@ TEST(ClientDestroy, AModuleWhoseDestroyThrowsStopsNeitherTheOthersNorTheEnd) {
 TEST(ClientRestart, OnlyTheNewModulesHearEventsAfterARestart) {
   static const ClientEvent evt;
   struct Listener : BaseModule {
-    explicit Listener(std::vector<int>& heard, int generation) : heard_(heard), generation_(generation) {}
+    explicit Listener(std::vector<int>& heard, int generation)
+        : heard_(heard), generation_(generation) {}
     void Init(const JsonLiteDB&, std::function<void()> done) override {
       evt.Register([this](const ClientEvent&, const EventArgs&) { heard_.push_back(generation_); });
       done();

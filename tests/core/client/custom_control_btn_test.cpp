@@ -25,8 +25,10 @@ TEST(CustomControlBtn, FollowsItsConfigurationSwitchUntilDestroyed) {
     const char* json;
     bool shown;
   } cases[] = {
-      {R"({"ShowShop": false})", false}, {R"({"ShowShop": true})", true},
-      {R"({"ShowShop": "False"})", false}, {R"({"ShowShop": "true"})", true},
+      {R"({"ShowShop": false})", false},
+      {R"({"ShowShop": true})", true},
+      {R"({"ShowShop": "False"})", false},
+      {R"({"ShowShop": "true"})", true},
   };
   for (const Case& c : cases) {
     config.UpdateServerConfig(JObject::Parse(c.json));

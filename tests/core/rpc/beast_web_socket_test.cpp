@@ -188,10 +188,8 @@ TEST(BeastWebSocket, SecureSocketOpensOnlyForATrustedCertificateNamingTheHost) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"trusted, IP entry", test::MakeServerCertificate(ca, {}, {"127.0.0.1"}), "127.0.0.1",
-       true},
-      {"trusted, DNS entry", test::MakeServerCertificate(ca, {"localhost"}, {}), "localhost",
-       true},
+      {"trusted, IP entry", test::MakeServerCertificate(ca, {}, {"127.0.0.1"}), "127.0.0.1", true},
+      {"trusted, DNS entry", test::MakeServerCertificate(ca, {"localhost"}, {}), "localhost", true},
       {"untrusted authority", test::MakeServerCertificate(otherCa, {"localhost"}, {"127.0.0.1"}),
        "127.0.0.1", false},
       {"other host name", test::MakeServerCertificate(ca, {"game.example"}, {}), "localhost",
@@ -219,16 +217,14 @@ TEST(BeastWebSocket, SecureSocketOpensOnlyForATrustedCertificateNamingTheHost) {
     } else {
       ASSERT_TRUE(listener->WaitFor("close"));
       EXPECT_EQ(listener->Events(), std::vector<std::string>{"close"});
-      EXPECT_NE(listener->CloseReason().find("TLS"), std::string::npos)
-          << listener->CloseReason();
+      EXPECT_NE(listener->CloseReason().find("TLS"), std::string::npos) << listener->CloseReason();
     }
   }
 }
 
 TEST(BeastWebSocket, HostNameGoesOutAsServerNameButAnAddressDoesNot) {
   const test::TestCertificate ca = test::MakeTestCa("test CA");
-  const test::TestCertificate cert =
-      test::MakeServerCertificate(ca, {"localhost"}, {"127.0.0.1"});
+  const test::TestCertificate cert = test::MakeServerCertificate(ca, {"localhost"}, {"127.0.0.1"});
   const test::TempTextFile caFile(ca.certPem);
   LoopbackWsServer::Options serverOptions;
   serverOptions.tls = LoopbackWsServer::Tls{cert.certPem, cert.keyPem};

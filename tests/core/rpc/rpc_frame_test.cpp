@@ -6,13 +6,17 @@
 namespace xq {
 namespace {
 
-JObjectPtr Obj(const std::string& text) { return JObject::Parse(text); }
+JObjectPtr Obj(const std::string& text) {
+  return JObject::Parse(text);
+}
 
 TEST(RPCFrames, RequestsAndPushesAreWrittenInKeyOrder) {
   auto req = std::make_shared<RPCReq>(7, "Game.AddMove", Obj(R"({"mv":4660,"v":2})"));
-  EXPECT_EQ(req->ToJson()->ToString(), R"({"T":"Push","ID":7,"A":"Game.AddMove","P":{"mv":4660,"v":2}})");
+  EXPECT_EQ(req->ToJson()->ToString(),
+            R"({"T":"Push","ID":7,"A":"Game.AddMove","P":{"mv":4660,"v":2}})");
   req->OnResp = [](const RPCResp&) {};
-  EXPECT_EQ(req->ToJson()->ToString(), R"({"T":"Req","ID":7,"A":"Game.AddMove","P":{"mv":4660,"v":2}})");
+  EXPECT_EQ(req->ToJson()->ToString(),
+            R"({"T":"Req","ID":7,"A":"Game.AddMove","P":{"mv":4660,"v":2}})");
 
   const auto bare = std::make_shared<RPCReq>(8, "User.ClearRewardCoin", nullptr);
   EXPECT_EQ(bare->ToJson()->ToString(), R"({"T":"Push","ID":8,"A":"User.ClearRewardCoin"})");
@@ -29,17 +33,20 @@ TEST(RPCFrames, AnswersAreWrittenInKeyOrderWithOnlyTheKeysThatAreSet) {
   const Case cases[] = {
       {std::nullopt, nullptr, nullptr, R"({"T":"Resp","ID":3})"},
       {"full", nullptr, nullptr, R"({"T":"Resp","ID":3,"E":"full"})"},
-      {"x", JToken::Create(5), Obj(R"({"k":1})"), R"({"T":"Resp","ID":3,"E":"x","P":5,"EX":{"k":1}})"},
+      {"x", JToken::Create(5), Obj(R"({"k":1})"),
+       R"({"T":"Resp","ID":3,"E":"x","P":5,"EX":{"k":1}})"},
       {std::nullopt, Obj(R"({"desk":{}})"), nullptr, R"({"T":"Resp","ID":3,"P":{"desk":{}}})"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RPCResp(req, c.error, c.ret, c.extra).ToJson()->ToString(), c.json);
   }
-  EXPECT_EQ(RPCResp(nullptr, std::nullopt, nullptr, nullptr).ToJson()->ToString(), R"({"T":"Resp"})");
+  EXPECT_EQ(RPCResp(nullptr, std::nullopt, nullptr, nullptr).ToJson()->ToString(),
+            R"({"T":"Resp"})");
 }
 
 TEST(RPCFrames, IncomingRequestRoundTrips) {
-  const std::string text = R"({"T":"Req","ID":41,"A":"Game.RequestAIMove","P":{"fen":"9/9 w","depth":3}})";
+  const std::string text =
+      R"({"T":"Req","ID":41,"A":"Game.RequestAIMove","P":{"fen":"9/9 w","depth":3}})";
   auto req = std::make_shared<RPCReq>(Obj(text));
   EXPECT_EQ(req->ID, 41);
   EXPECT_EQ(req->Action, "Game.RequestAIMove");

@@ -19,7 +19,9 @@ class DeskScreen final : public IRPCReceiver {
   void OnPlayerJoin(const RPCReqPtr&) { calls.push_back("OnPlayerJoin"); }
 };
 
-RPCReqPtr Push(const std::string& action) { return std::make_shared<RPCReq>(1, action, nullptr); }
+RPCReqPtr Push(const std::string& action) {
+  return std::make_shared<RPCReq>(1, action, nullptr);
+}
 
 TEST(RPCRouter, GetNeedsExactlyOneDot) {
   RPCRouter router;
@@ -70,7 +72,8 @@ TEST(RPCRouter, RemovingAServiceSilencesEveryReceiverOfIt) {
   EXPECT_TRUE(router.Get("Desk.OnStart"));
 
   router.Remove("Desk");
-  for (const char* action : {"Desk.OnStart", "Desk.OnWatchChatMsg"}) EXPECT_FALSE(router.Get(action));
+  for (const char* action : {"Desk.OnStart", "Desk.OnWatchChatMsg"})
+    EXPECT_FALSE(router.Get(action));
   EXPECT_TRUE(router.Get("Game.OnAddMove"));
 
   router.RemoveAll();

@@ -34,18 +34,19 @@ TEST_F(WsClientLog, FramesAreLoggedWithCredentialsMasked) {
   link.Update();
 
   const std::string all = AllLines(*log);
-  for (const char* secret : {"dev-42", "o-77", "tok-99", "pw-old", "pw-nested", "tok-push",
-                             "pw-in", "pw-ask", "tok-answer"})
+  for (const char* secret : {"dev-42", "o-77", "tok-99", "pw-old", "pw-nested", "tok-push", "pw-in",
+                             "pw-ask", "tok-answer"})
     EXPECT_EQ(all.find(secret), std::string::npos) << secret << " in\n" << all;
-  for (const char* line : {
-           "[WS] 已连接到服务器",
-           R"([WS] >> User.Login P:{"pkgType":"tv","udid":"******","data":"******"} -> E: R:{"token":"******","id":5,"name":"li"})",
-           R"([WS] >> User.Merge P:{"user":"old","pwd":"******"} -> E: R:{"bag":{"passwd":"******"}})",
-           R"([WS] >> Desk.Chat P:{"token":"******"})",
-           R"([WS] << Friend.OnRecvChat P:{"passwd":"******"})",
-           R"([WS] << User.Check P:{"pwd":"******"} -> E: R:{"token":"******","ok":true})",
-           "[WS] 连接已断开",
-       })
+  for (
+      const char* line : {
+          "[WS] 已连接到服务器",
+          R"([WS] >> User.Login P:{"pkgType":"tv","udid":"******","data":"******"} -> E: R:{"token":"******","id":5,"name":"li"})",
+          R"([WS] >> User.Merge P:{"user":"old","pwd":"******"} -> E: R:{"bag":{"passwd":"******"}})",
+          R"([WS] >> Desk.Chat P:{"token":"******"})",
+          R"([WS] << Friend.OnRecvChat P:{"passwd":"******"})",
+          R"([WS] << User.Check P:{"pwd":"******"} -> E: R:{"token":"******","ok":true})",
+          "[WS] 连接已断开",
+      })
     EXPECT_NE(all.find(line), std::string::npos) << line << " not in\n" << all;
 }
 
@@ -79,8 +80,8 @@ TEST_F(WsClientLog, PlainTextToAnotherMachineIsWarnedOnce) {
     bool warns;
   };
   const Case cases[] = {
-      {"ws://game.example/", true},        {"ws://10.0.0.2:9000/", true},
-      {"ws://127.0.0.1:9000/", false},     {"ws://localhost/", false},
+      {"ws://game.example/", true},       {"ws://10.0.0.2:9000/", true},
+      {"ws://127.0.0.1:9000/", false},    {"ws://localhost/", false},
       {"wss://game.example/game", false},
   };
   for (const Case& c : cases) {

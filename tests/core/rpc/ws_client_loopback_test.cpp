@@ -34,8 +34,8 @@ class LiveLink {
 
   // Starts 1 s after "application start", as a real client would be.
   int64_t NowMs() const {
-    return 1000 + std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_)
-                      .count();
+    return 1000 +
+           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
   }
 
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
@@ -108,7 +108,8 @@ TEST(WsClientLoopback, RequestsGetTheirAnswersAndPushesReachTheirHandlersOverWsA
     live.link.Req("Desk.Join", JObject::Parse(R"({"mode":1,"index":0})"),
                   [&](const RPCResp& resp) { answers.push_back(resp); });
     live.link.Req("Desk.Full", nullptr, [&](const RPCResp& resp) { answers.push_back(resp); });
-    live.link.Req("Desk.Unscripted", nullptr, [&](const RPCResp& resp) { answers.push_back(resp); });
+    live.link.Req("Desk.Unscripted", nullptr,
+                  [&](const RPCResp& resp) { answers.push_back(resp); });
     ASSERT_TRUE(live.RunUntil([&] { return answers.size() == 3 && moves == 1; }));
 
     EXPECT_EQ(answers[0].Ret["desk"]["id"]->OptInt(0), 3);
@@ -131,7 +132,8 @@ TEST(WsClientLoopback, RequestsGetTheirAnswersAndPushesReachTheirHandlersOverWsA
     const auto refusal = std::find_if(received.begin(), received.end(), [](const auto& record) {
       return record.frame && record.frame["ID"]->OptInt(0) == 500;
     });
-    EXPECT_EQ(refusal->frame->ToString(), R"({"T":"Resp","ID":500,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})");
+    EXPECT_EQ(refusal->frame->ToString(),
+              R"({"T":"Resp","ID":500,"E":"RPC\u8BF7\u6C42\u4E0D\u652F\u6301"})");
   }
 }
 

@@ -34,11 +34,11 @@ TEST_F(WsClientQueue, RequestsWaitWhileClosedAndAfterOpenUntilASendAttempt) {
 TEST_F(WsClientQueue, PushesInFrontOfARequestGoWithItAndThoseBehindWait) {
   OpenLink();
   std::vector<RPCResp> answers;
-  link.Req("Game.AddMove", nullptr, Into(answers));  // 1, in flight
-  link.Push("Desk.Chat", nullptr);                   // 2
-  link.Push("Desk.Emote", nullptr);                  // 3
+  link.Req("Game.AddMove", nullptr, Into(answers));      // 1, in flight
+  link.Push("Desk.Chat", nullptr);                       // 2
+  link.Push("Desk.Emote", nullptr);                      // 3
   link.Req("Game.RequestDraw", nullptr, Into(answers));  // 4
-  link.Push("Desk.Bye", nullptr);                    // 5
+  link.Push("Desk.Bye", nullptr);                        // 5
   EXPECT_EQ(SentActions(), std::vector<std::string>{"Game.AddMove"});
 
   Answer(1);

@@ -149,7 +149,9 @@ struct EndCase {
   std::vector<std::string> events;
 };
 
-void PrintTo(const EndCase& endCase, std::ostream* out) { *out << endCase.name; }
+void PrintTo(const EndCase& endCase, std::ostream* out) {
+  *out << endCase.name;
+}
 
 class WsClientEnd : public WsClientTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -164,28 +166,28 @@ TEST_P(WsClientEnd, DoesNotReconnect) {
 
 INSTANTIATE_TEST_SUITE_P(
     WsClientTiming, WsClientEnd,
-    ::testing::Values(
-        EndCase{"Close", [](WsClientTest& fixture) { fixture.link.Close(); },
-                {"connected", "closed"}},
-        EndCase{"Kill",
-                [](WsClientTest& fixture) {
-                  fixture.Deliver(R"({"T":"Kill","R":"账号在别处登录"})");
-                },
-                {"connected", "kill 账号在别处登录", "closed"}},
-        EndCase{"CloseWhileWaitingToReconnect",
-                [](WsClientTest& fixture) {
-                  fixture.factory.last().Drop();
-                  fixture.link.Update();
-                  fixture.link.Close();  // a logout while the link is down
-                },
-                {"connected", "closed"}},
-        EndCase{"SwitchedOffAfterADrop",
-                [](WsClientTest& fixture) {
-                  fixture.factory.last().Drop();
-                  fixture.link.Update();
-                  fixture.link.SetEnabled(false);
-                },
-                {"connected", "closed"}}),
+    ::testing::Values(EndCase{"Close",
+                              [](WsClientTest& fixture) { fixture.link.Close(); },
+                              {"connected", "closed"}},
+                      EndCase{"Kill",
+                              [](WsClientTest& fixture) {
+                                fixture.Deliver(R"({"T":"Kill","R":"账号在别处登录"})");
+                              },
+                              {"connected", "kill 账号在别处登录", "closed"}},
+                      EndCase{"CloseWhileWaitingToReconnect",
+                              [](WsClientTest& fixture) {
+                                fixture.factory.last().Drop();
+                                fixture.link.Update();
+                                fixture.link.Close();  // a logout while the link is down
+                              },
+                              {"connected", "closed"}},
+                      EndCase{"SwitchedOffAfterADrop",
+                              [](WsClientTest& fixture) {
+                                fixture.factory.last().Drop();
+                                fixture.link.Update();
+                                fixture.link.SetEnabled(false);
+                              },
+                              {"connected", "closed"}}),
     [](const ::testing::TestParamInfo<EndCase>& endCase) { return endCase.param.name; });
 
 }  // namespace

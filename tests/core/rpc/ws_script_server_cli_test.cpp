@@ -28,8 +28,8 @@ std::string ReadLine(FILE* pipe) {
 TEST(WsScriptServerCli, AnswersByItsScriptAndPrintsTheFramesItReceives) {
   const test::TempTextFile script(R"({"lifetime": 3,
       "rules": {"Desk.Join": {"result": {"desk": 7}}}})");
-  std::unique_ptr<FILE, PipeClose> pipe(popen((std::string(XQ_WS_SCRIPT_SERVER) + " " +
-                                               script.path()).c_str(), "r"));
+  std::unique_ptr<FILE, PipeClose> pipe(
+      popen((std::string(XQ_WS_SCRIPT_SERVER) + " " + script.path()).c_str(), "r"));
   ASSERT_TRUE(pipe);
   const std::string first = ReadLine(pipe.get());
   unsigned port = 0;
@@ -39,7 +39,8 @@ TEST(WsScriptServerCli, AnswersByItsScriptAndPrintsTheFramesItReceives) {
   const auto start = std::chrono::steady_clock::now();
   WsClient link(factory, [&] {
     return 1000 + std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start).count();
+                      std::chrono::steady_clock::now() - start)
+                      .count();
   });
   link.URL = "ws://127.0.0.1:" + std::to_string(port) + "/";
   link.Connect();
@@ -49,7 +50,8 @@ TEST(WsScriptServerCli, AnswersByItsScriptAndPrintsTheFramesItReceives) {
     link.Update();
     if (link.IsConnected() && !asked) {
       asked = true;
-      link.Req("Desk.Join", nullptr, [&](const RPCResp& resp) { desk = resp.Ret["desk"]->OptInt(-1); });
+      link.Req("Desk.Join", nullptr,
+               [&](const RPCResp& resp) { desk = resp.Ret["desk"]->OptInt(-1); });
     }
     std::this_thread::sleep_for(2ms);
   }

@@ -32,17 +32,17 @@ TEST(WsUrl, ReadsTheWebSocketAddressForms) {
 }
 
 TEST(WsUrl, RefusesWhatIsNotAnAbsoluteWebSocketAddress) {
-  for (const char* url : {"", "http://host/", "ws:/host", "ws://", "ws://:80/", "ws://host:/",
-                          "ws://host:0", "ws://host:65536", "ws://host:8a", "ws://user@host/",
-                          "ws://ho st/", "ws://[::1/", "ws://[::1]x/", "ws://host/a b",
-                          "wss//host"}) {
+  for (const char* url :
+       {"", "http://host/", "ws:/host", "ws://", "ws://:80/", "ws://host:/", "ws://host:0",
+        "ws://host:65536", "ws://host:8a", "ws://user@host/", "ws://ho st/", "ws://[::1/",
+        "ws://[::1]x/", "ws://host/a b", "wss//host"}) {
     EXPECT_FALSE(ParseWsUrl(url).has_value()) << url;
   }
 }
 
 TEST(WsUrl, KnowsTheLoopbackHosts) {
-  for (const char* host : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1",
-                           "0:0:0:0:0:0:0:1"})
+  for (const char* host :
+       {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1", "0:0:0:0:0:0:0:1"})
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
   for (const char* host : {"game.example", "10.0.0.1", "128.0.0.1", "localhost.example",
                            "127.0.0.1.example", "127.example", "::2"})

@@ -1,9 +1,10 @@
+#include "framework/http/curl_http_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "framework/http/curl_http_backend.h"
 #include "framework/http/http_manager.h"
 #include "tests/support/http/loopback_http_server.h"
 #include "tests/support/ws/loopback_ws_server.h"
@@ -51,7 +52,8 @@ TEST(CurlHttpBackend, GetAndFormPostReachALoopbackServer) {
     if (request.target == "/missing") return LoopbackHttpServer::Response{404, "no such page"};
     if (request.method == "POST") {
       std::string echo;
-      for (const auto& [name, value] : test::ParseForm(request.body)) echo += name + "=" + value + ";";
+      for (const auto& [name, value] : test::ParseForm(request.body))
+        echo += name + "=" + value + ";";
       return LoopbackHttpServer::Response{200, echo};
     }
     return LoopbackHttpServer::Response{200, "象棋 " + request.target};
@@ -88,7 +90,8 @@ TEST(CurlHttpBackend, GetAndFormPostReachALoopbackServer) {
 TEST(CurlHttpBackend, RefusedConnectionIsReportedAsAnError) {
   uint16_t port = 0;
   {
-    LoopbackHttpServer closed([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{}; });
+    LoopbackHttpServer closed(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{}; });
     port = closed.Port();
   }
   HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
@@ -112,8 +115,9 @@ TEST(CurlHttpBackend, PeerWithAnUntrustedCertificateIsRefused) {
   // that skips verification would get past the handshake.
   const test::TestCertificate ca = test::MakeTestCa("untrusted test authority");
   const test::TestCertificate cert = test::MakeServerCertificate(ca, {"localhost"}, {"127.0.0.1"});
-  test::LoopbackWsServer server({}, {.tls = test::LoopbackWsServer::Tls{cert.certPem + ca.certPem, cert.keyPem},
-                                     .lifetime = std::chrono::seconds(15)});
+  test::LoopbackWsServer server(
+      {}, {.tls = test::LoopbackWsServer::Tls{cert.certPem + ca.certPem, cert.keyPem},
+           .lifetime = std::chrono::seconds(15)});
   HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
   Outcome outcome;
   manager.SimpleGet("https://127.0.0.1:" + std::to_string(server.port()) + "/", Into(outcome));
@@ -143,10 +147,12 @@ class RedirectingServers {
   int status = 302;
 
  private:
-  LoopbackHttpServer::Response Answer(const LoopbackHttpServer::Request& request, const std::string& scheme) {
+  LoopbackHttpServer::Response Answer(const LoopbackHttpServer::Request& request,
+                                      const std::string& scheme) {
     if (request.target == "/new") return {200, "arrived over " + scheme};
     const std::string& to = request.target == "/to-plain" ? plainNew_ : tlsNew_;
-    return {status, "", "text/plain", LoopbackHttpServer::Response::Delivery::Send, {{"Location", to}}};
+    return {
+        status, "", "text/plain", LoopbackHttpServer::Response::Delivery::Send, {{"Location", to}}};
   }
 
   test::TestCertificate ca_, cert_;
@@ -193,7 +199,8 @@ TEST(CurlHttpBackend, ARedirectedPostFailsAndSendsNothingOnward) {
     const size_t before = servers.plain().Received().size();
     HttpManager manager(servers.Backend(), SteadySeconds);
     Outcome outcome;
-    manager.Send({HttpMethod::kPost, servers.plain().Url("/to-plain"), {}, "batch"}, Into(outcome), {}, 20);
+    manager.Send({HttpMethod::kPost, servers.plain().Url("/to-plain"), {}, "batch"}, Into(outcome),
+                 {}, 20);
     RunUntilReported(manager, {&outcome});
     EXPECT_EQ(outcome.error, "HTTP " + std::to_string(status));
     const auto received = servers.plain().Received();

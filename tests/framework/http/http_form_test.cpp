@@ -1,6 +1,7 @@
+#include "framework/http/http_form.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/http/http_form.h"
 #include "framework/http/www_form_aes.h"
 #include "framework/storage/cipher_settings.h"
 #include "tests/support/http/loopback_http_server.h"
@@ -34,7 +35,8 @@ TEST(WWWFormAESExtention, EnciphersValuesAndOptionallyNames) {
   HttpForm form;
   CipherSettings::Install(std::nullopt);
   EXPECT_FALSE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
-  CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+  CipherSettings::Install(
+      CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
   EXPECT_TRUE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
   EXPECT_TRUE(WWWFormAESExtention::AddFieldAESAll(form, "hello", "hello"));
   CipherSettings::Install(std::nullopt);

@@ -1,10 +1,11 @@
+#include "framework/http/http_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "framework/http/http_manager.h"
 #include "tests/support/http/fake_http_backend.h"
 
 namespace xq {
@@ -27,7 +28,9 @@ class HttpManagerTest : public ::testing::Test {
     };
   }
   HttpManager::OnProgress RecordProgress(const std::string& tag) {
-    return [this, tag](float p) { events.push_back(tag + " progress:" + std::to_string(p).substr(0, 3)); };
+    return [this, tag](float p) {
+      events.push_back(tag + " progress:" + std::to_string(p).substr(0, 3));
+    };
   }
 
   double now = 0;
@@ -53,10 +56,14 @@ TEST_F(HttpManagerTest, TimeOutFiresInTheFirstFrameAtOrAfterItsAge) {
     for (const double frame : frames) {
       now = frame;
       if (!started && frame >= c.startAt) {
-        manager->Get("http://x/", [&](const std::optional<std::string>& error, const HttpTransfer&) {
-          firstError = error;
-          firedAt = now;
-        }, [&](float) { progressAfterTimeOut = progressAfterTimeOut || firedAt == now; }, c.timeOut);
+        manager->Get(
+            "http://x/",
+            [&](const std::optional<std::string>& error, const HttpTransfer&) {
+              firstError = error;
+              firedAt = now;
+            },
+            [&](float) { progressAfterTimeOut = progressAfterTimeOut || firedAt == now; },
+            c.timeOut);
         started = true;
       }
       manager->Update();
@@ -110,9 +117,12 @@ TEST_F(HttpManagerTest, RequestStartedFromACallbackIsPolledInTheSameFrame) {
 }
 
 TEST_F(HttpManagerTest, ThrowingCallbackDoesNotStopTheOthers) {
-  manager->SimpleGet("http://x/1", [](const std::optional<std::string>&, const HttpTransfer&) {
-    throw std::runtime_error("boom");
-  }, [](float) { throw 42; });
+  manager->SimpleGet(
+      "http://x/1",
+      [](const std::optional<std::string>&, const HttpTransfer&) {
+        throw std::runtime_error("boom");
+      },
+      [](float) { throw 42; });
   manager->SimpleGet("http://x/2", RecordDone("2"), RecordProgress("2"));
   fake->exchanges[0]->Succeed("");
   fake->exchanges[1]->Succeed("two");
@@ -130,7 +140,10 @@ TEST_F(HttpManagerTest, PostSendsTheEncodedFormAndSendPassesHeadersAndBody) {
   EXPECT_EQ(post.body, "user=a+b");
   EXPECT_EQ(post.headers, (HttpHeaders{{"Content-Type", "application/x-www-form-urlencoded"}}));
 
-  manager->Send({HttpMethod::kPost, "http://x/api", {{"Content-Encoding", "deflate"}}, std::string("\x78\0", 2)},
+  manager->Send({HttpMethod::kPost,
+                 "http://x/api",
+                 {{"Content-Encoding", "deflate"}},
+                 std::string("\x78\0", 2)},
                 nullptr, nullptr, -1);
   EXPECT_EQ(fake->Last().request.body, std::string("\x78\0", 2));
   EXPECT_EQ(fake->Last().request.headers, (HttpHeaders{{"Content-Encoding", "deflate"}}));

@@ -1,9 +1,9 @@
+#include "framework/localization/composite_format.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
-
-#include "framework/localization/composite_format.h"
 
 namespace xq {
 namespace {
@@ -28,21 +28,25 @@ TEST(FormatComposite, FillsPlacesAndKeepsLiteralBraces) {
       {"{0}", {LLONG_MIN}, "-9223372036854775808"},
       {"no places", {1}, "no places"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatComposite(c.text, c.args), std::string(c.expected)) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatComposite(c.text, c.args), std::string(c.expected)) << c.text;
 }
 
 TEST(FormatComposite, MalformedTextGivesNothing) {
   const std::vector<FormatArg> one = {1};
-  for (const char* text : {"{1}", "{0", "0}", "a } b", "{}", "{x}", "{-1}", "{0,}", "{0,x}", "{0:Q}", "{0:D}x{",
-                           "{ 0}"}) {
+  for (const char* text : {"{1}", "{0", "0}", "a } b", "{}", "{x}", "{-1}", "{0,}", "{0,x}",
+                           "{0:Q}", "{0:D}x{", "{ 0}"}) {
     EXPECT_EQ(FormatComposite(text, one), std::nullopt) << text;
   }
-  EXPECT_EQ(FormatComposite("{0:D2}", std::vector<FormatArg>{1.5}), std::nullopt);  // D takes whole numbers
+  EXPECT_EQ(FormatComposite("{0:D2}", std::vector<FormatArg>{1.5}),
+            std::nullopt);  // D takes whole numbers
 }
 
 TEST(FormatComposite, WellFormednessIgnoresTheArguments) {
-  for (const char* text : {"", "plain", "{0}", "{12,-3:F2} {{x}}"}) EXPECT_TRUE(IsWellFormedComposite(text)) << text;
-  for (const char* text : {"{", "}", "{0", "a}b", "{x}", "{0,}"}) EXPECT_FALSE(IsWellFormedComposite(text)) << text;
+  for (const char* text : {"", "plain", "{0}", "{12,-3:F2} {{x}}"})
+    EXPECT_TRUE(IsWellFormedComposite(text)) << text;
+  for (const char* text : {"{", "}", "{0", "a}b", "{x}", "{0,}"})
+    EXPECT_FALSE(IsWellFormedComposite(text)) << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/localization/language.h"
+
+#include <gtest/gtest.h>
 
 namespace xq {
 namespace {
@@ -35,12 +35,23 @@ TEST(Language, MapsDeviceLanguages) {
     LanguageEnum expected;
   };
   const Case cases[] = {
-      {"zh_CN.UTF-8", LanguageEnum::zh},   {"zh", LanguageEnum::zh},          {"zh-Hans", LanguageEnum::zh},
-      {"zh_TW.UTF-8", LanguageEnum::zht},  {"zh-Hant-HK", LanguageEnum::zht}, {"zh_HK", LanguageEnum::zht},
-      {"ChineseTraditional", LanguageEnum::zht}, {"ChineseSimplified", LanguageEnum::zh},
-      {"Chinese", LanguageEnum::zh},       {"en_US.UTF-8", LanguageEnum::en}, {"English", LanguageEnum::en},
-      {"vi_VN", LanguageEnum::vi},         {"fr_FR", LanguageEnum::fr},       {"ja_JP.UTF-8", LanguageEnum::unkonwn},
-      {"Japanese", LanguageEnum::unkonwn}, {"C", LanguageEnum::unkonwn},      {"", LanguageEnum::unkonwn},
+      {"zh_CN.UTF-8", LanguageEnum::zh},
+      {"zh", LanguageEnum::zh},
+      {"zh-Hans", LanguageEnum::zh},
+      {"zh_TW.UTF-8", LanguageEnum::zht},
+      {"zh-Hant-HK", LanguageEnum::zht},
+      {"zh_HK", LanguageEnum::zht},
+      {"ChineseTraditional", LanguageEnum::zht},
+      {"ChineseSimplified", LanguageEnum::zh},
+      {"Chinese", LanguageEnum::zh},
+      {"en_US.UTF-8", LanguageEnum::en},
+      {"English", LanguageEnum::en},
+      {"vi_VN", LanguageEnum::vi},
+      {"fr_FR", LanguageEnum::fr},
+      {"ja_JP.UTF-8", LanguageEnum::unkonwn},
+      {"Japanese", LanguageEnum::unkonwn},
+      {"C", LanguageEnum::unkonwn},
+      {"", LanguageEnum::unkonwn},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageOfDevice(c.device), c.expected) << c.device;
 }

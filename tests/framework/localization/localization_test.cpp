@@ -1,3 +1,5 @@
+#include "framework/localization/localization.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
 #include "framework/localization/localized_util.h"
 #include "framework/storage/cipher_settings.h"
@@ -22,10 +23,12 @@ namespace fs = std::filesystem;
 class LocalizationTest : public ::testing::Test {
  protected:
   LocalizationTest()
-      : streaming_(fs::temp_directory_path() / ("streaming-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : streaming_(fs::temp_directory_path() /
+                   ("streaming-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::create_directories(streaming_);
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     LocalizedDict::Ins().UnLoad();
   }
   ~LocalizationTest() override {
@@ -51,7 +54,8 @@ TEST_F(LocalizationTest, StartLanguageComesFromPreferenceFileOrDevice) {
   };
   const Case cases[] = {
       {"EN", std::nullopt, "zh_CN", LanguageEnum::en},
-      {"fr", std::nullopt, "zh_CN", LanguageEnum::fr},  // stored languages are taken whatever they are
+      {"fr", std::nullopt, "zh_CN",
+       LanguageEnum::fr},  // stored languages are taken whatever they are
       {"1001", std::nullopt, "en_US", LanguageEnum::zht},
       {"klingon", std::nullopt, "vi_VN", LanguageEnum::vi},
       {std::nullopt, std::nullopt, "ja_JP", LanguageEnum::en},
@@ -75,13 +79,15 @@ TEST_F(LocalizationTest, StartUpStoresTheLanguageAndLoadsItsTables) {
     std::string device;
     std::string ok;
   };
-  for (const Case& c : {Case{"zh_CN", "确定"}, Case{"zh_HK", "確定"}, Case{"en_GB", "OK"}, Case{"vi_VN", "Xác nhận"}}) {
+  for (const Case& c : {Case{"zh_CN", "确定"}, Case{"zh_HK", "確定"}, Case{"en_GB", "OK"},
+                        Case{"vi_VN", "Xác nhận"}}) {
     LocalizedDict::Ins().UnLoad();
     auto world = MakeWorld(c.device);
     Localization::StartUp();
     EXPECT_EQ(LocalizedUtil::t("COMMON_DIALOG"), c.ok) << c.device;
     EXPECT_EQ(LocalizedUtil::t("SeasonTitle", 3).find('3') != std::string::npos, true);
-    EXPECT_EQ(PlayerPrefsAES::GetString("lang", std::nullopt), std::string(LanguageName(Localization::Language())));
+    EXPECT_EQ(PlayerPrefsAES::GetString("lang", std::nullopt),
+              std::string(LanguageName(Localization::Language())));
     EXPECT_TRUE(world->HasLog("设置语言:" + std::string(LanguageName(Localization::Language()))));
   }
 }
@@ -100,7 +106,9 @@ TEST_F(LocalizationTest, SettingTheLanguageTellsTheListener) {
   auto world = MakeWorld("zh_CN");
   Localization::Init(LanguageEnum::zh);
   std::optional<std::pair<LanguageEnum, LanguageEnum>> change;
-  Localization::SetOnLanguageChanged([&](LanguageEnum from, LanguageEnum to) { change = {from, to}; });
+  Localization::SetOnLanguageChanged([&](LanguageEnum from, LanguageEnum to) {
+    change = {from, to};
+  });
   Localization::SetLanguage(LanguageEnum::vi);
   Localization::SetOnLanguageChanged(nullptr);
   ASSERT_TRUE(change);

@@ -1,6 +1,7 @@
+#include "framework/localization/localized_dict.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/localization/localized_dict.h"
 #include "framework/localization/localized_util.h"
 #include "runtime/testing/test_world.h"
 
@@ -22,11 +23,9 @@ TEST_F(LocalizedDictTest, LooksUpFormatsAndBreaksLines) {
     std::string expected;
   };
   const Case cases[] = {
-      {LocalizedUtil::t("LINES"), "A\r\nB"},
-      {LocalizedUtil::t("WIN", 3), "赢了3金币"},
+      {LocalizedUtil::t("LINES"), "A\r\nB"},    {LocalizedUtil::t("WIN", 3), "赢了3金币"},
       {LocalizedUtil::t("WIN"), "赢了{0}金币"},  // no arguments: no formatting
-      {LocalizedUtil::T("TWO", "a", 2), "2-a"},
-      {LocalizedUtil::ToLocalized("BRACES", 1), "{0}"},
+      {LocalizedUtil::T("TWO", "a", 2), "2-a"}, {LocalizedUtil::ToLocalized("BRACES", 1), "{0}"},
       {LocalizedUtil::t("BRACES"), "{{0}}"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
@@ -37,12 +36,14 @@ TEST_F(LocalizedDictTest, MissingOrEmptyTextShowsTheKeyAndLogs) {
   ASSERT_TRUE(LocalizedDict::Ins().AddTable("ClientScriptText", R"({"EMPTY": ""})"));
   for (const char* key : {"EMPTY", "NO_SUCH_KEY"}) {
     EXPECT_EQ(LocalizedUtil::t(key), key);
-    EXPECT_TRUE(world.HasLog(std::string("没有找到相应的本地化字符串:") + key, rt::LogLevel::Error));
+    EXPECT_TRUE(
+        world.HasLog(std::string("没有找到相应的本地化字符串:") + key, rt::LogLevel::Error));
   }
 }
 
 TEST_F(LocalizedDictTest, MalformedFormatReturnsTheTextUnformatted) {
-  ASSERT_TRUE(LocalizedDict::Ins().AddTable("ClientScriptText", R"({"BAD": "x {1} y$$$z", "STRAY": "a } b"})"));
+  ASSERT_TRUE(LocalizedDict::Ins().AddTable("ClientScriptText",
+                                            R"({"BAD": "x {1} y$$$z", "STRAY": "a } b"})"));
   EXPECT_EQ(LocalizedUtil::t("BAD", 5), "x {1} y\r\nz");
   EXPECT_EQ(LocalizedUtil::t("STRAY", 5), "a } b");
   EXPECT_TRUE(world.HasLog("本地化字符串格式错误:BAD", rt::LogLevel::Error));

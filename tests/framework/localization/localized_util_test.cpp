@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/localization/localized_util.h"
+
+#include <gtest/gtest.h>
 
 namespace xq {
 namespace {
@@ -15,11 +15,11 @@ TEST(LocalizedUtil, LineBreaksRoundTrip) {
 }
 
 TEST(LocalizedUtil, FindsChineseCharacters) {
-  EXPECT_TRUE(LocalizedUtil::ContainChinese("abc一"));     // U+4E00
-  EXPECT_TRUE(LocalizedUtil::ContainChinese("龥"));        // U+9FA5
-  EXPECT_FALSE(LocalizedUtil::ContainChinese("龦"));       // U+9FA6, past the range
+  EXPECT_TRUE(LocalizedUtil::ContainChinese("abc一"));  // U+4E00
+  EXPECT_TRUE(LocalizedUtil::ContainChinese("龥"));     // U+9FA5
+  EXPECT_FALSE(LocalizedUtil::ContainChinese("龦"));    // U+9FA6, past the range
   EXPECT_FALSE(LocalizedUtil::ContainChinese("Xin chào"));
-  EXPECT_FALSE(LocalizedUtil::ContainChinese("。"));       // punctuation is outside the range
+  EXPECT_FALSE(LocalizedUtil::ContainChinese("。"));  // punctuation is outside the range
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "framework/storage/cache_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "framework/storage/cache_file.h"
 #include "runtime/core/log.h"
 #include "runtime/testing/test_world.h"
 
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 class CacheFileTest : public ::testing::Test {
  protected:
   CacheFileTest()
-      : root_(fs::temp_directory_path() / ("cache-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+      : root_(fs::temp_directory_path() /
+              ("cache-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         cache_((fs::remove_all(root_), fs::create_directories(root_ / "root"), root_ / "root")) {
     previous_ = rt::Log::SetSink(log_);
   }
@@ -94,7 +96,8 @@ namespace {
 TEST(CacheFile, PersistentRootIsTheWorldsDataFolder) {
   rt::test::World world;
   ASSERT_TRUE(CacheFile::Persistent().Save("Activity/zh/1.json", "x"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(world.dataPath()) / "Activity/zh/1.json"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(world.dataPath()) /
+                                               "Activity/zh/1.json"));
 }
 
 }  // namespace

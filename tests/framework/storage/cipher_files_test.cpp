@@ -1,9 +1,10 @@
+#include "framework/storage/cipher_files.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "framework/storage/cipher_files.h"
 #include "framework/storage/cipher_settings.h"
 #include "framework/storage/file_bytes.h"
 
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 
 class CipherFilesTest : public ::testing::Test {
  protected:
-  CipherFilesTest() : dir_(fs::temp_directory_path() / ("cipher-files-" + std::to_string(::getpid()))) {
+  CipherFilesTest()
+      : dir_(fs::temp_directory_path() / ("cipher-files-" + std::to_string(::getpid()))) {
     fs::create_directories(dir_);
   }
   ~CipherFilesTest() override {
@@ -51,7 +53,8 @@ TEST_F(CipherFilesTest, DefaultFormsNeedInstalledKeys) {
   EXPECT_EQ(ReadFileBytes(dir_ / "back.json"), R"({"Log":true})");
   EXPECT_TRUE(DESFileUtil::DefaultWrite(dir_ / "idx", "x"));
   EXPECT_EQ(DESFileUtil::DefaultRead(dir_ / "idx"), "x");
-  EXPECT_FALSE(DESFileUtil::DefaultDecrypt(dir_ / "plain.json", dir_ / "never"));  // not cipher text
+  EXPECT_FALSE(
+      DESFileUtil::DefaultDecrypt(dir_ / "plain.json", dir_ / "never"));  // not cipher text
   EXPECT_FALSE(fs::exists(dir_ / "never"));
 }
 

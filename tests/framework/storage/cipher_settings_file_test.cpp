@@ -1,3 +1,5 @@
+#include "framework/storage/cipher_settings_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -5,26 +7,28 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/storage/cipher_settings_file.h"
-
 namespace xq {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(CipherSettingsFile, ReadsValidFilesAndNamesTheFaultOfOthers) {
-  const fs::path file = fs::temp_directory_path() / ("keys-" + std::to_string(::getpid()) + ".json");
+  const fs::path file =
+      fs::temp_directory_path() / ("keys-" + std::to_string(::getpid()) + ".json");
   struct Case {
     const char* text;
     const char* error;  // empty: reads
   };
   const Case cases[] = {
-      {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"},"DESKey":{"key":"12345678","iv":"87654321"}})", ""},
+      {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"},"DESKey":{"key":"12345678","iv":"87654321"}})",
+       ""},
       {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"}})", "DESKey needs"},
-      {R"({"AESKey":{"key":"secret-but-short","iv":"x"},"DESKey":{"key":"12345678","iv":"87654321"}})", "AESKey needs a key"},
+      {R"({"AESKey":{"key":"secret-but-short","iv":"x"},"DESKey":{"key":"12345678","iv":"87654321"}})",
+       "AESKey needs a key"},
       {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"},"DESKey":{"key":"123","iv":"87654321"}})",
        "DESKey needs a key and an iv"},
-      {R"({"AESKey":{"key":1,"iv":"fedcba9876543210"},"DESKey":{"key":"12345678","iv":"87654321"}})", "AESKey needs"},
+      {R"({"AESKey":{"key":1,"iv":"fedcba9876543210"},"DESKey":{"key":"12345678","iv":"87654321"}})",
+       "AESKey needs"},
       {"[1]", "is not a JSON object"},
   };
   for (const Case& c : cases) {
@@ -49,7 +53,9 @@ TEST(CipherSettingsFile, ReadsValidFilesAndNamesTheFaultOfOthers) {
 
 TEST(CipherSettingsFile, DeploymentFileIsValid) {
   std::string error;
-  EXPECT_TRUE(CipherSettingsFile::Read(fs::path(XQ_DEPLOY_DIR) / CipherSettingsFile::kFileName, error)) << error;
+  EXPECT_TRUE(
+      CipherSettingsFile::Read(fs::path(XQ_DEPLOY_DIR) / CipherSettingsFile::kFileName, error))
+      << error;
 }
 
 TEST(CipherSettingsFile, EnvironmentNamesTheFileElseTheDataFolder) {

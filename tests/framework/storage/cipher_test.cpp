@@ -60,15 +60,15 @@ TEST(AESUtil, TrailingNulsAreLostToZeroPadding) {
 
 TEST(AESUtil, RefusesBadKeysAndBadCipherText) {
   const CipherKey good{"0123456789abcdef", "fedcba9876543210"};
-  for (const CipherKey& bad : {CipherKey{"short", "fedcba9876543210"},
-                               CipherKey{"0123456789abcdef", "short-iv"},
-                               CipherKey{"0123456789abcdef0", "fedcba9876543210"}}) {
+  for (const CipherKey& bad :
+       {CipherKey{"short", "fedcba9876543210"}, CipherKey{"0123456789abcdef", "short-iv"},
+        CipherKey{"0123456789abcdef0", "fedcba9876543210"}}) {
     EXPECT_FALSE(AESUtil::IsValidKey(bad)) << bad.key;
     EXPECT_FALSE(AESUtil::Encrypt("x", bad)) << bad.key;
     EXPECT_FALSE(AESUtil::Decrypt("HtsO5gRwNQBua8vlXwDMMQ==", bad)) << bad.key;
   }
   for (const char* text : {"not base64!", "HtsO5gRwNQBua8vl",  // 12 bytes: not whole blocks
-                           "HtsO5gRwNQBua8vlXwDMMQ"}) {       // padding missing
+                           "HtsO5gRwNQBua8vlXwDMMQ"}) {        // padding missing
     EXPECT_FALSE(AESUtil::Decrypt(text, good)) << text;
   }
 }
@@ -96,8 +96,8 @@ TEST(CipherSettings, DefaultCallsUseTheInstalledKeysAndFailWithoutThem) {
   EXPECT_FALSE(AESUtil::DefaultEncrypt("hello"));
   EXPECT_FALSE(DESUtil::DefaultDecrypt("9GxQvERTbMU="));
 
-  CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"},
-                                         {"12345678", "87654321"}});
+  CipherSettings::Install(
+      CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
   EXPECT_EQ(AESUtil::DefaultEncrypt("hello"), "HtsO5gRwNQBua8vlXwDMMQ==");
   EXPECT_EQ(AESUtil::DefaultDecrypt("HtsO5gRwNQBua8vlXwDMMQ=="), "hello");
   EXPECT_EQ(DESUtil::DefaultEncrypt("hello"), "9GxQvERTbMU=");

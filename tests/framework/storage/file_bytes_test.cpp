@@ -1,3 +1,5 @@
+#include "framework/storage/file_bytes.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "framework/storage/cipher_files.h"
-#include "framework/storage/file_bytes.h"
 
 namespace xq {
 namespace {
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 class FileBytesTest : public ::testing::Test {
  protected:
   FileBytesTest()
-      : dir_(fs::temp_directory_path() / ("file-bytes-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : dir_(fs::temp_directory_path() /
+             ("file-bytes-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "folder");
     std::ofstream(dir_ / "empty", std::ios::binary);

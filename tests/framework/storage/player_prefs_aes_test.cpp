@@ -1,10 +1,11 @@
+#include "framework/storage/player_prefs_aes.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "framework/storage/aes_util.h"
 #include "framework/storage/cipher_settings.h"
-#include "framework/storage/player_prefs_aes.h"
 #include "runtime/core/prefs.h"
 #include "runtime/testing/test_world.h"
 
@@ -14,7 +15,8 @@ namespace {
 class PlayerPrefsAESTest : public ::testing::Test {
  protected:
   PlayerPrefsAESTest() {
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
   }
   ~PlayerPrefsAESTest() override { CipherSettings::Install(std::nullopt); }
 
@@ -24,12 +26,14 @@ class PlayerPrefsAESTest : public ::testing::Test {
 TEST_F(PlayerPrefsAESTest, EntriesAreStoredUnderTheNamesDigestEnciphered) {
   EXPECT_EQ(PlayerPrefsAES::StoredKey("lang"), "7572559ca86e781ba8fe8073a0b725c6");
   PlayerPrefsAES::SetString("lang", "hello");
-  EXPECT_EQ(rt::PlayerPrefs::GetString("7572559ca86e781ba8fe8073a0b725c6"), "HtsO5gRwNQBua8vlXwDMMQ==");
+  EXPECT_EQ(rt::PlayerPrefs::GetString("7572559ca86e781ba8fe8073a0b725c6"),
+            "HtsO5gRwNQBua8vlXwDMMQ==");
   EXPECT_FALSE(rt::PlayerPrefs::HasKey("lang"));
   EXPECT_EQ(PlayerPrefsAES::GetString("lang", std::nullopt), "hello");
 
   PlayerPrefsAES::SetBool("b", true);
-  EXPECT_EQ(AESUtil::DefaultDecrypt(rt::PlayerPrefs::GetString(PlayerPrefsAES::StoredKey("b"))), "True");
+  EXPECT_EQ(AESUtil::DefaultDecrypt(rt::PlayerPrefs::GetString(PlayerPrefsAES::StoredKey("b"))),
+            "True");
   EXPECT_TRUE(PlayerPrefsAES::GetBool("b", false));
 }
 
@@ -39,7 +43,8 @@ TEST_F(PlayerPrefsAESTest, TypedReadsFallBackOnAbsentOrForeignText) {
   EXPECT_EQ(PlayerPrefsAES::GetInt("n", 5), 7);
   PlayerPrefsAES::SetString("n", "abc");
   EXPECT_EQ(PlayerPrefsAES::GetInt("n", 5), 5);
-  EXPECT_EQ(PlayerPrefsAES::GetString("never", std::nullopt), std::nullopt);  // absent is nothing, not ""
+  EXPECT_EQ(PlayerPrefsAES::GetString("never", std::nullopt),
+            std::nullopt);  // absent is nothing, not ""
   PlayerPrefsAES::SetString("empty", "");
   EXPECT_EQ(PlayerPrefsAES::GetString("empty", "def"), "def");
 
@@ -77,7 +82,8 @@ TEST_F(PlayerPrefsAESTest, TypedReadsFallBackOnAbsentOrForeignText) {
 TEST_F(PlayerPrefsAESTest, UndecipherableValueGivesTheDefaultAndALogWithoutTheValue) {
   for (const char* stored : {"%%not-base64%%", "HtsO5gRwNQBua8vl", "XY6oivq3AErzBNE56HlPsQ=="}) {
     // The last one is valid cipher text under another key: a changed key must not stop a start.
-    CipherSettings::Install(CipherSettings{{"fedcba9876543210", "0123456789abcdef"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"fedcba9876543210", "0123456789abcdef"}, {"12345678", "87654321"}});
     rt::PlayerPrefs::SetString(PlayerPrefsAES::StoredKey("lang"), stored);
     EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "en") << stored;
     EXPECT_EQ(PlayerPrefsAES::GetInt("lang", 3), 3) << stored;

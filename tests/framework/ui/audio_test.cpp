@@ -32,7 +32,8 @@ class Audio : public MenuScene {
     std::vector<std::string> out;
     for (const rt::AudioEvent& e : w.Audio()) {
       if (e.source != "AudioManager/" + channel) continue;
-      out.push_back(std::string(rt::AudioEventKindName(e.kind)) + (e.clip.empty() ? "" : " " + e.clip));
+      out.push_back(std::string(rt::AudioEventKindName(e.kind)) +
+                    (e.clip.empty() ? "" : " " + e.clip));
     }
     return out;
   }
@@ -67,7 +68,8 @@ TEST_F(Audio, MusicOffStopsAtOnceAndTheVolumeIsKept) {
 
 TEST(AudioVolumes, AreReadBackByANewWorld) {
   const std::string data =
-      (std::filesystem::temp_directory_path() / ("xq-audio-" + std::to_string(::getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("xq-audio-" + std::to_string(::getpid())))
+          .string();
   std::filesystem::create_directories(data);
   {
     rt::test::World first({.assets = XQ_PACKAGED_ASSETS, .data = data});

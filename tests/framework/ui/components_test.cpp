@@ -87,8 +87,10 @@ TEST(LocalizedLabels, TakeTheirTextsFromTheTablesWhenMade) {
     const char* expected;
   };
   const Case cases[] = {
-      {true, "HELLO", "Hello"}, {true, "MISSING", "MISSING"},
-      {false, "BYE", "Bye"},    {false, "", "authored"},
+      {true, "HELLO", "Hello"},
+      {true, "MISSING", "MISSING"},
+      {false, "BYE", "Bye"},
+      {false, "", "authored"},
   };
   for (const Case& c : cases) {
     rt::GameObject* go = rt::GameObject::Create("Label");

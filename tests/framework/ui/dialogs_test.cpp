@@ -50,7 +50,9 @@ class Dialogs : public MenuScene {
   }
 
   ZUI::ModMenu& menu() { return Must(ZUI::ModMenu::Ins); }
-  size_t OpenGroups() { return menu().Pages().empty() ? 0 : menu().Pages().back()->Groups().size(); }
+  size_t OpenGroups() {
+    return menu().Pages().empty() ? 0 : menu().Pages().back()->Groups().size();
+  }
 
   ZUI::UIGroupPtr base;
 };
@@ -109,8 +111,8 @@ TEST_F(Dialogs, ALoneButtonSitsInTheMiddle) {
 TEST_F(Dialogs, CancelAndTheCloseControlRunTheCancelAction) {
   for (const char* control : {"Buttons/CancelSlot/BtnCancel", "CloseButton"}) {
     std::vector<std::string> ran;
-    CommonDialog::Confirm("C", [&] { ran.push_back("confirm"); }, [&] { ran.push_back("cancel"); },
-                          true);
+    CommonDialog::Confirm(
+        "C", [&] { ran.push_back("confirm"); }, [&] { ran.push_back("cancel"); }, true);
     w.Step();
     w.Click(Part(control));
     w.Step();
@@ -132,8 +134,8 @@ TEST_F(Dialogs, AnAwaitedConfirmContinuesOnTheNextFrameWithTheDialogClosed) {
 
   // A plain confirm afterwards answers only through its own actions.
   std::vector<std::string> ran;
-  CommonDialog::Confirm("Again", [&] { ran.push_back("confirm"); }, [&] { ran.push_back("cancel"); },
-                        true);
+  CommonDialog::Confirm(
+      "Again", [&] { ran.push_back("confirm"); }, [&] { ran.push_back("cancel"); }, true);
   w.Step();
   w.Click(Part("Buttons/CancelSlot/BtnCancel"));
   w.Step(2);
@@ -182,7 +184,8 @@ TEST_F(Dialogs, AwaitingAConfirmThatCannotOpenThrows) {
 }
 
 TEST_F(Dialogs, WrongOpenArgumentsReachTheOpener) {
-  EXPECT_THROW(menu().Overlay(CommonDialog::UINames, rt::MakeArgs("only", "two")), rt::ArgsMismatch);
+  EXPECT_THROW(menu().Overlay(CommonDialog::UINames, rt::MakeArgs("only", "two")),
+               rt::ArgsMismatch);
 }
 
 TEST_F(Dialogs, BigDialogShowsOneBodyAndRunsItsActionAfterClosing) {
@@ -242,7 +245,8 @@ TEST_F(Dialogs, ControlsThatCloseTheirDialogStillClick) {
        [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
       {"Canvas/ModMenu/Group/CommonDialog(Clone)/CloseButton",
        [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
-      {"Canvas/ModMenu/Group/BigCommonDialog(Clone)/Button", [] { BigCommonDialog::Show(true, nullptr); }},
+      {"Canvas/ModMenu/Group/BigCommonDialog(Clone)/Button",
+       [] { BigCommonDialog::Show(true, nullptr); }},
   };
   for (const Case& c : cases) {
     c.open();

@@ -24,7 +24,8 @@ using ZUI::testing::Must;
 class Language : public MenuScene {
  protected:
   Language() {
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
   }
   ~Language() override {
     Localization::Init(LanguageEnum::unkonwn);

@@ -14,7 +14,8 @@ namespace xq::testing {
 class MenuScene : public ::testing::Test {
  protected:
   explicit MenuScene(rt::test::WorldOptions options = {}) : w(WithAssets(std::move(options))) {
-    LocalizedDict::Ins().AddTable("test", R"({"COMMON_DIALOG": "OK", "MOD_NETWORK_START_2": "Cancel"})");
+    LocalizedDict::Ins().AddTable("test",
+                                  R"({"COMMON_DIALOG": "OK", "MOD_NETWORK_START_2": "Cancel"})");
     w.LoadScene("Scenes/Menu");
   }
   ~MenuScene() override { LocalizedDict::Ins().UnLoad(); }

@@ -71,9 +71,10 @@ TEST_F(ModTest, MainStackKeepsItsLastGroup) {
   menu->Cover({"UI/Test/C"}, false);
   menu->Back(true);
   EXPECT_EQ(menu->Pages().size(), 1u);
-  EXPECT_THAT(Journal(), ElementsAre("A spawned", "A show", "A pause", "B spawned", "B show", "B close",
-                                     "B despawn", "A resume", "A pause cover", "C spawned",
-                                     "C show", "C close", "C despawn", "A resume cover"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("A spawned", "A show", "A pause", "B spawned", "B show", "B close",
+                          "B despawn", "A resume", "A pause cover", "C spawned", "C show",
+                          "C close", "C despawn", "A resume cover"));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
+#include "framework/ui/simple_scroller.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/ui/simple_scroller.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"

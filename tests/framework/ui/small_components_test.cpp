@@ -175,7 +175,8 @@ TEST(UiGrey, ADisabledButtonIsGreyAndIgnoresClicksUntilEnabledAgain) {
   MakeGreyButton(b);
   w.Step();
   UiGrey::SetBtnDisableGrey(*b.button, false, rt::Color::White());
-  for (rt::Image* image : b.shown) EXPECT_TRUE(UiGrey::IsGrey(*image)) << image->gameObject()->name();
+  for (rt::Image* image : b.shown)
+    EXPECT_TRUE(UiGrey::IsGrey(*image)) << image->gameObject()->name();
   EXPECT_FALSE(UiGrey::IsGrey(*b.hidden));
   w.Click("Canvas/Buy");
   w.Step();
@@ -313,9 +314,8 @@ TEST(ShowByFunc, ShowsItsTargetsWhenTheAnswerMatches) {
   struct Case {
     bool answer, show, withTargets, visible;
   } cases[] = {
-      {true, true, false, true},  {false, true, false, false},
-      {false, false, false, true}, {true, true, true, true},
-      {false, true, true, false},
+      {true, true, false, true}, {false, true, false, false}, {false, false, false, true},
+      {true, true, true, true},  {false, true, true, false},
   };
   for (const Case& c : cases) {
     rt::test::World w;

@@ -69,21 +69,25 @@ struct Scenario {
 
 TEST(Stack, HookSequences) {
   const Scenario scenarios[] = {
-      {"overlay on an empty stack pauses nothing", [](Ops&) {},
-       [](Ops& o) { o.Overlay({"A"}); }, {"A spawned", "A show"}},
+      {"overlay on an empty stack pauses nothing",
+       [](Ops&) {},
+       [](Ops& o) { o.Overlay({"A"}); },
+       {"A spawned", "A show"}},
       {"a second overlay pauses only the group beneath it",
        [](Ops& o) {
          o.Overlay({"A"});
          o.Overlay({"B"});
        },
-       [](Ops& o) { o.Overlay({"C"}); }, {"B pause", "C spawned", "C show"}},
+       [](Ops& o) { o.Overlay({"C"}); },
+       {"B pause", "C spawned", "C show"}},
       {"back from an overlay resumes only the group beneath it",
        [](Ops& o) {
          o.Overlay({"A"});
          o.Overlay({"B"});
          o.Overlay({"C"});
        },
-       [](Ops& o) { o.stack->Back(true); }, {"C close", "C despawn", "B resume"}},
+       [](Ops& o) { o.stack->Back(true); },
+       {"C close", "C despawn", "B resume"}},
       {"cover pauses every group of the page",
        [](Ops& o) {
          o.Cover({"A"});
@@ -104,7 +108,8 @@ TEST(Stack, HookSequences) {
          o.Cover({"A"});
          o.Overlay({"B"});
        },
-       [](Ops& o) { o.stack->BackTo(o.groups["B"], true); }, {}},
+       [](Ops& o) { o.stack->BackTo(o.groups["B"], true); },
+       {}},
       {"back to across a page and past a dialog",
        [](Ops& o) {
          o.Cover({"A"});
@@ -138,10 +143,12 @@ TEST(Stack, HookSequences) {
          o.stack->rootGroup = o.Cover({"R"});
          o.Overlay({"A"});
        },
-       [](Ops& o) { o.stack->BackTo(nullptr, true); }, {"A close", "A despawn", "R resume"}},
+       [](Ops& o) { o.stack->BackTo(nullptr, true); },
+       {"A close", "A despawn", "R resume"}},
       {"back on the root group closes nothing",
        [](Ops& o) { o.stack->rootGroup = o.Cover({"R"}); },
-       [](Ops& o) { o.stack->Back(true); }, {}},
+       [](Ops& o) { o.stack->Back(true); },
+       {}},
       {"back to with no root closes everything and resumes nothing",
        [](Ops& o) {
          o.Cover({"A"});
@@ -241,8 +248,8 @@ TEST_F(StackTest, AnInstanceDestroyedWhileOpenIsLeftOutOfItsGroupsHooks) {
   Journal().clear();
   ops.Overlay({"C"});
   ops.stack->Back(true);
-  EXPECT_THAT(Journal(), ElementsAre("B pause", "C spawned", "C show", "C close", "C despawn",
-                                     "B resume"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("B pause", "C spawned", "C show", "C close", "C despawn", "B resume"));
   ops.stack->Back(true);
   EXPECT_TRUE(ops.stack->Pages().empty());
 }
@@ -250,7 +257,8 @@ TEST_F(StackTest, AnInstanceDestroyedWhileOpenIsLeftOutOfItsGroupsHooks) {
 TEST_F(StackTest, OnlyTheRootObjectsComponentsHearHooks) {
   ops.Overlay({"Nested"});
   ops.stack->Back(true);
-  EXPECT_THAT(Journal(), ElementsAre("outer spawned", "outer show", "outer close", "outer despawn"));
+  EXPECT_THAT(Journal(),
+              ElementsAre("outer spawned", "outer show", "outer close", "outer despawn"));
 }
 
 TEST_F(StackTest, SingleScreenStaysReachableUntilClosed) {

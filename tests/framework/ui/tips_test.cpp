@@ -95,9 +95,11 @@ TEST_F(TipsTest, BlackRunsItsCallbacksAtFullBlackAndAtTheEnd) {
 TEST_F(TipsTest, ANewFadeCancelsTheRunningOnesCallbacks) {
   Place<Black>("Black");
   std::vector<char> calls;
-  Black::FadeOutIn(1.0f, [&] { calls.push_back('a'); }, [&] { calls.push_back('b'); });
+  Black::FadeOutIn(
+      1.0f, [&] { calls.push_back('a'); }, [&] { calls.push_back('b'); });
   w.Advance(0.3);
-  Black::FadeOutIn(1.0f, [&] { calls.push_back('c'); }, [&] { calls.push_back('d'); });
+  Black::FadeOutIn(
+      1.0f, [&] { calls.push_back('c'); }, [&] { calls.push_back('d'); });
   w.Advance(2);
   EXPECT_EQ(calls, (std::vector<char>{'c', 'd'}));
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "framework/update/patch_index.h"
+
+#include <gtest/gtest.h>
 
 namespace xq {
 namespace {
@@ -39,12 +39,15 @@ TEST(PatchIndex, UpdatePatchReplacesInPlace) {
 TEST(PatchIndex, UrlFillsNameAndVersion) {
   PatchIndex index;
   index.PatchBaseURL = "https://cdn.example/p/{0}?v={1}&again={0}";
-  EXPECT_EQ(index.PatchUrl("UI_!_GameBoard", {7, 0, "x"}), "https://cdn.example/p/UI_!_GameBoard?v=7&again=UI_!_GameBoard");
+  EXPECT_EQ(index.PatchUrl("UI_!_GameBoard", {7, 0, "x"}),
+            "https://cdn.example/p/UI_!_GameBoard?v=7&again=UI_!_GameBoard");
 }
 
 TEST(PatchIndex, OnlyPlainFileNamesAreSafe) {
-  for (const char* name : {"UI_!_GameBoard", "language", "Data", "a.b", "..x"}) EXPECT_TRUE(IsSafePatchName(name)) << name;
-  for (const char* name : {"", ".", "..", ".patchIndex", "../evil", "/abs", "a/b", "a\\b", "..\\x"}) {
+  for (const char* name : {"UI_!_GameBoard", "language", "Data", "a.b", "..x"})
+    EXPECT_TRUE(IsSafePatchName(name)) << name;
+  for (const char* name :
+       {"", ".", "..", ".patchIndex", "../evil", "/abs", "a/b", "a\\b", "..\\x"}) {
     EXPECT_FALSE(IsSafePatchName(name)) << name;
   }
   EXPECT_EQ(FlattenResourcePath("UI/Parts/CloseButton"), "UI_!_Parts_!_CloseButton");

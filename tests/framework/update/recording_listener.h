@@ -16,8 +16,10 @@ class RecordingListener final : public IUpdateListener {
   void OnFindPatchUpdate(const std::string& info, float size) override {
     calls.push_back("patch:" + info + ":" + std::to_string(static_cast<int>(size * 10)));
   }
-  void OnPatchDownloadProgress(const std::string& name, float progress, int current, int total) override {
-    if (progress >= 1.0f) calls.push_back("done:" + name + ":" + std::to_string(current) + "/" + std::to_string(total));
+  void OnPatchDownloadProgress(const std::string& name, float progress, int current,
+                               int total) override {
+    if (progress >= 1.0f)
+      calls.push_back("done:" + name + ":" + std::to_string(current) + "/" + std::to_string(total));
   }
   void OnPatchDownloadFail(const std::string& error) override { calls.push_back("fail:" + error); }
   void OnPatchDownloadFinish() override { calls.push_back("finish"); }

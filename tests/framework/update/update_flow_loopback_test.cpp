@@ -33,14 +33,17 @@ bool Ended(const std::vector<std::string>& calls) {
 class UpdateFlowLoopbackTest : public ::testing::Test {
  protected:
   UpdateFlowLoopbackTest()
-      : dir_(fs::temp_directory_path() / ("update-flow-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+      : dir_(fs::temp_directory_path() /
+             ("update-flow-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
         server_([this](const LoopbackHttpServer::Request& request) { return Answer(request); }),
         http_(std::make_unique<CurlHttpBackend>(), [] { return 0.0; }),
-        manager_(UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {
+        manager_(
+            UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
   }
   ~UpdateFlowLoopbackTest() override {
     CipherSettings::Install(std::nullopt);
@@ -54,8 +57,9 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
   LoopbackHttpServer::Response Answer(const LoopbackHttpServer::Request& request) {
     if (request.target == "/api/update/check") {
       const int type = checks_++ == 0 ? 2 : 0;
-      return {200, R"({"P":{"Type":)" + std::to_string(type) + R"(,"PatchVersion":5,"Info":"notes","URL":")" +
-                       server_.Url("/p/{0}?v={1}") + R"(","Patches":)" + patches_ + "}}"};
+      return {200, R"({"P":{"Type":)" + std::to_string(type) +
+                       R"(,"PatchVersion":5,"Info":"notes","URL":")" + server_.Url("/p/{0}?v={1}") +
+                       R"(","Patches":)" + patches_ + "}}"};
     }
     if (request.target == "/p/UI_!_GameBoard?v=2") return {200, board_};
     return {404, "no such patch"};
@@ -85,10 +89,12 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
 };
 
 TEST_F(UpdateFlowLoopbackTest, DownloadsThePatchesThenVerifiesThem) {
-  patches_ = R"({"UI_!_GameBoard":{"Version":2,"Size":0.1,"MD5":")" + MD5Util::GetMD5(board_) + R"("}})";
+  patches_ =
+      R"({"UI_!_GameBoard":{"Version":2,"Size":0.1,"MD5":")" + MD5Util::GetMD5(board_) + R"("}})";
   Run();
-  EXPECT_EQ(journal_.calls, (std::vector<std::string>{"patch:notes:1", "go", "done:UI_!_GameBoard:1/1", "finish",
-                                                      "verify", "verify-ok", "pass"}));
+  EXPECT_EQ(journal_.calls,
+            (std::vector<std::string>{"patch:notes:1", "go", "done:UI_!_GameBoard:1/1", "finish",
+                                      "verify", "verify-ok", "pass"}));
   EXPECT_EQ(ReadFileBytes(dir_ / "UI_!_GameBoard"), board_);
   EXPECT_EQ(manager_.PatchVersionCode(), 5);
   const auto received = server_.Received();
@@ -103,8 +109,10 @@ TEST_F(UpdateFlowLoopbackTest, MissingOrAlteredPatchFailsAndIsNotWritten) {
     std::string failure;
   };
   const Case cases[] = {
-      {R"({"Gone":{"Version":1,"Size":1,"MD5":"0123456789abcdef0123456789abcdef"}})", "fail:HTTP 404"},
-      {R"({"UI_!_GameBoard":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("the genuine board") + R"("}})",
+      {R"({"Gone":{"Version":1,"Size":1,"MD5":"0123456789abcdef0123456789abcdef"}})",
+       "fail:HTTP 404"},
+      {R"({"UI_!_GameBoard":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("the genuine board") +
+           R"("}})",
        "fail:MD5 mismatch: UI_!_GameBoard"},
   };
   for (const Case& c : cases) {

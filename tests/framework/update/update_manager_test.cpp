@@ -1,3 +1,5 @@
+#include "framework/update/update_manager.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +13,8 @@
 #include "framework/storage/des_util.h"
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
-#include "framework/update/update_manager.h"
-#include "tests/support/http/fake_http_backend.h"
 #include "tests/framework/update/recording_listener.h"
+#include "tests/support/http/fake_http_backend.h"
 #include "tests/support/http/loopback_http_server.h"
 
 namespace xq {
@@ -25,30 +26,32 @@ using test::RecordingListener;
 
 constexpr const char* kCheckUrl = "http://center.test/api/update/check";
 
-
 class UpdateManagerTest : public ::testing::Test {
  protected:
   UpdateManagerTest()
-      : root_(fs::temp_directory_path() / ("update-test-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : root_(fs::temp_directory_path() /
+              ("update-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(root_);
     fs::create_directories(root_ / "Update");
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     auto backend = std::make_unique<FakeHttpBackend>();
     fake_ = backend.get();
-    fake_->SetResponder([this](const HttpRequestData& request) -> std::optional<FakeHttpBackend::Reply> {
-      if (request.url == kCheckUrl) {
-        checks.push_back(test::ParseForm(request.body).at("P"));
-        if (checkReplies.empty()) return std::nullopt;  // left running
-        auto reply = checkReplies.front();
-        checkReplies.erase(checkReplies.begin());
-        return reply;
-      }
-      downloads.push_back(request.url);
-      const auto found = files.find(request.url);
-      if (found == files.end()) return FakeHttpBackend::Reply{"", "HTTP 404"};
-      return FakeHttpBackend::Reply{found->second, ""};
-    });
+    fake_->SetResponder(
+        [this](const HttpRequestData& request) -> std::optional<FakeHttpBackend::Reply> {
+          if (request.url == kCheckUrl) {
+            checks.push_back(test::ParseForm(request.body).at("P"));
+            if (checkReplies.empty()) return std::nullopt;  // left running
+            auto reply = checkReplies.front();
+            checkReplies.erase(checkReplies.begin());
+            return reply;
+          }
+          downloads.push_back(request.url);
+          const auto found = files.find(request.url);
+          if (found == files.end()) return FakeHttpBackend::Reply{"", "HTTP 404"};
+          return FakeHttpBackend::Reply{found->second, ""};
+        });
     http_ = std::make_unique<HttpManager>(std::move(backend), [] { return 0.0; });
     manager_ = std::make_unique<UpdateManager>(UpdateManager::Services{
         [this]() -> HttpManager& { return *http_; }, root_ / "Update", [this] { ++folderRereads; },
@@ -60,7 +63,9 @@ class UpdateManagerTest : public ::testing::Test {
   }
 
   fs::path Download(const std::string& name) const { return root_ / "Update" / name; }
-  void WriteFile(const fs::path& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+  void WriteFile(const fs::path& path, const std::string& text) const {
+    std::ofstream(path, std::ios::binary) << text;
+  }
   static std::string ReadFile(const fs::path& path) { return ReadFileBytes(path).value_or(""); }
   void WriteLocalIndex(const std::string& json) const {
     WriteFile(Download(".patchIndex"), *DESUtil::DefaultEncrypt(json));
@@ -137,7 +142,8 @@ TEST_F(UpdateManagerTest, CheckPostsVersionsAndCustomDataOncePerInit) {
 
 TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
   WriteLocalIndex(R"({"Version":101,"PatchVersion":1,"URL":"","Patches":{
-      "Same":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("same") + R"("},
+      "Same":{"Version":2,"Size":1,"MD5":")" +
+                  MD5Util::GetMD5("same") + R"("},
       "Newer":{"Version":1,"Size":1,"MD5":"00"},
       "Gone":{"Version":1,"Size":1,"MD5":"00"}}})");
   WriteFile(Download("Same"), "same");
@@ -148,18 +154,22 @@ TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
   files["http://cdn.test/UI_!_GameBoard/1"] = "board";
   const std::string md5New = MD5Util::GetMD5("new");
   const std::string md5Board = MD5Util::GetMD5("board");
-  checkReplies.push_back(Reply(R"({"Type":2,"PatchVersion":2,"Info":"notes","URL":"http://cdn.test/{0}/{1}","Patches":{
+  checkReplies.push_back(
+      Reply(R"({"Type":2,"PatchVersion":2,"Info":"notes","URL":"http://cdn.test/{0}/{1}","Patches":{
       "Same":{"Version":2,"Size":1,"MD5":"ff"},
-      "Newer":{"Version":2,"Size":1.5,"MD5":")" + md5New + R"("},
+      "Newer":{"Version":2,"Size":1.5,"MD5":")" +
+            md5New + R"("},
       "Gone":{"Version":2,"Size":9,"MD5":""},
       "../evil":{"Version":1,"Size":1,"MD5":"00"},
-      "UI_!_GameBoard":{"Version":1,"Size":0.5,"MD5":")" + md5Board + R"("}}})"));
+      "UI_!_GameBoard":{"Version":1,"Size":0.5,"MD5":")" +
+            md5Board + R"("}}})"));
   Check();
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"patch:notes:30"}));  // 1 + 1.5 + 0.5
 
   manager_->GotoPatchUpdate();
   Frames();
-  EXPECT_EQ(downloads, (std::vector<std::string>{"http://cdn.test/Newer/2", "http://cdn.test/UI_!_GameBoard/1"}));
+  EXPECT_EQ(downloads, (std::vector<std::string>{"http://cdn.test/Newer/2",
+                                                 "http://cdn.test/UI_!_GameBoard/1"}));
   EXPECT_EQ(ReadFile(Download("Newer")), "new");
   EXPECT_EQ(ReadFile(Download("UI_!_GameBoard")), "board");
   EXPECT_EQ(ReadFile(Download("Same")), "same");
@@ -168,7 +178,8 @@ TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
   EXPECT_EQ(folderRereads, 1);
   EXPECT_EQ(manager_->PatchVersionCode(), 2);
   EXPECT_EQ(std::vector<std::string>(listener.calls.begin() + 1, listener.calls.end()),
-            (std::vector<std::string>{"done:Newer:1/3", "done:Gone:2/3", "done:UI_!_GameBoard:3/3", "finish"}));
+            (std::vector<std::string>{"done:Newer:1/3", "done:Gone:2/3", "done:UI_!_GameBoard:3/3",
+                                      "finish"}));
   ASSERT_EQ(checks.size(), 2u);  // the finished download asks again at once
   EXPECT_EQ(checks[1], R"({"version":101,"patchVersion":2,"appId":"xq"})");
 
@@ -183,7 +194,8 @@ TEST_F(UpdateManagerTest, DownloadWithWrongMd5FailsThatPatchAndWritesNothing) {
   manager_->Init(101, true);
   files["http://cdn.test/Data"] = "tampered";
   checkReplies.push_back(Reply(R"({"Type":2,"URL":"http://cdn.test/{0}","Patches":{
-      "Data":{"Version":1,"Size":1,"MD5":")" + MD5Util::GetMD5("genuine") + R"("},
+      "Data":{"Version":1,"Size":1,"MD5":")" +
+                               MD5Util::GetMD5("genuine") + R"("},
       "Later":{"Version":1,"Size":1,"MD5":"00"}}})"));
   Check();
   manager_->GotoPatchUpdate();
@@ -196,7 +208,8 @@ TEST_F(UpdateManagerTest, DownloadWithWrongMd5FailsThatPatchAndWritesNothing) {
 TEST_F(UpdateManagerTest, DeletionNeedsNoRequest) {
   manager_->Init(101, true);
   WriteFile(Download("Old"), "x");
-  checkReplies.push_back(Reply(R"({"Type":2,"URL":"http://cdn.test/{0}","Patches":{"Old":{"Version":1}}})"));
+  checkReplies.push_back(
+      Reply(R"({"Type":2,"URL":"http://cdn.test/{0}","Patches":{"Old":{"Version":1}}})"));
   Check();
   manager_->GotoPatchUpdate();
   Frames();
@@ -207,15 +220,19 @@ TEST_F(UpdateManagerTest, DeletionNeedsNoRequest) {
 
 TEST_F(UpdateManagerTest, VerificationReportsBrokenFilesAndRefetchesThem) {
   WriteLocalIndex(R"({"Version":101,"PatchVersion":3,"URL":"","Patches":{
-      "Good":{"Version":1,"Size":1,"MD5":")" + MD5Util::GetMD5("good") + R"("},
-      "Changed":{"Version":1,"Size":2,"MD5":")" + MD5Util::GetMD5("changed") + R"("},
-      "Missing":{"Version":1,"Size":4,"MD5":")" + MD5Util::GetMD5("missing") + R"("},
+      "Good":{"Version":1,"Size":1,"MD5":")" +
+                  MD5Util::GetMD5("good") + R"("},
+      "Changed":{"Version":1,"Size":2,"MD5":")" +
+                  MD5Util::GetMD5("changed") + R"("},
+      "Missing":{"Version":1,"Size":4,"MD5":")" +
+                  MD5Util::GetMD5("missing") + R"("},
       "Deleted":{"Version":1,"Size":8,"MD5":""}}})");
   WriteFile(Download("Good"), "good");
   WriteFile(Download("Changed"), "edited by hand");
   WriteFile(Download("Deleted"), "still here");
   manager_->Init(101, true);
-  checkReplies.push_back(Reply(R"({"Type":0,"PatchVersion":3,"Info":"fix","URL":"http://cdn.test/{0}","Patches":{}})"));
+  checkReplies.push_back(Reply(
+      R"({"Type":0,"PatchVersion":3,"Info":"fix","URL":"http://cdn.test/{0}","Patches":{}})"));
   Check();
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"verify", "patch:fix:60", "verify-fail"}));
 
@@ -225,10 +242,12 @@ TEST_F(UpdateManagerTest, VerificationReportsBrokenFilesAndRefetchesThem) {
   listener.calls.clear();
   manager_->GotoPatchUpdate();
   Frames();
-  EXPECT_EQ(downloads, (std::vector<std::string>{"http://cdn.test/Changed", "http://cdn.test/Missing"}));
+  EXPECT_EQ(downloads,
+            (std::vector<std::string>{"http://cdn.test/Changed", "http://cdn.test/Missing"}));
   EXPECT_FALSE(fs::exists(Download("Deleted")));
-  EXPECT_EQ(listener.calls, (std::vector<std::string>{"done:Changed:1/3", "done:Missing:2/3", "done:Deleted:3/3",
-                                                      "finish", "verify", "verify-ok", "pass"}));
+  EXPECT_EQ(listener.calls,
+            (std::vector<std::string>{"done:Changed:1/3", "done:Missing:2/3", "done:Deleted:3/3",
+                                      "finish", "verify", "verify-ok", "pass"}));
 }
 
 TEST_F(UpdateManagerTest, RefusalsErrorsAndMainPackage) {
@@ -241,14 +260,16 @@ TEST_F(UpdateManagerTest, RefusalsErrorsAndMainPackage) {
       {{R"({"E":"bad app"})", ""}, "error:bad app"},
       {{"<html>", ""}, "error:the update check reply is not a JSON object"},
       {{R"({"P":{"Type":7}})", ""}, ""},
-      {Reply(R"({"Type":1,"Version":102,"Info":"new!","URL":"https://store.test/xq"})"), "main:new!"},
+      {Reply(R"({"Type":1,"Version":102,"Info":"new!","URL":"https://store.test/xq"})"),
+       "main:new!"},
   };
   for (const Case& c : cases) {
     listener.calls.clear();
     checkReplies = {c.reply};
     manager_->Init(101, true);
     Check();
-    EXPECT_EQ(listener.calls, c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
+    EXPECT_EQ(listener.calls,
+              c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call});
   }
   manager_->GoToMainUpdate();
   EXPECT_EQ(opened, (std::vector<std::string>{"https://store.test/xq"}));

@@ -1,3 +1,5 @@
+#include "framework/update/uresources.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include "framework/storage/md5_util.h"
 #include "framework/update/res_manager.h"
 #include "framework/update/update_manager.h"
-#include "framework/update/uresources.h"
 #include "runtime/assets/text_asset.h"
 #include "runtime/core/world.h"
 #include "runtime/testing/test_world.h"
@@ -24,13 +25,15 @@ namespace fs = std::filesystem;
 class UResourcesTest : public ::testing::Test {
  protected:
   UResourcesTest()
-      : root_(MakeRoot()), world_(rt::test::WorldOptions{.assets = (root_ / "assets").string(),
-                                                         .streaming = (root_ / "streaming").string()}) {}
+      : root_(MakeRoot()),
+        world_(rt::test::WorldOptions{.assets = (root_ / "assets").string(),
+                                      .streaming = (root_ / "streaming").string()}) {}
   ~UResourcesTest() override { fs::remove_all(root_); }
 
   static fs::path MakeRoot() {
-    const fs::path root = fs::temp_directory_path() / ("uresources-" + std::to_string(::getpid()) + "-" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path root = fs::temp_directory_path() /
+                          ("uresources-" + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "assets" / "UI");
     fs::create_directories(root / "streaming");
@@ -38,13 +41,17 @@ class UResourcesTest : public ::testing::Test {
     std::ofstream(root / "streaming" / "language.txt") << "zh";
     return root;
   }
-  fs::path Patch(const std::string& name) const { return fs::path(world_.dataPath()) / "Update" / name; }
+  fs::path Patch(const std::string& name) const {
+    return fs::path(world_.dataPath()) / "Update" / name;
+  }
   void WritePatch(const std::string& name, const std::string& text) {
     fs::create_directories(Patch(name).parent_path());
     ASSERT_TRUE(WriteFileReplacing(Patch(name), text));
     ResManager::Ins().ReadDownloadDir();
   }
-  static std::string Text(const std::shared_ptr<rt::TextAsset>& asset) { return asset ? asset->text() : "<none>"; }
+  static std::string Text(const std::shared_ptr<rt::TextAsset>& asset) {
+    return asset ? asset->text() : "<none>";
+  }
 
   fs::path root_;
   rt::test::World world_;
@@ -69,8 +76,10 @@ TEST_F(UResourcesTest, PatchWinsAndIsCachedUntilASceneChange) {
 TEST_F(UResourcesTest, ConcurrentAsyncLoadsShareOneLoad) {
   WritePatch("UI_!_GameBoard", "patched");
   std::vector<std::shared_ptr<rt::Asset>> got;
-  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text, [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
-  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text, [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
+  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text,
+                        [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
+  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text,
+                        [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
   EXPECT_EQ(ResManager::Ins().AsyncLoadingQueue.size(), 1u);
   EXPECT_TRUE(got.empty());
   world_.Step();
@@ -78,14 +87,16 @@ TEST_F(UResourcesTest, ConcurrentAsyncLoadsShareOneLoad) {
   ASSERT_NE(got[0], nullptr);
   EXPECT_EQ(got[0], got[1]);
   // Now cached: a third caller is answered at once.
-  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text, [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
+  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text,
+                        [&](std::shared_ptr<rt::Asset> a) { got.push_back(a); });
   EXPECT_EQ(got.size(), 3u);
 }
 
 TEST_F(UResourcesTest, LoadWaitingWhileTheFolderIsReReadStillAnswers) {
   std::vector<std::string> got;
-  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text,
-                        [&](std::shared_ptr<rt::Asset> a) { got.push_back(Text(std::static_pointer_cast<rt::TextAsset>(a))); });
+  UResources::LoadAsync("UI/GameBoard", rt::AssetKind::Text, [&](std::shared_ptr<rt::Asset> a) {
+    got.push_back(Text(std::static_pointer_cast<rt::TextAsset>(a)));
+  });
   WritePatch("UI_!_GameBoard", "patched");  // a finished download re-reads the folder
   world_.Step();
   EXPECT_EQ(got, (std::vector<std::string>{"patched"}));
@@ -112,7 +123,8 @@ TEST_F(UResourcesTest, UrlCacheNamesCopiesByTheUrlsMd5) {
     return backend;
   });
   std::string fetched;
-  UResources::LoadAssetAsync(dir, url, [&](const std::optional<std::string>&, const std::string& b) { fetched = b; });
+  UResources::LoadAssetAsync(
+      dir, url, [&](const std::optional<std::string>&, const std::string& b) { fetched = b; });
   ASSERT_NE(fake, nullptr);
   EXPECT_EQ(fake->Last().request.url, url);
   fake->Last().Succeed("from the web");
@@ -124,10 +136,11 @@ TEST_F(UResourcesTest, UrlCacheNamesCopiesByTheUrlsMd5) {
   EXPECT_TRUE(UResources::SaveAsset(dir, url, "other"));  // an existing copy is kept
   std::optional<std::string> error = "unset";
   std::string bytes;
-  UResources::LoadAssetAsync(dir, url, [&](const std::optional<std::string>& e, const std::string& b) {
-    error = e;
-    bytes = b;
-  });
+  UResources::LoadAssetAsync(dir, url,
+                             [&](const std::optional<std::string>& e, const std::string& b) {
+                               error = e;
+                               bytes = b;
+                             });
   world_.Step();
   EXPECT_EQ(error, std::nullopt);
   EXPECT_EQ(bytes, "png-bytes");

@@ -16,7 +16,8 @@ constexpr int64_t kNow = 1'700'000'000;
 class LocalizedTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(
+        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     ASSERT_TRUE(LocalizedDict::Ins().AddTable("test", R"({
       "TimeSpan_Second": "{0}s ago", "TimeSpan_Min": "{0}m ago", "TimeSpan_Hour": "{0}h ago",
       "TimeSpan_Day": "{0}d ago", "TimeSpan_Long": "long ago",
@@ -56,9 +57,10 @@ TEST_F(LocalizedTexts, ChineseNumbersComeFromTheTableUpToTen) {
 }
 
 TEST_F(LocalizedTexts, SeasonTitleWritesTheNumberByLanguage) {
-  const std::pair<LanguageEnum, const char*> cases[] = {
-      {LanguageEnum::en, "S3"}, {LanguageEnum::vi, "S3"}, {LanguageEnum::zh, "S三"},
-      {LanguageEnum::zht, "S三"}};
+  const std::pair<LanguageEnum, const char*> cases[] = {{LanguageEnum::en, "S3"},
+                                                        {LanguageEnum::vi, "S3"},
+                                                        {LanguageEnum::zh, "S三"},
+                                                        {LanguageEnum::zht, "S三"}};
   for (const auto& [language, expected] : cases) {
     Localization::Init(language);
     EXPECT_EQ(Utils::SeasonTitle(3), expected) << LanguageName(language);

@@ -11,16 +11,11 @@ constexpr int64_t kDay = 86400;
 
 TEST(TimeUtil, TimeSpanPicksTheTextByHowLongAgo) {
   const std::pair<int64_t, CountedText> cases[] = {
-      {-30, {"TimeSpan_Second", 0}},
-      {0, {"TimeSpan_Second", 0}},
-      {59, {"TimeSpan_Second", 59}},
-      {60, {"TimeSpan_Min", 1}},
-      {3599, {"TimeSpan_Min", 59}},
-      {3600, {"TimeSpan_Hour", 1}},
-      {kDay - 1, {"TimeSpan_Hour", 23}},
-      {kDay, {"TimeSpan_Day", 1}},
-      {30 * kDay - 1, {"TimeSpan_Day", 29}},
-      {30 * kDay, {"TimeSpan_Long", std::nullopt}},
+      {-30, {"TimeSpan_Second", 0}},         {0, {"TimeSpan_Second", 0}},
+      {59, {"TimeSpan_Second", 59}},         {60, {"TimeSpan_Min", 1}},
+      {3599, {"TimeSpan_Min", 59}},          {3600, {"TimeSpan_Hour", 1}},
+      {kDay - 1, {"TimeSpan_Hour", 23}},     {kDay, {"TimeSpan_Day", 1}},
+      {30 * kDay - 1, {"TimeSpan_Day", 29}}, {30 * kDay, {"TimeSpan_Long", std::nullopt}},
   };
   for (const auto& [elapsed, expected] : cases) {
     EXPECT_EQ(TimeSpanText(elapsed), expected) << elapsed;
@@ -43,7 +38,7 @@ TEST(TimeUtil, StallTimeSpanPicksTheTextByLength) {
 
 TEST(TimeUtil, FormatTimeMinWritesClockStyleDurations) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "00:00"},   {59, "00:59"},   {309, "05:09"}, {3599, "59:59"},
+      {0, "00:00"},    {59, "00:59"},   {309, "05:09"},   {3599, "59:59"},
       {3600, "60:00"}, {3725, "62:05"}, {6009, "100:09"}, {-5, "00:00"},
   };
   for (const auto& [seconds, expected] : cases) {

@@ -15,7 +15,8 @@ using ::testing::ElementsAre;
 TEST(Utils, Str2ArrKeepsEmptyPiecesAndReportsConverterErrors) {
   EXPECT_THAT(Utils::Str2Arr("1, 2,30", Utils::ParseInt, ','), ElementsAre(1, 2, 30));
   EXPECT_THAT(Utils::Str2Arr("-4", Utils::ParseInt, ','), ElementsAre(-4));
-  const auto pieces = Utils::Str2Arr("a||b|", [](std::string_view s) { return std::string(s); }, '|');
+  const auto pieces = Utils::Str2Arr(
+      "a||b|", [](std::string_view s) { return std::string(s); }, '|');
   EXPECT_THAT(pieces, ElementsAre("a", "", "b", ""));
   EXPECT_THROW(Utils::Str2Arr("1,,3", Utils::ParseInt, ','), std::invalid_argument);
   EXPECT_THROW(Utils::Str2Arr("1,x", Utils::ParseInt, ','), std::invalid_argument);
@@ -24,8 +25,13 @@ TEST(Utils, Str2ArrKeepsEmptyPiecesAndReportsConverterErrors) {
 
 TEST(Utils, FormatBigIntShortensAfterThreeDigits) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "0"},          {999, "999"},          {1234, "1.23a"},  {12345, "12.34a"},
-      {123456, "123.45a"}, {1234567, "1.23b"}, {-98765, "-98.76a"},
+      {0, "0"},
+      {999, "999"},
+      {1234, "1.23a"},
+      {12345, "12.34a"},
+      {123456, "123.45a"},
+      {1234567, "1.23b"},
+      {-98765, "-98.76a"},
   };
   for (const auto& [n, expected] : cases) EXPECT_EQ(Utils::FormatBigInt(n), expected) << n;
   EXPECT_EQ(Utils::FormatBigInt("1000000000000000000000"), "1.00g");

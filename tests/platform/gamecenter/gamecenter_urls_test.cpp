@@ -28,8 +28,8 @@ TEST(PercentEncode, KeepsUnreservedAndEscapesTheRest) {
 // 127 are letters): only A-Z, a-z, 0-9 and "-._~" pass as they are.
 TEST(PercentEncode, EveryByteButTheUnreservedAsciiIsEscapedInAnyLocale) {
   auto expected = [](unsigned char c) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
     static constexpr char kHex[] = "0123456789ABCDEF";
     return unreserved ? std::string(1, char(c)) : std::string{'%', kHex[c >> 4], kHex[c & 0xF]};
   };
@@ -38,7 +38,8 @@ TEST(PercentEncode, EveryByteButTheUnreservedAsciiIsEscapedInAnyLocale) {
     if (std::setlocale(LC_CTYPE, locale) == nullptr) continue;
     for (int c = 0; c < 256; ++c) {
       const std::string byte(1, char(c));
-      EXPECT_EQ(PercentEncode(byte), expected(static_cast<unsigned char>(c))) << locale << " byte " << c;
+      EXPECT_EQ(PercentEncode(byte), expected(static_cast<unsigned char>(c)))
+          << locale << " byte " << c;
     }
   }
   std::setlocale(LC_CTYPE, before.c_str());
@@ -49,7 +50,8 @@ TEST(ApiUrl, LowerCasesTheActionAndTurnsDotsIntoSlashes) {
   EXPECT_EQ(ApiUrl("https://gc.example", "Feedback.RedPoint"),
             "https://gc.example/api/feedback/redpoint");
   EXPECT_EQ(ApiUrl("http://127.0.0.1:9", "A.B.C"), "http://127.0.0.1:9/api/a/b/c");
-  EXPECT_EQ(ApiUrl("https://gc", "Pay.\xC9tat"), "https://gc/api/pay/\xC9tat");  // only ASCII is lowered
+  EXPECT_EQ(ApiUrl("https://gc", "Pay.\xC9tat"),
+            "https://gc/api/pay/\xC9tat");  // only ASCII is lowered
 }
 
 TEST(PageUrl, JoinsEncodedParametersInOrder) {

@@ -1,14 +1,12 @@
-#include "tests/support/gamecenter/gamecenter_test_server.h"
-
 #include <gtest/gtest.h>
-
-#include <utility>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <utility>
 
 #include "platform/gamecenter/raw_deflate.h"
+#include "tests/support/gamecenter/gamecenter_test_server.h"
 
 namespace xq::test {
 namespace {
@@ -49,8 +47,8 @@ Outcome Post(uint16_t port, const std::string& target, const std::string& body,
 
 TEST(GameCenterTestServer, RecordsCompressedBodiesAndFollowsItsScript) {
   GameCenterTestServer server;
-  server.Script("/api/report/upload",
-                {GameCenterReply::Json("{\"P\":{\"hbTime\":2}}"), GameCenterReply::ServiceError("busy")});
+  server.Script("/api/report/upload", {GameCenterReply::Json("{\"P\":{\"hbTime\":2}}"),
+                                       GameCenterReply::ServiceError("busy")});
   const std::string packed = RawDeflate("{\"P\":{\"logs\":[]}}");
 
   EXPECT_EQ(Post(server.Port(), "/api/report/upload?x=1", packed).body, "{\"P\":{\"hbTime\":2}}");

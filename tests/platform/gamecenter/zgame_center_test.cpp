@@ -58,8 +58,7 @@ class ZGameCenterTest : public ::testing::Test {
  protected:
   // Talks to `base` (a closed port unless a test starts the server).
   void Configure(std::string base, float timeout = 20) {
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
-                           {[base] { return base; }, timeout});
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[base] { return base; }, timeout});
   }
   void SetUp() override { Configure("http://127.0.0.1:1"); }
 
@@ -112,8 +111,8 @@ TEST_F(ZGameCenterTest, BeforeSetUpNothingIsSentAndNothingIsLost) {
 
   std::optional<std::string> linkError;
   ZGameCenter::RequestAPI("Pay.Order", JObject::New(),
-                          [&](const std::optional<std::string>& link, const std::optional<std::string>& service,
-                              const JTokenPtr& result) {
+                          [&](const std::optional<std::string>& link,
+                              const std::optional<std::string>& service, const JTokenPtr& result) {
                             linkError = link;
                             EXPECT_FALSE(service);
                             EXPECT_FALSE(result);
@@ -136,7 +135,8 @@ TEST_F(ZGameCenterTest, ABatchWithAnOpenRecordNeedsTheAppId) {
   Configure(server.BaseUrl());
   app_->appId.clear();
   Start();
-  ASSERT_TRUE(StepUntil([&] { return world_.HasLog("[ZGameCenter] Report failed: AppID is null"); }));
+  ASSERT_TRUE(
+      StepUntil([&] { return world_.HasLog("[ZGameCenter] Report failed: AppID is null"); }));
   world_.Step(120);
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(Types(Event(EventFiles()[0])), (std::vector<std::string>{"open", "login"}));
@@ -179,10 +179,13 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
   } cases[] = {
       {"taken", GameCenterReply::Json(R"({"P":{}})"), 1, nullptr},
       {"dropped link", GameCenterReply::Drop(), 51, "[ZGameCenter] Report failed: "},
-      {"refused", GameCenterReply::ServiceError("bad batch"), 1, "[ZGameCenter] Report error: bad batch"},
-      {"not JSON", GameCenterReply::NotJson(), 1, "[ZGameCenter] Report error: Response format error!"},
+      {"refused", GameCenterReply::ServiceError("bad batch"), 1,
+       "[ZGameCenter] Report error: bad batch"},
+      {"not JSON", GameCenterReply::NotJson(), 1,
+       "[ZGameCenter] Report error: Response format error!"},
       // Only the address answered, not the service: a batch it never saw must stay.
-      {"redirected", GameCenterReply::Redirect(302, "/api/report/moved"), 51, "[ZGameCenter] Report failed: HTTP 302"},
+      {"redirected", GameCenterReply::Redirect(302, "/api/report/moved"), 51,
+       "[ZGameCenter] Report failed: HTTP 302"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,7 +203,8 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
     while (server.Requests().empty() && std::chrono::steady_clock::now() < until) world.Step();
     ASSERT_EQ(server.Requests().size(), 1u);
     auto handled = [&] {
-      return files.ReadJson(ZGameFiles::EventPath(oldId))->Count() != 51 || world.HasLog("[ZGameCenter] Report");
+      return files.ReadJson(ZGameFiles::EventPath(oldId))->Count() != 51 ||
+             world.HasLog("[ZGameCenter] Report");
     };
     while (!handled() && std::chrono::steady_clock::now() < until) {
       world.Step();
@@ -236,7 +240,8 @@ TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
     SCOPED_TRACE(c.what);
     rt::test::World world({.unixTime = kStart});
     ZGameFiles files(world.dataPath());
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                           {[] { return "http://127.0.0.1:1"; }, 20});
     JObjectPtr session = JObject::New();
     session->Add("se", "0123456789abcdef0123456789abcdef");
     session->Add("start", c.start);
@@ -275,12 +280,13 @@ TEST_F(ZGameCenterTest, PauseLongerThanTheSessionIntervalClosesAtTheLastAliveTim
 
 TEST_F(ZGameCenterTest, UploadReplySetsTheHeartbeatAndTheServerConfiguration) {
   GameCenterTestServer server;
-  server.Script("/api/report/upload", {GameCenterReply::Json(R"({"P":{"hbTime":2,"config":{"GameTip":"hi"}}})"),
-                                       GameCenterReply::Json(R"({"P":{}})")});
+  server.Script("/api/report/upload",
+                {GameCenterReply::Json(R"({"P":{"hbTime":2,"config":{"GameTip":"hi"}}})"),
+                 GameCenterReply::Json(R"({"P":{}})")});
   Configure(server.BaseUrl());
   std::vector<std::string> seen;
-  auto subscription =
-      ZGameCenter::OnConfigInited().Subscribe([&](const JObjectPtr& c) { seen.push_back(c->ToString()); });
+  auto subscription = ZGameCenter::OnConfigInited().Subscribe(
+      [&](const JObjectPtr& c) { seen.push_back(c->ToString()); });
   Start();
   ASSERT_TRUE(StepUntil([&] { return ZGameCenter::HeartbeatInterval() == 2; }));
   EXPECT_EQ(files_.ReadJson("zgame/param")->ToString(), R"({"hbInterval":2})");
@@ -351,14 +357,19 @@ TEST(ZGameCenterRotation, DeletesOnlyOldFilesBeforeTheCurrentOne) {
        {kStart - 15 * kDay, kStart - 13 * kDay},
        kStart - 100,
        {kStart - 13 * kDay, kStart - 100, kStart}},
-      {"an old current file stays", {kStart - 16 * kDay}, kStart - 14 * kDay - 5, {kStart - 14 * kDay - 5, kStart}},
+      {"an old current file stays",
+       {kStart - 16 * kDay},
+       kStart - 14 * kDay - 5,
+       {kStart - 14 * kDay - 5, kStart}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     rt::test::World world({.unixTime = kStart});
     ZGameFiles files(world.dataPath());
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
-    for (const int64_t id : c.older) files.Write(ZGameFiles::EventPath(id), Records(3, id)->ToString());
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                           {[] { return "http://127.0.0.1:1"; }, 20});
+    for (const int64_t id : c.older)
+      files.Write(ZGameFiles::EventPath(id), Records(3, id)->ToString());
     files.Write(ZGameFiles::EventPath(c.current), Records(48, c.current)->ToString());
     ZGameCenter::Init(std::make_shared<TestAppConfig>());
     ZGameCenter::SetAccount("dev", "none");  // open and login fill the current file to 50
@@ -373,9 +384,11 @@ TEST_F(ZGameCenterTest, PageAddressesEncodeTheirValues) {
   EXPECT_EQ(ZGameCenter::FeedBackURL(), "https://gc.test/feedback?uid=");
   Start();
   EXPECT_EQ(ZGameCenter::CheckUpdateURL(), "https://gc.test/api/update/check");
-  EXPECT_EQ(ZGameCenter::FeedBackURL(), "https://gc.test/feedback?appId=app1&udid=dev%201%26x&uid=dev%201%26x");
+  EXPECT_EQ(ZGameCenter::FeedBackURL(),
+            "https://gc.test/feedback?appId=app1&udid=dev%201%26x&uid=dev%201%26x");
   EXPECT_EQ(ZGameCenter::GetBindUrl("kv#1", "k tok", "g&t"),
-            "https://gc.test/bind?appId=app1&uid=dev%201%26x&token=g%26t&kavoAppId=kv%231&kavoToken=k%20tok");
+            "https://gc.test/"
+            "bind?appId=app1&uid=dev%201%26x&token=g%26t&kavoAppId=kv%231&kavoToken=k%20tok");
   EXPECT_EQ(ZGameCenter::GetShareUrl(),
             "https://gc.test/share?appId=app1&udid=dev%201%26x&pkgType=google&pkgVersion=57.3");
 }
@@ -389,7 +402,8 @@ namespace {
 TEST(ZGameCenterMigration, TakesOverWhatTheOlderVersionKeptInPreferences) {
   rt::test::World world({.unixTime = kStart});
   ZGameFiles files(world.dataPath());
-  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
+  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                         {[] { return "http://127.0.0.1:1"; }, 20});
   rt::PlayerPrefs::SetInt("Z_HB_INTERVAL", 3);
   rt::PlayerPrefs::SetString("Z_CONFIG", R"({"GameTip":"old"})");
   rt::PlayerPrefs::SetString("Z_ALIVE", std::to_string(kStart - 10));
@@ -397,14 +411,16 @@ TEST(ZGameCenterMigration, TakesOverWhatTheOlderVersionKeptInPreferences) {
   rt::PlayerPrefs::SetString("Z_SESSION_LOG", R"([{"type":"login","n":1}])");
   ZGameCenter::Init(std::make_shared<TestAppConfig>());
 
-  for (const char* key : {"Z_HB_INTERVAL", "Z_CONFIG", "Z_ALIVE", "Z_SESSION_NOW", "Z_SESSION_LOG"}) {
+  for (const char* key :
+       {"Z_HB_INTERVAL", "Z_CONFIG", "Z_ALIVE", "Z_SESSION_NOW", "Z_SESSION_LOG"}) {
     EXPECT_FALSE(rt::PlayerPrefs::HasKey(key)) << key;
   }
   EXPECT_EQ(ZGameCenter::HeartbeatInterval(), 3);
   EXPECT_EQ(ZGameCenter::Config()->ToString(), R"({"GameTip":"old"})");
   EXPECT_EQ(ZGameCenter::SessionID(), "abcd");  // away 10 s: the old session goes on
   ASSERT_EQ(files.EventIds().size(), 1u);
-  EXPECT_EQ(Types(files.ReadJson(ZGameFiles::EventPath(files.EventIds()[0]))), std::vector<std::string>{"login"});
+  EXPECT_EQ(Types(files.ReadJson(ZGameFiles::EventPath(files.EventIds()[0]))),
+            std::vector<std::string>{"login"});
 
   world.Pause();
   EXPECT_EQ(rt::PlayerPrefs::GetString("Z_ALIVE"), std::to_string(kStart));
@@ -412,7 +428,8 @@ TEST(ZGameCenterMigration, TakesOverWhatTheOlderVersionKeptInPreferences) {
 
 TEST(ZGameCenterMigration, AnOldSessionAliveBeforeItsStartIsDropped) {
   rt::test::World world({.unixTime = kStart});
-  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[] { return "http://127.0.0.1:1"; }, 20});
+  ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                         {[] { return "http://127.0.0.1:1"; }, 20});
   rt::PlayerPrefs::SetString("Z_ALIVE", std::to_string(kStart - 200));
   rt::PlayerPrefs::SetString("Z_SESSION_NOW", "abcd," + std::to_string(kStart - 100));
   ZGameCenter::Init(std::make_shared<TestAppConfig>());
@@ -441,7 +458,8 @@ TEST(ZGameCenterFeedback, TheBadgeIsOnOnlyForABooleanTrue) {
     rt::test::World world({.unixTime = kStart});
     GameCenterTestServer server;
     server.Script("/api/feedback/redpoint", {c.reply});
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(), {[url = server.BaseUrl()] { return url; }, 20});
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                           {[url = server.BaseUrl()] { return url; }, 20});
     ZGameCenter::Init(std::make_shared<TestAppConfig>());
     ZGameCenter::SetAccount("42", "Ann");
     std::optional<bool> badge;

@@ -1,7 +1,8 @@
 #include "runtime/anim/animation_curve.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <limits>
 
 namespace rt {
@@ -19,11 +20,11 @@ TEST(AnimationCurve, HermiteSegmentsBetweenKeys) {
   } cases[] = {
       {&smooth, 0.5f, 10 * (3 * 0.0625f - 2 * 0.015625f)},
       {&smooth, 1, 5},
-      {&smooth, -1, 0},  // before the first key
-      {&smooth, 3, 10},  // after the last key
-      {&hill, 0.5f, 0.75f},   // h10·2 + h01 = 0.25 + 0.5
+      {&smooth, -1, 0},      // before the first key
+      {&smooth, 3, 10},      // after the last key
+      {&hill, 0.5f, 0.75f},  // h10·2 + h01 = 0.25 + 0.5
       {&hill, 1, 1},
-      {&hill, 1.5f, 0.75f},   // mirror image
+      {&hill, 1.5f, 0.75f},  // mirror image
       {&line, 0.3f, 0.3f},
       {&line, 0.9f, 0.9f},
   };

@@ -84,9 +84,9 @@ TEST(Routine, FirstStepRunsAtOnceAndEachWaitKindResumesWhenDue) {
   // Waits resume in the timer phase, before LateUpdate; the end-of-frame wait after it, in the
   // frame it was awaited in.
   EXPECT_THAT(j, ElementsAre("start 0", "next 1", "late 1", "late 2", "late 3", "frames 4",
-                             "late 4", "until 5", "late 5", "end 5", "late 6", "late 7",
-                             "late 8", "late 9", "late 10", "real 11", "late 11", "late 12",
-                             "late 13", "late 14", "late 15", "late 16"));
+                             "late 4", "until 5", "late 5", "end 5", "late 6", "late 7", "late 8",
+                             "late 9", "late 10", "real 11", "late 11", "late 12", "late 13",
+                             "late 14", "late 15", "late 16"));
 }
 
 TEST(Routine, RealSecondsIgnoreTheTimeScale) {
@@ -199,8 +199,8 @@ TEST(Routine, AConditionThatStartsRoutinesAndThrowsIsLoggedAgainstItsOwner) {
     });
   }(h));
   w.Step(2);
-  EXPECT_TRUE(w.HasLog("exception in routine wait condition of Host on Host: no answer",
-                       LogLevel::Error));
+  EXPECT_TRUE(
+      w.HasLog("exception in routine wait condition of Host on Host: no answer", LogLevel::Error));
   EXPECT_EQ(w.world().Extension<RoutineRunner>().activeCount(), 64u);
 }
 

@@ -1,5 +1,3 @@
-#include "runtime/anim/tweens.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "runtime/anim/tween_manager.h"
+#include "runtime/anim/tweens.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/core/time.h"
@@ -18,7 +17,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-RectTransform* MakeRect() { return &GameObject::Create("Box")->transform(); }
+RectTransform* MakeRect() {
+  return &GameObject::Create("Box")->transform();
+}
 
 TEST(Tween, LinearMoveLandsExactlyOnTheTarget) {
   rt::test::World w;
@@ -113,9 +114,9 @@ TEST(Tween, WholeWayRotationPassesEveryTurnAndFastTakesTheShortWay) {
   RectTransform* dial = MakeRect();
   dial->set_localEulerAngles({0, 0, 350});
   std::vector<float> seen;
-  LocalRotate(wheel, {0, 0, -1080}, 3, RotateMode::WholeWay)
-      ->SetEase(Ease::linear)
-      .OnUpdate([&] { seen.push_back(wheel->localEulerAngles().z); });
+  LocalRotate(wheel, {0, 0, -1080}, 3, RotateMode::WholeWay)->SetEase(Ease::linear).OnUpdate([&] {
+    seen.push_back(wheel->localEulerAngles().z);
+  });
   LocalRotate(dial, {0, 0, 10}, 1)->SetEase(Ease::linear);
   w.Step(30);
   EXPECT_NEAR(dial->localEulerAngles().z, 360, 1e-3);  // through 0, not back through 180

@@ -27,8 +27,8 @@ std::vector<std::string> Calls(const rt::test::World& w) {
   for (const AudioEvent& e : w.Audio()) {
     char line[160];
     std::snprintf(line, sizeof line, "%.2f %s %s %s %.2f%s", e.time,
-                  std::string(AudioEventKindName(e.kind)).c_str(), e.source.c_str(),
-                  e.clip.c_str(), double(e.volume), e.loop ? " loop" : "");
+                  std::string(AudioEventKindName(e.kind)).c_str(), e.source.c_str(), e.clip.c_str(),
+                  double(e.volume), e.loop ? " loop" : "");
     out.emplace_back(line);
   }
   return out;

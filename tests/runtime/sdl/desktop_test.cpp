@@ -117,7 +117,8 @@ TEST_F(DesktopTest, SoundsPlayThroughTheMixerOrAreRecordedWithoutADevice) {
     rt::test::World w;
     desktop_->Attach(w.world());
     auto* source = GameObject::Create("Sfx")->AddComponent<AudioSource>();
-    source->clip = AudioClip::Decode("Audio/Click", *ReadFileBytes(RT_TEST_ASSETS "/Sounds/Click.wav"));
+    source->clip =
+        AudioClip::Decode("Audio/Click", *ReadFileBytes(RT_TEST_ASSETS "/Sounds/Click.wav"));
     ASSERT_TRUE(source->clip);
     source->Play();
     EXPECT_TRUE(source->isPlaying());

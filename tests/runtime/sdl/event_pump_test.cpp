@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/testing/test_world.h"
 #include "runtime/sdl/window.h"
+#include "runtime/testing/test_world.h"
 #include "tests/runtime/sdl/sdl_fixture.h"
 
 namespace rt::sdl::test {
@@ -36,7 +36,8 @@ class EventPumpTest : public SdlTest {
     e.key.repeat = repeat;
     return e;
   }
-  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0,
+                         Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -64,12 +65,24 @@ TEST_F(EventPumpTest, RemoteAndKeyboardKeysMapToTheRuntimesKeys) {
     SDL_Keycode sdl;
     Key key;
   } cases[] = {
-      {SDLK_ESCAPE, Key::Escape},     {SDLK_AC_BACK, Key::Escape},  {SDLK_RETURN, Key::Return},
-      {SDLK_KP_ENTER, Key::KeypadEnter}, {SDLK_UP, Key::UpArrow},   {SDLK_DOWN, Key::DownArrow},
-      {SDLK_LEFT, Key::LeftArrow},    {SDLK_RIGHT, Key::RightArrow}, {SDLK_HOME, Key::Home},
-      {SDLK_MENU, Key::Menu},         {SDLK_APPLICATION, Key::Menu}, {SDLK_RCTRL, Key::RightControl},
-      {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete}, {SDLK_TAB, Key::Tab},
-      {SDLK_a, Key::A},               {SDLK_z, Key::Z},             {SDLK_0, Key::Alpha0},
+      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_AC_BACK, Key::Escape},
+      {SDLK_RETURN, Key::Return},
+      {SDLK_KP_ENTER, Key::KeypadEnter},
+      {SDLK_UP, Key::UpArrow},
+      {SDLK_DOWN, Key::DownArrow},
+      {SDLK_LEFT, Key::LeftArrow},
+      {SDLK_RIGHT, Key::RightArrow},
+      {SDLK_HOME, Key::Home},
+      {SDLK_MENU, Key::Menu},
+      {SDLK_APPLICATION, Key::Menu},
+      {SDLK_RCTRL, Key::RightControl},
+      {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_DELETE, Key::Delete},
+      {SDLK_TAB, Key::Tab},
+      {SDLK_a, Key::A},
+      {SDLK_z, Key::Z},
+      {SDLK_0, Key::Alpha0},
       {SDLK_9, Key::Alpha9},
   };
   for (const auto& c : cases) {
@@ -105,7 +118,8 @@ TEST_F(EventPumpTest, MousePositionsAreScreenPixelsFromTheLowerLeft) {
 }
 
 TEST_F(EventPumpTest, TheFirstFingerIsThePointerAndMouseEchoesOfTouchesAreDropped) {
-  Deliver({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID),
+  Deliver({Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+           Mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID),
            Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)});
   ASSERT_EQ(input().pointerInputs().size(), 1u);
   EXPECT_TRUE(input().GetMouseButtonDown(0));

@@ -17,9 +17,11 @@ TEST_F(FontLibraryTest, PicksTheFaceByScriptNotByCoverageAlone) {
     char32_t codePoint;
     const char* file;
   } cases[] = {
-      {U'象', kCjkFontFile},   {U'棋', kCjkFontFile},   {0xFF0C, kCjkFontFile},  // full-width comma
-      {U'C', kLatinFontFile},  {0x1EDD, kLatinFontFile},                         // ờ, also in the CJK face
-      {0x1EE1, kLatinFontFile}, {U'ư', kLatinFontFile}, {U' ', kLatinFontFile},
+      {U'象', kCjkFontFile},    {U'棋', kCjkFontFile},
+      {0xFF0C, kCjkFontFile},                              // full-width comma
+      {U'C', kLatinFontFile},   {0x1EDD, kLatinFontFile},  // ờ, also in the CJK face
+      {0x1EE1, kLatinFontFile}, {U'ư', kLatinFontFile},
+      {U' ', kLatinFontFile},
   };
   for (const Case& c : cases) {
     const FontLibrary::FaceId face = fonts.Pick(chain, c.codePoint);
@@ -36,7 +38,9 @@ TEST_F(FontLibraryTest, AMissingCjkFontWarnsOnceAndLatinTakesEverything) {
   EXPECT_EQ(fonts.FileOf(fonts.Pick(chain, U'象')), kLatinFontFile);
   int warnings = 0;
   for (const LogLine& line : capture_->Lines()) {
-    if (line.level == LogLevel::Warning && line.text.find("/nonexistent/cjk.ttc") != std::string::npos) ++warnings;
+    if (line.level == LogLevel::Warning &&
+        line.text.find("/nonexistent/cjk.ttc") != std::string::npos)
+      ++warnings;
   }
   EXPECT_EQ(warnings, 1);
 }
@@ -71,7 +75,8 @@ TEST_F(FontLibraryTest, MetricsTakeTheLargestFaceOfTheChain) {
   }
   const FontLibrary::FaceId cjk = fonts.Pick(chain, U'象');
   EXPECT_NEAR(fonts.Advance(cjk, 40, U'象'), 40, 2);  // a CJK character is one em wide
-  EXPECT_GT(fonts.Advance(fonts.Pick(chain, U'A'), 40, U'A'), fonts.Advance(fonts.Pick(chain, U'i'), 40, U'i'));
+  EXPECT_GT(fonts.Advance(fonts.Pick(chain, U'A'), 40, U'A'),
+            fonts.Advance(fonts.Pick(chain, U'i'), 40, U'i'));
 }
 
 }  // namespace

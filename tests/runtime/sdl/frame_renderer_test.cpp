@@ -9,6 +9,7 @@
 #include "runtime/assets/sprite.h"
 #include "runtime/assets/texture.h"
 #include "runtime/sdl/render_target.h"
+#include "runtime/sdl/ttf_text_measurer.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
@@ -16,7 +17,6 @@
 #include "runtime/ui/rect_mask_2d.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/text_system.h"
-#include "runtime/sdl/ttf_text_measurer.h"
 #include "tests/runtime/sdl/sdl_fixture.h"
 #include "tests/runtime/ui/ui_fixture.h"
 
@@ -102,9 +102,11 @@ TEST_F(FrameRendererTest, PicturesLandOnTheirRectsInDrawingOrder) {
 
 TEST_F(FrameRendererTest, TurnsAndMirrorsComeFromTheCorners) {
   // Red on the left half of the picture, green on the right.
-  Image* turned = AddImage("Turned", {-50, 0}, {80, 40}, Picture(8, 2, {255, 0, 0}, Rgb{0, 255, 0}));
+  Image* turned =
+      AddImage("Turned", {-50, 0}, {80, 40}, Picture(8, 2, {255, 0, 0}, Rgb{0, 255, 0}));
   turned->transform()->set_localEulerAngles({0, 0, 90});  // the left half ends up at the bottom
-  Image* mirrored = AddImage("Mirrored", {50, 0}, {80, 40}, Picture(8, 2, {255, 0, 0}, Rgb{0, 255, 0}));
+  Image* mirrored =
+      AddImage("Mirrored", {50, 0}, {80, 40}, Picture(8, 2, {255, 0, 0}, Rgb{0, 255, 0}));
   mirrored->transform()->set_localScale({-1, 1, 1});
   Draw();
   ExpectColor(50, 80, {255, 0, 0});
@@ -147,21 +149,21 @@ TEST_F(FrameRendererTest, SlicedBordersStayAndFillsStopAtTheirAmount) {
     return x < 4 || x >= 8 || y < 4 || y >= 8 ? Rgb{255, 0, 0} : Rgb{0, 255, 0};
   });
   auto* sliced = MakeChild(canvas_, "Sliced", {0, 50}, {160, 60})->AddComponent<Image>();
-  sliced->sprite = std::make_shared<Sprite>("A:framed", framed, Rect{0, 0, 12, 12}, Vec2{0.5f, 0.5f},
-                                            SpriteBorder{4, 4, 4, 4});
+  sliced->sprite = std::make_shared<Sprite>("A:framed", framed, Rect{0, 0, 12, 12},
+                                            Vec2{0.5f, 0.5f}, SpriteBorder{4, 4, 4, 4});
   sliced->type = Image::Type::Sliced;
   Image* bar = AddImage("Bar", {0, -50}, {160, 20}, Picture(2, 2, {0, 0, 255}));
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->set_fillAmount(0.25f);
   Draw();
-  ExpectColor(22, 150, {255, 0, 0});   // 2 px into the left border
-  ExpectColor(30, 150, {0, 255, 0});   // the middle stretches
+  ExpectColor(22, 150, {255, 0, 0});  // 2 px into the left border
+  ExpectColor(30, 150, {0, 255, 0});  // the middle stretches
   ExpectColor(170, 150, {0, 255, 0});
   ExpectColor(178, 150, {255, 0, 0});
   ExpectColor(100, 122, {255, 0, 0});  // 2 px below the top
   ExpectColor(30, 50, {0, 0, 255});
-  ExpectColor(70, 50, {0, 0, 0});      // past a quarter of the bar
+  ExpectColor(70, 50, {0, 0, 0});  // past a quarter of the bar
 }
 
 TEST_F(FrameRendererTest, RawImagesShowTheirUvRect) {

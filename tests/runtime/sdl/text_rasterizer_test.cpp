@@ -46,7 +46,8 @@ class TextRasterizerTest : public SdlTest {
 
   int Width(const std::u32string& text, int size) {
     int width = 0;
-    for (const char32_t cp : text) width += fonts_.Advance(fonts_.Pick(fonts_.DefaultChain(), cp), size, cp);
+    for (const char32_t cp : text)
+      width += fonts_.Advance(fonts_.Pick(fonts_.DefaultChain(), cp), size, cp);
     return width;
   }
 

@@ -23,14 +23,16 @@ TEST_F(TtfTextMeasurerTest, MeasuresWithTheFaceThatDrawsEachCodePoint) {
 
   const Font serif("Serif", {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"});
   const FontLibrary::Chain& serifChain = fonts.ChainOf(serif.files());
-  EXPECT_EQ(measurer.Advance(&serif, 30, U'W'), float(fonts.Advance(serifChain.faces[0], 30, U'W')));
+  EXPECT_EQ(measurer.Advance(&serif, 30, U'W'),
+            float(fonts.Advance(serifChain.faces[0], 30, U'W')));
   EXPECT_NE(measurer.Advance(&serif, 30, U'W'), measurer.Advance(nullptr, 30, U'W'));
 }
 
 TEST_F(TtfTextMeasurerTest, WrapsMixedTextToTheRealWidths) {
   FontLibrary fonts;
   TtfTextMeasurer measurer(fonts);
-  const TextLayout layout = LayoutText(measurer, "象棋 Cờ tướng", {.fontSize = 32, .wrap = true}, 90, 1000);
+  const TextLayout layout =
+      LayoutText(measurer, "象棋 Cờ tướng", {.fontSize = 32, .wrap = true}, 90, 1000);
   ASSERT_GE(layout.lines.size(), 2u);
   EXPECT_EQ(layout.lines[0].text, "象棋");
   for (const TextLine& line : layout.lines) EXPECT_LE(line.width, 90);

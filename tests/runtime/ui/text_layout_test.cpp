@@ -16,9 +16,9 @@ TEST(HeadlessTextMeasurer, FixedMetric) {
   EXPECT_EQ(m.Advance(nullptr, 20, U'a'), 10);
   EXPECT_EQ(m.Advance(nullptr, 20, U' '), 10);
   EXPECT_EQ(m.Advance(nullptr, 20, U'象'), 20);
-  EXPECT_EQ(m.Advance(nullptr, 20, U'，'), 20);      // full-width punctuation
-  EXPECT_EQ(m.Advance(nullptr, 20, 0x1F600), 20);    // emoji
-  EXPECT_EQ(m.Advance(nullptr, 20, 0x0301), 0);      // combining accent
+  EXPECT_EQ(m.Advance(nullptr, 20, U'，'), 20);    // full-width punctuation
+  EXPECT_EQ(m.Advance(nullptr, 20, 0x1F600), 20);  // emoji
+  EXPECT_EQ(m.Advance(nullptr, 20, 0x0301), 0);    // combining accent
   EXPECT_EQ(m.Advance(nullptr, 20, U'\r'), 0);
   EXPECT_EQ(m.LineHeight(nullptr, 20), 25);
 }
@@ -41,11 +41,11 @@ TEST(TextLayout, LineBreaking) {
       {"hello world", &nowrap, 30, {"hello world"}},
       {"a\nb\n", &nowrap, 100, {"a", "b", ""}},
       {"", &wrap, 100, {}},
-      {"abcdefghij", &wrap, 40, {"abcd", "efgh", "ij"}},      // a word wider than the box
-      {"象棋对局开始", &wrap, 80, {"象棋对局", "开始"}},        // CJK breaks anywhere
+      {"abcdefghij", &wrap, 40, {"abcd", "efgh", "ij"}},  // a word wider than the box
+      {"象棋对局开始", &wrap, 80, {"象棋对局", "开始"}},  // CJK breaks anywhere
       {"go 象棋", &wrap, 60, {"go 象", "棋"}},
-      {"ab   cd", &wrap, 30, {"ab", "cd"}},                   // spaces at a break vanish
-      {"x", &wrap, 0, {"x"}},                                 // one glyph per line at least
+      {"ab   cd", &wrap, 30, {"ab", "cd"}},  // spaces at a break vanish
+      {"x", &wrap, 0, {"x"}},                // one glyph per line at least
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(LayoutText(m, c.text, *c.style, c.box, 1000)), c.lines)
@@ -84,7 +84,11 @@ TEST(TextLayout, MalformedUtf8CountsAsReplacementCharacters) {
   TextStyle style;
   style.fontSize = 20;
   // A stray continuation byte, a truncated sequence, and an encoded surrogate.
-  const TextLayout layout = LayoutText(m, "a\x80" "b\xE4\xB8" "\xED\xA0\x80", style, 500, 500);
+  const TextLayout layout = LayoutText(m,
+                                       "a\x80"
+                                       "b\xE4\xB8"
+                                       "\xED\xA0\x80",
+                                       style, 500, 500);
   ASSERT_EQ(layout.lines.size(), 1u);
   // U+FFFD is narrow in the fixed metric: a, b and 1 + 2 + 3 replacements.
   EXPECT_EQ(layout.width, 10 * (2 + 1 + 2 + 3));

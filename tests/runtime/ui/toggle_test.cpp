@@ -37,8 +37,9 @@ void MakeTabs(rt::test::World& w, Tabs& tabs, bool allowSwitchOff = false) {
     t->set_graphic(mark);
     t->SetIsOnWithoutNotify(i == 0);
     t->set_group(tabs.group);
-    t->onValueChanged.AddListener(
-        [&tabs, name](bool on) { tabs.heard.push_back(std::string(name).append(on ? " on" : " off")); });
+    t->onValueChanged.AddListener([&tabs, name](bool on) {
+      tabs.heard.push_back(std::string(name).append(on ? " on" : " off"));
+    });
     tabs.toggles.push_back(t);
     tabs.marks.push_back(mark);
   }

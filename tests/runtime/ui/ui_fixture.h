@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "runtime/core/gameobject.h"
-#include "runtime/core/registry.h"
 #include "runtime/core/rect_transform.h"
+#include "runtime/core/registry.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/draw_command.h"
 #include "runtime/ui/graphic.h"

@@ -1,10 +1,9 @@
 #include "runtime/ui/ui_tweens.h"
 
-#include "runtime/anim/tween_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "runtime/anim/sequence.h"
+#include "runtime/anim/tween_manager.h"
 #include "runtime/core/time.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas_group.h"

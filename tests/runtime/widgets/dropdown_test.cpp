@@ -1,3 +1,5 @@
+#include "runtime/ui/dropdown.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"
-#include "runtime/ui/dropdown.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "tests/runtime/ui/ui_fixture.h"
@@ -78,8 +79,8 @@ TEST(Dropdown, APressOutsideTheListClosesItWithoutAChange) {
   Drop d;
   rt::test::World w;
   MakeDrop(d);
-  GameObject* below = MakeChild(d.dropdown->gameObject()->transform().parent()->gameObject(), "Below",
-                                {0, -500}, {200, 80});
+  GameObject* below = MakeChild(d.dropdown->gameObject()->transform().parent()->gameObject(),
+                                "Below", {0, -500}, {200, 80});
   below->AddComponent<Swatch>();
   w.Step();
   w.Click("Canvas/Time");

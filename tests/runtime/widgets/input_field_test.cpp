@@ -1,3 +1,5 @@
+#include "runtime/ui/input_field.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "runtime/input/key.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/button.h"
-#include "runtime/ui/input_field.h"
 #include "runtime/ui/text.h"
 #include "tests/runtime/ui/ui_fixture.h"
 

@@ -58,7 +58,8 @@ TEST(LayoutPass, AFittedVerticalListIsAsTallAsItsRowsAndSkipsAnIgnoredRow) {
   content->AddComponent<ContentSizeFitter>()->verticalFit =
       ContentSizeFitter::FitMode::PreferredSize;
   std::vector<GameObject*> rows;
-  for (int i = 0; i < 3; ++i) rows.push_back(MakeChild(content, "Row" + std::to_string(i), {}, {50, 100}));
+  for (int i = 0; i < 3; ++i)
+    rows.push_back(MakeChild(content, "Row" + std::to_string(i), {}, {50, 100}));
   GameObject* loose = MakeChild(content, "Loose", {33, -44}, {70, 80});
   loose->AddComponent<LayoutElement>()->set_ignoreLayout(true);
   loose->transform().SetSiblingIndex(1);  // between the first and second rows
@@ -91,12 +92,27 @@ TEST(LayoutPass, HorizontalGroupSharesTheWidth) {
     std::vector<Child> children;
     std::vector<float> lefts, widths;
   } cases[] = {
-      {"the flexible child takes what is left", 400, true, TextAnchor::UpperLeft,
-       {{0, 100, 1}, {0, 50, 0}}, {0, 350}, {350, 50}},
-      {"too narrow: each between its minimum and preferred", 100, true, TextAnchor::UpperLeft,
-       {{40, 100, 0}, {40, 100, 0}}, {0, 50}, {50, 50}},
-      {"sizes kept, the block centred", 400, false, TextAnchor::UpperCenter,
-       {{0, 100, 0}, {0, 50, 0}}, {125, 225}, {100, 50}},
+      {"the flexible child takes what is left",
+       400,
+       true,
+       TextAnchor::UpperLeft,
+       {{0, 100, 1}, {0, 50, 0}},
+       {0, 350},
+       {350, 50}},
+      {"too narrow: each between its minimum and preferred",
+       100,
+       true,
+       TextAnchor::UpperLeft,
+       {{40, 100, 0}, {40, 100, 0}},
+       {0, 50},
+       {50, 50}},
+      {"sizes kept, the block centred",
+       400,
+       false,
+       TextAnchor::UpperCenter,
+       {{0, 100, 0}, {0, 50, 0}},
+       {125, 225},
+       {100, 50}},
   };
   for (const Case& c : cases) {
     rt::test::World w;
@@ -160,8 +176,7 @@ TEST(LayoutPass, NestedGroupsAreMeasuredFromTheInsideOut) {
   auto* column = outer->AddComponent<VerticalLayoutGroup>();
   column->childForceExpandHeight = false;
   column->padding = {.left = 0, .right = 0, .top = 5, .bottom = 5};
-  outer->AddComponent<ContentSizeFitter>()->verticalFit =
-      ContentSizeFitter::FitMode::PreferredSize;
+  outer->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   // Each entry is itself a grid whose height follows its cell count.
   for (int cells : {3, 7}) {
     GameObject* entry = MakeChild(outer, "Entry");

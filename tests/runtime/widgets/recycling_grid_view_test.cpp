@@ -1,3 +1,5 @@
+#include "runtime/ui/recycling_grid_view.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"
-#include "runtime/ui/recycling_grid_view.h"
 #include "runtime/ui/scroll_rect.h"
 #include "tests/runtime/widgets/scroll_fixture.h"
 

@@ -22,8 +22,8 @@ struct ScrollView {
   float ContentTop() const { return scroll->ContentBounds().y + scroll->ContentBounds().height; }
 };
 
-inline ScrollView MakeScrollView(float contentHeight,
-                                 ScrollRect::MovementType movement = ScrollRect::MovementType::Clamped) {
+inline ScrollView MakeScrollView(
+    float contentHeight, ScrollRect::MovementType movement = ScrollRect::MovementType::Clamped) {
   ScrollView v{};
   v.canvas = MakeCanvas("Canvas");
   GameObject* scroll = MakeChild(v.canvas, "Scroll", {}, {400, 400});

@@ -54,7 +54,9 @@ TEST(ScrollRect, NormalisedPositionRoundTrips) {
   struct Case {
     float contentHeight, position, top;  // the content's top edge in the viewport
   } cases[] = {
-      {1000, 1, 200}, {1000, 0, 800}, {1000, 0.25f, 650},
+      {1000, 1, 200},
+      {1000, 0, 800},
+      {1000, 0.25f, 650},
       {300, 0, 200},  // shorter than the viewport: stays at the top
   };
   for (const Case& c : cases) {

@@ -16,9 +16,9 @@ namespace xq::test {
 
 // One scripted answer of the game-center test server.
 struct GameCenterReply {
-  static GameCenterReply Json(std::string body);            // a JSON body
-  static GameCenterReply ServiceError(std::string message);  // {"E": message}
-  static GameCenterReply NotJson();                          // a body that is not JSON
+  static GameCenterReply Json(std::string body);                      // a JSON body
+  static GameCenterReply ServiceError(std::string message);           // {"E": message}
+  static GameCenterReply NotJson();                                   // a body that is not JSON
   static GameCenterReply Redirect(int status, std::string location);  // a 3xx to `location`
   static GameCenterReply Drop();  // the connection is closed without an answer
   static GameCenterReply Hang();  // the connection is held open and never answered

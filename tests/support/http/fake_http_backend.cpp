@@ -5,7 +5,8 @@ namespace {
 
 class FakeTransfer final : public HttpTransfer {
  public:
-  explicit FakeTransfer(std::shared_ptr<FakeHttpBackend::Exchange> exchange) : exchange_(std::move(exchange)) {}
+  explicit FakeTransfer(std::shared_ptr<FakeHttpBackend::Exchange> exchange)
+      : exchange_(std::move(exchange)) {}
   ~FakeTransfer() override {
     if (!exchange_->done) exchange_->cancelled = true;
   }

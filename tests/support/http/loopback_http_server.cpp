@@ -1,14 +1,12 @@
 #include "tests/support/http/loopback_http_server.h"
 
-#include <utility>  // before Asio: its coroutine header forgets it
-
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast.hpp>
 #include <boost/beast/ssl.hpp>
-
 #include <cctype>
 #include <thread>
+#include <utility>  // before Asio: its coroutine header forgets it
 
 namespace xq::test {
 
@@ -35,9 +33,10 @@ struct LoopbackHttpServer::Impl {
       if (ec) return;
       if (tls) {
         auto stream = std::make_shared<TlsStream>(std::move(socket), *tls);
-        stream->async_handshake(ssl::stream_base::server, [this, stream](beast::error_code handshake) {
-          if (!handshake) Serve(stream);
-        });
+        stream->async_handshake(ssl::stream_base::server,
+                                [this, stream](beast::error_code handshake) {
+                                  if (!handshake) Serve(stream);
+                                });
       } else {
         Serve(std::make_shared<PlainStream>(std::move(socket)));
       }
@@ -49,50 +48,50 @@ struct LoopbackHttpServer::Impl {
   void Serve(std::shared_ptr<Stream> stream) {
     auto buffer = std::make_shared<beast::flat_buffer>();
     auto request = std::make_shared<http::request<http::string_body>>();
-    http::async_read(*stream, *buffer, *request,
-                     [this, stream, buffer, request](beast::error_code ec, size_t) {
-                       if (ec) return;
-                       Request seen;
-                       seen.method = std::string(request->method_string());
-                       seen.target = std::string(request->target());
-                       for (const auto& field : *request) {
-                         std::string name(field.name_string());
-                         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                         seen.headers[name] = std::string(field.value());
-                       }
-                       seen.body = request->body();
-                       seen.chunked = request->chunked();
-                       {
-                         std::lock_guard lock(mutex);
-                         received.push_back(seen);
-                       }
-                       const Response answer = handler(seen);
-                       if (answer.delivery == Response::Delivery::Drop) {
-                         beast::error_code ignored;
-                         beast::get_lowest_layer(*stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
-                         beast::get_lowest_layer(*stream).socket().close(ignored);
-                         return;
-                       }
-                       if (answer.delivery == Response::Delivery::Hang) {
-                         held.push_back(stream);
-                         return;
-                       }
-                       auto response = std::make_shared<http::response<http::string_body>>(
-                           static_cast<http::status>(answer.status), request->version());
-                       response->set(http::field::content_type, answer.contentType);
-                       for (const auto& [name, value] : answer.headers) response->set(name, value);
-                       response->body() = answer.body;
-                       response->keep_alive(false);
-                       response->prepare_payload();
-                       http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
-                         if constexpr (std::is_same_v<Stream, TlsStream>) {
-                           stream->async_shutdown([stream](beast::error_code) {});
-                         } else {
-                           beast::error_code ignored;
-                           stream->socket().shutdown(tcp::socket::shutdown_send, ignored);
-                         }
-                       });
-                     });
+    http::async_read(
+        *stream, *buffer, *request, [this, stream, buffer, request](beast::error_code ec, size_t) {
+          if (ec) return;
+          Request seen;
+          seen.method = std::string(request->method_string());
+          seen.target = std::string(request->target());
+          for (const auto& field : *request) {
+            std::string name(field.name_string());
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            seen.headers[name] = std::string(field.value());
+          }
+          seen.body = request->body();
+          seen.chunked = request->chunked();
+          {
+            std::lock_guard lock(mutex);
+            received.push_back(seen);
+          }
+          const Response answer = handler(seen);
+          if (answer.delivery == Response::Delivery::Drop) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(*stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(*stream).socket().close(ignored);
+            return;
+          }
+          if (answer.delivery == Response::Delivery::Hang) {
+            held.push_back(stream);
+            return;
+          }
+          auto response = std::make_shared<http::response<http::string_body>>(
+              static_cast<http::status>(answer.status), request->version());
+          response->set(http::field::content_type, answer.contentType);
+          for (const auto& [name, value] : answer.headers) response->set(name, value);
+          response->body() = answer.body;
+          response->keep_alive(false);
+          response->prepare_payload();
+          http::async_write(*stream, *response, [stream, response](beast::error_code, size_t) {
+            if constexpr (std::is_same_v<Stream, TlsStream>) {
+              stream->async_shutdown([stream](beast::error_code) {});
+            } else {
+              beast::error_code ignored;
+              stream->socket().shutdown(tcp::socket::shutdown_send, ignored);
+            }
+          });
+        });
   }
 
   Handler handler;
@@ -116,10 +115,13 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   impl_->thread.join();
 }
 
-uint16_t LoopbackHttpServer::Port() const { return impl_->acceptor.local_endpoint().port(); }
+uint16_t LoopbackHttpServer::Port() const {
+  return impl_->acceptor.local_endpoint().port();
+}
 
 std::string LoopbackHttpServer::Url(const std::string& target) const {
-  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port()) + target;
+  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port()) +
+         target;
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::Received() const {
@@ -154,7 +156,8 @@ std::map<std::string, std::string> ParseForm(const std::string& body) {
     if (end == std::string::npos) end = body.size();
     const std::string pair = body.substr(start, end - start);
     const size_t eq = pair.find('=');
-    fields[Unescape(pair.substr(0, eq))] = eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+    fields[Unescape(pair.substr(0, eq))] =
+        eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
     start = end + 1;
   }
   return fields;

@@ -229,9 +229,13 @@ LoopbackWsServer::LoopbackWsServer(Handlers handlers, Options options)
   });
 }
 
-LoopbackWsServer::~LoopbackWsServer() { Stop(); }
+LoopbackWsServer::~LoopbackWsServer() {
+  Stop();
+}
 
-std::uint16_t LoopbackWsServer::port() const { return state_->port; }
+std::uint16_t LoopbackWsServer::port() const {
+  return state_->port;
+}
 
 void LoopbackWsServer::Send(ConnectionId id, std::string text) {
   net::post(state_->io, [s = state_.get(), id, text = std::move(text)]() mutable {

@@ -13,8 +13,8 @@ JObjectPtr Frame(std::string_view kind) {
 }
 
 ScriptRule ReadRule(const std::string& action, const JObjectPtr& fields) {
-  static const std::set<std::string> known = {"result", "error", "delay", "noAnswer", "pushes",
-                                              "kill"};
+  static const std::set<std::string> known = {"result",   "error",  "delay",
+                                              "noAnswer", "pushes", "kill"};
   for (const std::string& key : fields->Keys())
     if (!known.contains(key))
       throw std::invalid_argument("script rule " + action + ": unknown key \"" + key + "\"");
@@ -78,7 +78,9 @@ ScriptedWsServer::ScriptedWsServer(const JObjectPtr& script, Options options)
   rules_ = std::move(rules);
 }
 
-ScriptedWsServer::~ScriptedWsServer() { server_->Stop(); }
+ScriptedWsServer::~ScriptedWsServer() {
+  server_->Stop();
+}
 
 void ScriptedWsServer::SetRule(const std::string& action, ScriptRule rule) {
   std::lock_guard lock(mutex_);
@@ -176,7 +178,9 @@ std::string ScriptedWsServer::PushText(const std::string& action, const JObjectP
   return push->ToString();
 }
 
-void ScriptedWsServer::SendToAll(const std::string& text) { server_->Broadcast(text); }
+void ScriptedWsServer::SendToAll(const std::string& text) {
+  server_->Broadcast(text);
+}
 
 void ScriptedWsServer::Push(const std::string& action, const JObjectPtr& params) {
   SendToAll(PushText(action, params));

@@ -18,8 +18,8 @@ namespace xq::test {
 
 // How the scripted server answers one action.
 struct ScriptRule {
-  JTokenPtr result;                   // "P" of the answer; none for an answer without "P"
-  std::optional<std::string> error;   // "E" of the answer
+  JTokenPtr result;                    // "P" of the answer; none for an answer without "P"
+  std::optional<std::string> error;    // "E" of the answer
   std::chrono::milliseconds delay{0};  // before the answer (and what follows it)
   bool noAnswer = false;
   // Sent after the answer, in order: {"A": action, "P": params} each.
