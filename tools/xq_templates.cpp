@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/localization/localized_dict.h"
-#include "framework/ui/auto_audio_btn.h"
+#include "framework/ui/audio/auto_audio_btn.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"

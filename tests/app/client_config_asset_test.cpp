@@ -8,7 +8,7 @@
 #include "framework/json/jtoken.h"
 #include "framework/storage/cipher_settings_file.h"
 #include "framework/storage/file_bytes.h"
-#include "framework/ui/tv_mode.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "platform/gamecenter/zgame_center.h"
 #include "runtime/testing/test_world.h"
 

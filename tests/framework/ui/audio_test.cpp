@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/ui/audio_manager.h"
-#include "framework/ui/auto_audio_btn.h"
+#include "framework/ui/audio/audio_manager.h"
+#include "framework/ui/audio/auto_audio_btn.h"
 #include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/prefs.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/localization/localized_dict.h"
-#include "framework/ui/battery_icon.h"
-#include "framework/ui/loading_item.h"
-#include "framework/ui/text_localized_helper.h"
-#include "framework/ui/time_label.h"
+#include "framework/ui/dialogs/loading_item.h"
+#include "framework/ui/widgets/battery_icon.h"
+#include "framework/ui/widgets/text_localized_helper.h"
+#include "framework/ui/widgets/time_label.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/image.h"

@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
-#include "framework/ui/big_common_dialog.h"
-#include "framework/ui/common_dialog.h"
-#include "framework/ui/common_tip.h"
-#include "framework/ui/mod_menu.h"
-#include "framework/ui/wait_tip.h"
+#include "framework/ui/dialogs/big_common_dialog.h"
+#include "framework/ui/dialogs/common_dialog.h"
+#include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/dialogs/wait_tip.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "runtime/anim/task.h"
 #include "runtime/audio/recording_audio_device.h"
 #include "runtime/core/gameobject.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/single_ui_behaviour.h"
-#include "framework/ui/ui_behaviour.h"
-#include "framework/ui/ui_stack.h"
+#include "framework/ui/stack/single_ui_behaviour.h"
+#include "framework/ui/stack/ui_behaviour.h"
+#include "framework/ui/stack/ui_stack.h"
 #include "runtime/core/fields.h"
 #include "runtime/core/registry.h"
 

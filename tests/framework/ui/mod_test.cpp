@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "framework/ui/mod_menu.h"
-#include "framework/ui/ui_mod.h"
+#include "framework/ui/stack/mod_menu.h"
+#include "framework/ui/stack/ui_mod.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/simple_scroller.h"
+#include "framework/ui/widgets/simple_scroller.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "framework/ui/ui_stack.h"
+#include "framework/ui/stack/ui_stack.h"
 #include "runtime/assets/resources.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"

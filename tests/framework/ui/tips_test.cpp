@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "framework/ui/black.h"
-#include "framework/ui/wait_tip.h"
+#include "framework/ui/dialogs/black.h"
+#include "framework/ui/dialogs/wait_tip.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas_group.h"

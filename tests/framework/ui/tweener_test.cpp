@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui/button_effects.h"
-#include "framework/ui/screen_effects.h"
-#include "framework/ui/size_tweens.h"
-#include "framework/ui/ui_tweener.h"
-#include "framework/ui/value_tweens.h"
+#include "framework/ui/tweens/button_effects.h"
+#include "framework/ui/tweens/screen_effects.h"
+#include "framework/ui/tweens/size_tweens.h"
+#include "framework/ui/tweens/ui_tweener.h"
+#include "framework/ui/tweens/value_tweens.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"

@@ -1,0 +1,50 @@
+#include "framework/ui/audio/audio_player.h"
+
+#include <stdexcept>
+
+#include "framework/update/uresources.h"
+#include "runtime/core/fields.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/prefs.h"
+
+namespace xq {
+
+void AudioPlayer::Fields(rt::FieldVisitor& f) {
+  Script::Fields(f);
+  f("saveKey", saveKey);
+  f("defalutVol", defalutVol);
+}
+
+void AudioPlayer::Awake() {
+  source_ = gameObject()->GetComponent<rt::AudioSource>();
+  _vol = rt::PlayerPrefs::GetFloat(saveKey, defalutVol);
+}
+
+void AudioPlayer::SetVol(float vol) {
+  _vol = vol;
+  if (rt::AudioSource* s = source_.get()) {
+    s->set_volume(vol);
+    if (vol == 0) s->Stop();
+  }
+  rt::PlayerPrefs::SetFloat(saveKey, vol);
+}
+
+void AudioPlayer::Play(std::string_view clipPath) {
+  if (_vol <= 0) return;
+  Play(UResources::Load<rt::AudioClip>(clipPath));
+}
+
+void AudioPlayer::Play(const std::shared_ptr<rt::AudioClip>& clip) {
+  if (!clip) throw std::invalid_argument("clip");
+  if (_vol <= 0) return;
+  rt::AudioSource& s = *source_;
+  if (s.loop) {
+    s.Stop();
+    s.clip = clip;
+    s.Play();
+  } else {
+    s.PlayOneShot(clip);
+  }
+}
+
+}  // namespace xq

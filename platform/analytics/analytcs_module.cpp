@@ -1,9 +1,0 @@
-#include "platform/analytics/analytcs_module.h"
-
-namespace xq {
-
-std::string_view AnalytcsModule::ModuleName() const {
-  return "AnalytcsModule";
-}
-
-}  // namespace xq

@@ -1,9 +1,0 @@
-#include "platform/brenik_module.h"
-
-namespace xq {
-
-std::string_view BrenikModule::ModuleName() const {
-  return "BrenikModule";
-}
-
-}  // namespace xq

@@ -1,9 +1,0 @@
-#include "platform/notification_module.h"
-
-namespace xq {
-
-std::string_view NotificationModule::ModuleName() const {
-  return "NotificationModule";
-}
-
-}  // namespace xq
