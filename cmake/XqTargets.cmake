@@ -12,12 +12,14 @@ if(XQ_SANITIZE)
   add_compile_definitions(XQ_SANITIZED=1)
 endif()
 
-# Add each listed folder that has a CMakeLists.txt.
+# Add each listed folder; a folder without a CMakeLists.txt is a mistake in the list (a misspelt
+# name would otherwise drop a library silently), so list a folder only once it is built.
 function(xq_add_subdirs)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "xq_add_subdirs: no folder ${CMAKE_CURRENT_SOURCE_DIR}/${dir} with a CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
