@@ -16,12 +16,10 @@ float SnapToSteps(float value, int steps) {
 
 void Scrollbar::Fields(FieldVisitor& f) {
   Selectable::Fields(f);
-  f("handleRect", handleRect_, Optional);
-  DirectionField(f, direction_);
-  f("value", value_);
+  HandleFields(f);
   f("size", size_);
   f("numberOfSteps", numberOfSteps_);
-  f("onValueChanged", onValueChanged);
+  ValueFields(f);
 }
 
 void Scrollbar::set_size(float s) {
@@ -34,27 +32,8 @@ void Scrollbar::set_numberOfSteps(int steps) {
   Set(value_, true);
 }
 
-void Scrollbar::set_direction(Direction d) {
-  direction_ = d;
-  UpdateVisuals();
-}
-
-void Scrollbar::set_handleRect(RectTransform* handle) {
-  handleRect_ = handle;
-  UpdateVisuals();
-}
-
-void Scrollbar::OnEnable() {
-  Selectable::OnEnable();
-  UpdateVisuals();
-}
-
-void Scrollbar::Set(float v, bool notify) {
-  const float next = SnapToSteps(std::clamp(v, 0.f, 1.f), numberOfSteps_);
-  const bool changed = next != value_;
-  value_ = next;
-  UpdateVisuals();
-  if (changed && notify) onValueChanged.Invoke(value_);
+float Scrollbar::Constrain(float v) const {
+  return SnapToSteps(std::clamp(v, 0.f, 1.f), numberOfSteps_);
 }
 
 void Scrollbar::UpdateVisuals() {
@@ -68,23 +47,6 @@ void Scrollbar::UpdateVisuals() {
   handle->set_anchorMax(anchorMax);
 }
 
-void Scrollbar::OnPointerDown(PointerEventData& data) {
-  Selectable::OnPointerDown(data);
-  RectTransform* handle = handleRect_.get();
-  if (data.button != 0 || !IsInteractable() || !handle) return;
-  Vec2 local;
-  const bool onHandle = RectTransform::ScreenPointToLocalPoint(*handle, data.position, &local) &&
-                        handle->rect().Contains(local);
-  // A press on the handle keeps its grip; one beside it brings the handle's centre there.
-  grip_ = onHandle ? local - handle->rect().center() : Vec2{};
-  if (!onHandle) FollowPointer(data.position);
-}
-
-void Scrollbar::OnDrag(PointerEventData& data) {
-  if (data.button != 0 || !IsInteractable()) return;
-  FollowPointer(data.position);
-}
-
 void Scrollbar::FollowPointer(Vec2 screenPoint) {
   RectTransform* handle = handleRect_.get();
   RectTransform* area = handle ? handle->parent() : nullptr;
@@ -96,7 +58,7 @@ void Scrollbar::FollowPointer(Vec2 screenPoint) {
   const float handleLength = AxisOf(handle->rect().size(), a);
   const float travel = AxisOf(r.size(), a) - handleLength;
   if (travel <= 0) return;
-  const float handleStart = AxisOf(local - grip_ - r.min(), a) - handleLength / 2;
+  const float handleStart = AxisOf(local - grip() - r.min(), a) - handleLength / 2;
   const float v = std::clamp(handleStart / travel, 0.f, 1.f);
   set_value(reversed() ? 1 - v : v);
 }

@@ -11,16 +11,14 @@ namespace rt {
 void Slider::Fields(FieldVisitor& f) {
   Selectable::Fields(f);
   f("fillRect", fillRect_, Optional);
-  f("handleRect", handleRect_, Optional);
-  DirectionField(f, direction_);
+  HandleFields(f);
   f("minValue", minValue_);
   f("maxValue", maxValue_);
   f("wholeNumbers", wholeNumbers_);
-  f("value", value_);
-  f("onValueChanged", onValueChanged);
+  ValueFields(f);
 }
 
-float Slider::Clamped(float v) const {
+float Slider::Constrain(float v) const {
   const float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
   v = std::clamp(v, lo, hi);
   return wholeNumbers_ ? std::round(v) : v;
@@ -50,32 +48,9 @@ void Slider::set_wholeNumbers(bool on) {
   Set(value_, true);
 }
 
-void Slider::set_direction(Direction d) {
-  direction_ = d;
-  UpdateVisuals();
-}
-
 void Slider::set_fillRect(RectTransform* fill) {
   fillRect_ = fill;
   UpdateVisuals();
-}
-
-void Slider::set_handleRect(RectTransform* handle) {
-  handleRect_ = handle;
-  UpdateVisuals();
-}
-
-void Slider::OnEnable() {
-  Selectable::OnEnable();
-  Set(value_, false);
-}
-
-void Slider::Set(float v, bool notify) {
-  const float next = Clamped(v);
-  const bool changed = next != value_;
-  value_ = next;
-  UpdateVisuals();
-  if (changed && notify) onValueChanged.Invoke(value_);
 }
 
 void Slider::UpdateVisuals() {
@@ -100,25 +75,6 @@ void Slider::UpdateVisuals() {
   }
 }
 
-void Slider::OnPointerDown(PointerEventData& data) {
-  Selectable::OnPointerDown(data);
-  if (data.button != 0 || !IsInteractable()) return;
-  grip_ = {};
-  RectTransform* handle = handleRect_.get();
-  Vec2 local;
-  if (handle && RectTransform::ScreenPointToLocalPoint(*handle, data.position, &local) &&
-      handle->rect().Contains(local)) {
-    grip_ = local - handle->rect().center();
-    return;
-  }
-  FollowPointer(data.position);
-}
-
-void Slider::OnDrag(PointerEventData& data) {
-  if (data.button != 0 || !IsInteractable()) return;
-  FollowPointer(data.position);
-}
-
 void Slider::FollowPointer(Vec2 screenPoint) {
   // The area the value spans: the handle's parent, else the fill's.
   RectTransform* area = handleRect_ ? handleRect_->parent() : nullptr;
@@ -130,7 +86,7 @@ void Slider::FollowPointer(Vec2 screenPoint) {
   const Rect r = area->rect();
   const float length = AxisOf(r.size(), a);
   if (length <= 0) return;
-  const float n = std::clamp(AxisOf(local - grip_ - r.min(), a) / length, 0.f, 1.f);
+  const float n = std::clamp(AxisOf(local - grip() - r.min(), a) / length, 0.f, 1.f);
   set_normalizedValue(reversed() ? 1 - n : n);
 }
 

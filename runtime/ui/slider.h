@@ -4,27 +4,14 @@
 // both inside their parents. Pressing or dragging on it moves the value to the pointer while
 // it can be used (a press on the handle keeps its grip). Every change runs onValueChanged.
 
-#include "runtime/core/event.h"
-#include "runtime/core/ref.h"
-#include "runtime/core/registry.h"
-#include "runtime/ui/selectable.h"
-#include "runtime/ui/slide_direction.h"
+#include "runtime/ui/slide_control.h"
 
 namespace rt {
 
-class RectTransform;
-
-class Slider : public Selectable, public IDragHandler {
-  RT_COMPONENT(Slider, Selectable)
+class Slider : public SlideControl {
+  RT_COMPONENT(Slider, SlideControl)
 
  public:
-  using Direction = SlideDirection;
-
-  Event<float> onValueChanged;
-
-  float value() const { return value_; }
-  void set_value(float v) { Set(v, true); }
-  void SetValueWithoutNotify(float v) { Set(v, false); }
   // The value's place between the ends, 0..1.
   float normalizedValue() const;
   void set_normalizedValue(float n);
@@ -35,33 +22,19 @@ class Slider : public Selectable, public IDragHandler {
   void set_maxValue(float v);
   bool wholeNumbers() const { return wholeNumbers_; }
   void set_wholeNumbers(bool on);
-  Direction direction() const { return direction_; }
-  void set_direction(Direction d);
   RectTransform* fillRect() const { return fillRect_.get(); }
   void set_fillRect(RectTransform* fill);
-  RectTransform* handleRect() const { return handleRect_.get(); }
-  void set_handleRect(RectTransform* handle);
 
   void Fields(FieldVisitor& f) override;
-  void OnPointerDown(PointerEventData& data) override;
-  void OnDrag(PointerEventData& data) override;
-
- protected:
-  void OnEnable() override;
 
  private:
-  int axis() const { return SlideAxis(direction_); }
-  bool reversed() const { return SlideReversed(direction_); }
-  float Clamped(float v) const;
-  void Set(float v, bool notify);
-  void UpdateVisuals();
-  void FollowPointer(Vec2 screenPoint);
+  float Constrain(float v) const override;
+  void UpdateVisuals() override;
+  void FollowPointer(Vec2 screenPoint) override;
 
-  float minValue_ = 0, maxValue_ = 1, value_ = 0;
+  float minValue_ = 0, maxValue_ = 1;
   bool wholeNumbers_ = false;
-  Direction direction_ = Direction::LeftToRight;
-  Ref<RectTransform> fillRect_, handleRect_;
-  Vec2 grip_{};
+  Ref<RectTransform> fillRect_;
 };
 
 }  // namespace rt
