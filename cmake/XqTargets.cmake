@@ -37,6 +37,37 @@ function(xq_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   xq_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY XQ_LIBRARIES ${name})
+endfunction()
+
+# xq_header_check(<folder> ...)
+# Compiles every header under the folders alone in a translation unit of its own, so a header
+# that leans on what its includer happened to include first fails the build (target
+# xq_header_check, part of the default build).
+function(xq_header_check)
+  set(sources "")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header IN LISTS headers)
+      set(unit ${CMAKE_BINARY_DIR}/header_check/${header}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${header}\"\n")
+      list(APPEND sources ${unit})
+    endforeach()
+  endforeach()
+  get_property(libraries GLOBAL PROPERTY XQ_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(dependencies ${library} LINK_LIBRARIES)
+    foreach(dependency IN LISTS dependencies)  # private ones too: their headers are included
+      if(TARGET ${dependency})  # folder-scoped imports are seen only where they were found
+        list(APPEND libraries ${dependency})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES libraries)
+  add_library(xq_header_check OBJECT ${sources})
+  target_link_libraries(xq_header_check PRIVATE ${libraries})
+  xq_warnings(xq_header_check)
 endfunction()
 
 # xq_executable(<name> SOURCES ... [LIBS ...])

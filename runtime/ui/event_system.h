@@ -15,13 +15,13 @@
 // - Enter and exit (only with hover on, as with a mouse): every move sends OnPointerExit to
 //   the objects the pointer left and OnPointerEnter to those it entered, ancestors included.
 
+#include "runtime/core/gameobject.h"
 #include "runtime/core/math.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/pointer_events.h"
 
 namespace rt {
 
-class GameObject;
 class World;
 struct PointerInput;
 
