@@ -8,10 +8,10 @@
 #include <functional>
 #include <utility>
 
-#include "runtime/anim/routine.h"
-#include "runtime/anim/task.h"
 #include "runtime/core/component.h"
+#include "runtime/core/routine.h"
 #include "runtime/core/scheduler.h"
+#include "runtime/core/task.h"
 
 namespace rt {
 

@@ -11,9 +11,9 @@
 
 #include "framework/ui/stack/ui_behaviour.h"
 #include "framework/ui/stack/ui_group.h"
-#include "runtime/anim/task.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/task.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/anim/task_registry.h"
+#include "runtime/core/task_registry.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/anim/task.h"
+#include "runtime/core/task.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "runtime/anim/task.h"
+#include "runtime/core/task.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/anim/task_registry.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/script.h"
+#include "runtime/core/task_registry.h"
 #include "runtime/core/time.h"
 #include "runtime/testing/test_world.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/anim/routine.h"
+#include "runtime/core/routine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/anim/routine_runner.h"
 #include "runtime/core/gameobject.h"
+#include "runtime/core/routine_runner.h"
 #include "runtime/core/script.h"
 #include "runtime/core/time.h"
 #include "runtime/testing/test_world.h"

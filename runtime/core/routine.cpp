@@ -1,6 +1,6 @@
-#include "runtime/anim/routine.h"
+#include "runtime/core/routine.h"
 
-#include "runtime/anim/routine_runner.h"
+#include "runtime/core/routine_runner.h"
 #include "runtime/core/world.h"
 
 namespace rt {

@@ -1,11 +1,11 @@
-#include "runtime/anim/task.h"
+#include "runtime/core/task.h"
 
 #include <algorithm>
 
-#include "runtime/anim/task_registry.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/main_thread.h"
 #include "runtime/core/scheduler.h"
+#include "runtime/core/task_registry.h"
 #include "runtime/core/world.h"
 
 namespace rt {

@@ -1,4 +1,4 @@
-#include "runtime/anim/routine_runner.h"
+#include "runtime/core/routine_runner.h"
 
 #include <algorithm>
 #include <exception>

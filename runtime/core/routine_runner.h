@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/anim/routine.h"
 #include "runtime/core/ref.h"
+#include "runtime/core/routine.h"
 
 namespace rt {
 
