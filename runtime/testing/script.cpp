@@ -16,9 +16,13 @@ struct CommandShape {
 };
 
 constexpr CommandShape kCommands[] = {
-    {"load-scene", 1, 1},    {"step", 0, 1},       {"advance", 1, 1},     {"click", 1, 1},
-    {"key", 1, 1},           {"type", 2, 2},       {"expect-text", 2, 2}, {"expect-visible", 1, 1},
-    {"expect-hidden", 1, 1}, {"expect-log", 1, 1}, {"screenshot", 1, 1},  {"dump", 0, 1},
+    {"load-scene", 1, 1},    {"step", 0, 1},
+    {"advance", 1, 1},       {"click", 1, 1},
+    {"key", 1, 1},           {"type", 2, 2},
+    {"expect-text", 2, 2},   {"expect-visible", 1, 1},
+    {"expect-hidden", 1, 1}, {"expect-log", 1, 1},
+    {"screenshot", 1, 1},    {"dump", 0, 1},
+    {"wait-log", 2, 2},      {"wait-visible", 2, 2},
 };
 
 const CommandShape* ShapeOf(const std::string& command) {
@@ -117,6 +121,12 @@ class Runner {
       if (!host_.screenshot(a[0], &error)) throw Failure(error);
     } else if (c == "dump") {
       dumps_ << driver_.Dump(a.empty() ? "" : a[0]);
+    } else if (c == "wait-log") {
+      WaitUntil([&] { return driver_.HasLog(a[0]); }, Seconds(a[1]),
+                "nothing logged with " + Quoted(a[0]));
+    } else if (c == "wait-visible") {
+      WaitUntil([&] { return driver_.Find(a[0]) && driver_.IsVisible(a[0]); }, Seconds(a[1]),
+                a[0] + " is not visible");
     }
   }
 
@@ -158,6 +168,21 @@ class Runner {
     FrameClock& clock = driver_.world().clock();
     const double until = clock.unscaledTime() + seconds - 1e-9;
     while (clock.unscaledTime() < until) Step(1);
+  }
+
+  // Frames until the condition holds; past the limit of unscaled time, a failure.
+  template <class Condition>
+  void WaitUntil(Condition holds, double seconds, const std::string& failure) {
+    FrameClock& clock = driver_.world().clock();
+    const double until = clock.unscaledTime() + seconds;
+    while (!holds()) {
+      if (clock.unscaledTime() >= until) {
+        std::ostringstream limit;
+        limit << seconds;
+        throw Failure(failure + " within " + limit.str() + " s");
+      }
+      Step(1);
+    }
   }
 
   World& driver_;

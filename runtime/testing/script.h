@@ -8,7 +8,10 @@
 //   type PATH TEXT                 (editing the input field there, the text as typed)
 //   expect-text PATH TEXT          expect-visible PATH    expect-hidden PATH
 //   expect-log TEXT                screenshot FILE        dump [PATH]
+//   wait-log TEXT SECONDS          wait-visible PATH SECONDS
 //
+// The wait commands step frames until the text was logged or the object shows, and fail once
+// that much unscaled time has passed without it.
 // Arguments are words or double-quoted strings ("Canvas/Dropdown List", "Main menu"; \" and
 // \\ inside quotes). A script is read whole before it runs: an unknown command or a wrong
 // number of arguments fails it without running anything. It stops at the first command that

@@ -7,6 +7,7 @@
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/core/script.h"
+#include "runtime/core/time.h"
 #include "runtime/input/input.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/button.h"
@@ -171,6 +172,57 @@ TEST_F(ScriptTest, TheHostStepsFramesAndTakesScreenshots) {
   EXPECT_EQ(r.failure, "t.rts:5: screenshot b.png: disk full");
   EXPECT_EQ(stepped, 5);  // loading steps the driver itself
   EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+// Shows its "Late" child and logs "ready" once half a second has passed.
+class Later : public Script {
+ public:
+  std::string_view TypeName() const override { return "Later"; }
+  GameObject* late = nullptr;
+
+ protected:
+  void Update() override {
+    if (!late->activeSelf() && Time::unscaledTime() >= start_ + 0.5) {
+      late->SetActive(true);
+      Log::Info("ready");
+    }
+  }
+  void Start() override { start_ = Time::unscaledTime(); }
+
+ private:
+  double start_ = 0;
+};
+
+TEST(ScriptWait, StepsFramesUntilTrueAndFailsAtTheLimit) {
+  const struct {
+    const char* script;
+    const char* failure;  // empty: passes
+  } cases[] = {
+      {"wait-log ready 2\nexpect-visible Canvas/Late\n", ""},
+      {"wait-visible Canvas/Late 2\nexpect-log ready\n", ""},
+      {"wait-log ready 0.25\n",
+       "t.rts:2: wait-log ready: nothing logged with \"ready\" within 0.25 s"},
+      {"wait-visible Canvas/Late 0.25\n",
+       "t.rts:2: wait-visible Canvas/Late: Canvas/Late is not visible within 0.25 s"},
+      {"wait-log ready soon\n", "t.rts:2: wait-log ready: not a number of seconds: soon"},
+  };
+  for (const auto& c : cases) {
+    rt::test::World world;  // a log of its own: an earlier case's "ready" must not count
+    world.world().RegisterScene("Scenes/Later", [](Scene&) {
+      GameObject* canvas = MakeCanvas("Canvas");
+      GameObject* late = MakeChild(canvas, "Late");
+      late->SetActive(false);
+      canvas->AddComponent<Later>()->late = late;
+    });
+    const std::string text = std::string("load-scene Scenes/Later\n") + c.script;
+    std::ostringstream dumps;
+    const ScriptResult r = RunScript("t.rts", ParseScript("t.rts", text), world, {}, dumps);
+    EXPECT_EQ(r.failure, c.failure) << c.script;
+    EXPECT_EQ(r.passed, *c.failure == 0) << c.script;
+    if (r.passed) {
+      EXPECT_LT(world.world().clock().unscaledTime(), 1.0) << c.script;
+    }
+  }
 }
 
 }  // namespace
