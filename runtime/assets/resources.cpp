@@ -146,7 +146,8 @@ void Resources::BuildIndex() {
   indexed_ = true;
   std::error_code ec;
   if (root_.empty() || !std::filesystem::is_directory(root_, ec)) return;
-  for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           root_, std::filesystem::directory_options::follow_directory_symlink, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string relative = it->path().lexically_relative(root_).generic_string();
