@@ -11,12 +11,14 @@
 #include "engine/random_source.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::FromFen;
-using engine_test::kStart;
-using engine_test::Play;
-using engine_test::Snapshot;
+using test::FromFen;
+using test::kStart;
+using test::Play;
+using test::Snapshot;
 
 // A clock that moves on by a fixed step at every reading.
 MillisClock SteppingClock(double step) {
@@ -118,7 +120,7 @@ TEST(Search, StartsAnIterationOnlyWhenItShouldFitTwiceTheBudget) {
 
 TEST(Search, PlaysABookMoveWithoutSearching) {
   const int mv = IccsToMove("h2e2");
-  engine_test::BookText book("86398677," + std::to_string(mv) + ",1");
+  test::BookText book("86398677," + std::to_string(mv) + ",1");
   CChessPosition pos = FromFen(kStart);
   RandomSource random(5);
   CChessSearch search(pos, 16, SteppingClock(1), random);
@@ -130,7 +132,7 @@ TEST(Search, DropsABookMoveThatWouldRepeatAPositionAFourthTime) {
   CChessPosition pos = FromFen(kStart);
   ASSERT_TRUE(Play(pos, "b0c2 b9c7 c2b0 c7b9 b0c2 b9c7 c2b0 c7b9 b0c2 b9c7 c2b0"));
   const int mv = IccsToMove("c7b9");  // back to the start position, seen three times already
-  engine_test::BookText book(std::to_string(pos.zobristLock) + "," + std::to_string(mv) + ",1");
+  test::BookText book(std::to_string(pos.zobristLock) + "," + std::to_string(mv) + ",1");
   RandomSource random(5);
   CChessSearch search(pos, 16, SteppingClock(0), random);
   search.searchMain(2, 1000);
@@ -145,3 +147,5 @@ TEST(Search, RejectsAHashLevelOutOfRange) {
 }
 
 }  // namespace
+
+}  // namespace engine
