@@ -123,7 +123,7 @@ TEST_F(Audio, AClickWithAMissingClipIsLoggedAndTheFramesGoOn) {
   w.Step();
   w.Click("Canvas/Button");
   w.Step(2);
-  EXPECT_TRUE(w.HasLog("clip", rt::LogLevel::Error));
+  EXPECT_TRUE(w.HasLog("Audio/Missing", rt::LogLevel::Error));
   EXPECT_TRUE(EventsOf("Sfx").empty());
 
   button->GetComponent<AutoAudioBtn>()->AudioClipPath = "Audio/Audio_BtnClick";
