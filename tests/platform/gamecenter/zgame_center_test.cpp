@@ -224,6 +224,16 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
   }
 }
 
+// A world of its own, with the client set up against a closed port, for one case of a table.
+struct OfflineStart {
+  OfflineStart() {
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                           {[] { return "http://127.0.0.1:1"; }, 20});
+  }
+  rt::test::World world{{.unixTime = kStart}};
+  ZGameFiles files{world.dataPath()};
+};
+
 TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
   const auto app = std::make_shared<TestAppConfig>();
   const struct {
@@ -238,10 +248,8 @@ TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::test::World world({.unixTime = kStart});
-    ZGameFiles files(world.dataPath());
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
-                           {[] { return "http://127.0.0.1:1"; }, 20});
+    const OfflineStart start;
+    const ZGameFiles& files = start.files;
     JObjectPtr session = JObject::New();
     session->Add("se", "0123456789abcdef0123456789abcdef");
     session->Add("start", c.start);
@@ -279,10 +287,8 @@ TEST(ZGameCenterSession, AStoredSessionOrParamThatIsNoJsonObjectCountsAsNone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::test::World world({.unixTime = kStart});
-    ZGameFiles files(world.dataPath());
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
-                           {[] { return "http://127.0.0.1:1"; }, 20});
+    const OfflineStart start;
+    const ZGameFiles& files = start.files;
     files.Write(c.path, c.text);
     ASSERT_NO_THROW(ZGameCenter::Init(app));
     const auto ids = files.EventIds();
