@@ -69,9 +69,8 @@ class CChessPosition {
   int drawValue() const;
   bool nullOkay() const;
   bool nullSafe() const;
-  // 0 when the current position did not occur recur_ times before since the last capture or null
-  // move, else
-  // REP_FOUND with the check bits.
+  // 0 when the current position did not occur recur_ times before, counting back to the last
+  // capture or null move; else REP_FOUND with the check bits.
   int repStatus(int recur_) const;
   int repValue(int vlRep) const;
 
