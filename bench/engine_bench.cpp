@@ -47,10 +47,10 @@ Timing Measure(Clock::time_point start, std::uint64_t nodes) {
 }
 
 int RunPerft(std::string_view fen, int depth) {
-  CChessPosition pos;
+  engine::CChessPosition pos;
   pos.ParseFen(fen);
   const auto start = Clock::now();
-  const std::uint64_t nodes = Perft(pos, depth);
+  const std::uint64_t nodes = engine::Perft(pos, depth);
   const Timing t = Measure(start, nodes);
   std::printf("nodes=%llu ms=%lld nps=%lld\n", static_cast<unsigned long long>(nodes),
               static_cast<long long>(t.ms), static_cast<long long>(t.nps));
@@ -58,15 +58,16 @@ int RunPerft(std::string_view fen, int depth) {
 }
 
 int RunSearch(std::string_view fen, int millis, int depth) {
-  CChessPosition pos;
+  engine::CChessPosition pos;
   pos.ParseFen(fen);
-  CChessSearch search(pos, 16);
+  engine::CChessSearch search(pos, 16);
   const auto start = Clock::now();
   const int mv = search.searchMain(depth, millis);
   const Timing t = Measure(start, static_cast<std::uint64_t>(search.allNodes));
-  std::printf("move=%s score=%d depth=%d nodes=%lld ms=%lld nps=%lld\n", MoveToIccs(mv).c_str(),
-              search.vlResult, search.depthResult, static_cast<long long>(search.allNodes),
-              static_cast<long long>(t.ms), static_cast<long long>(t.nps));
+  std::printf("move=%s score=%d depth=%d nodes=%lld ms=%lld nps=%lld\n",
+              engine::MoveToIccs(mv).c_str(), search.vlResult, search.depthResult,
+              static_cast<long long>(search.allNodes), static_cast<long long>(t.ms),
+              static_cast<long long>(t.nps));
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace engine {
+
 namespace {
 
 std::uint64_t Count(CChessPosition& pos, int depth, MoveList* buffers) {
@@ -33,3 +35,5 @@ std::uint64_t Perft(CChessPosition& pos, int depth) {
   std::vector<MoveList> buffers(static_cast<std::size_t>(depth) + 1);
   return Count(pos, depth, buffers.data());
 }
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/position.h"
 #include "engine/random_source.h"
 
+namespace engine {
+
 namespace {
 
 struct BookState {
@@ -156,3 +158,5 @@ int CChessPosition::bookMove(RandomSource& random) const {
   }
   return candidates.back().mv;
 }
+
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+
 // One book move: the lock of the position it is played in, the move, and its weight.
 struct BookRow {
   int lock = 0;
@@ -33,3 +35,5 @@ class CChessBook {
   // The rows of an asset's text, sorted by lock; nothing when a field is not an integer.
   static std::optional<std::vector<BookRow>> Parse(std::string_view text, std::string* error);
 };
+
+}  // namespace engine

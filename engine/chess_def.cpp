@@ -1,5 +1,7 @@
 #include "engine/chess_def.h"
 
+namespace engine {
+
 namespace {
 
 constexpr bool OnBoard(int sq) {
@@ -105,3 +107,5 @@ constexpr std::array<CChessDef::SquareTable, 7> CChessDef::PIECE_VALUE = {
     Spread(kKingPawn), Spread(kAdvisorBishop), Spread(kAdvisorBishop), Spread(kKnight),
     Spread(kRook),     Spread(kCannon),        Spread(kKingPawn),
 };
+
+}  // namespace engine

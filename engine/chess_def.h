@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace engine {
+
 // Constants and read-only tables of the engine. Squares index a 16 x 16 array; the playing area
 // is ranks 3..12 and files 3..11. Piece-square values are written from red's side.
 struct CChessDef {
@@ -45,3 +47,5 @@ struct CChessDef {
 
   static const std::array<SquareTable, 7> PIECE_VALUE;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace engine {
+
 namespace {
 
 // One half of a move text: a decimal number whose tens digit is the file and units digit the
@@ -24,3 +26,5 @@ int CChessUtil::ConvertMV(std::string_view mvStr) {
   if (src < 0 || dst < 0) return 0;
   return MOVE(src, dst);
 }
+
+}  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/chess_def.h"
 
+namespace engine {
+
 // Square, piece and move arithmetic shared by the engine and everything that reads its moves.
 // A square outside 0..255 is never on the board or in a palace.
 struct CChessUtil {
@@ -82,3 +84,5 @@ struct CChessUtil {
   // the endgame puzzles' move lists; 0 when the text is not of that form.
   static int ConvertMV(std::string_view mvStr);
 };
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 EngineLogSink& Sink() {
@@ -19,3 +21,5 @@ void SetEngineLogSink(EngineLogSink sink) {
 void EngineLog(std::string_view line) {
   if (Sink()) Sink()(line);
 }
+
+}  // namespace engine

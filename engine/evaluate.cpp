@@ -1,6 +1,8 @@
 #include "engine/chess_def.h"
 #include "engine/position.h"
 
+namespace engine {
+
 namespace {
 using D = CChessDef;
 }  // namespace
@@ -39,7 +41,7 @@ int CChessPosition::repStatus(int recur_) const {
     if (ownSide) {
       ownChecks = ownChecks && chkList[index] != 0;
       if (keyList[index] == zobristKey && --recur_ == 0) {
-        return 1 + (ownChecks ? 2 : 0) + (oppChecks ? 4 : 0);
+        return REP_FOUND | (ownChecks ? REP_OWN_CHECKS : 0) | (oppChecks ? REP_OPP_CHECKS : 0);
       }
     } else {
       oppChecks = oppChecks && chkList[index] != 0;
@@ -50,6 +52,9 @@ int CChessPosition::repStatus(int recur_) const {
 }
 
 int CChessPosition::repValue(int vlRep) const {
-  const int vl = ((vlRep & 2) != 0 ? banValue() : 0) + ((vlRep & 4) != 0 ? -banValue() : 0);
+  const int vl = ((vlRep & REP_OWN_CHECKS) != 0 ? banValue() : 0) +
+                 ((vlRep & REP_OPP_CHECKS) != 0 ? -banValue() : 0);
   return vl == 0 ? drawValue() : vl;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/chess_util.h"
 
+namespace engine {
+
 namespace {
 
 using U = CChessUtil;
@@ -29,3 +31,5 @@ int IccsToMove(std::string_view text) {
   const int dst = TextSquare(text[2], text[3]);
   return src < 0 || dst < 0 ? 0 : U::MOVE(src, dst);
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace engine {
+
 // Moves generated for one position, with their ordering values. Its capacity bounds what any
 // board can produce (at most 90 pieces of a side, at most 17 moves each), so generating never
 // allocates and never overflows, whatever a FEN text put on the board.
@@ -21,3 +23,5 @@ struct MoveList {
   std::array<int, kCapacity> mvs;
   std::array<int, kCapacity> vls;
 };
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace engine {
+
 namespace {
 
 constexpr int kShellStep[] = {0, 1, 4, 13, 40, 121, 364, 1093};
@@ -89,3 +91,5 @@ int MoveSort::next() {
       return 0;
   }
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/move_list.h"
 #include "engine/position.h"
 
+namespace engine {
+
 // Killer pairs by distance from the root and history scores by historyIndex.
 inline constexpr int kLimitDepth = 8;
 using KillerTable = std::array<std::array<int, 2>, kLimitDepth>;
@@ -47,3 +49,5 @@ class MoveSort {
   int phase_ = PHASE_HASH;
   int index_ = 0;
 };
+
+}  // namespace engine

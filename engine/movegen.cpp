@@ -1,6 +1,8 @@
 #include "engine/chess_util.h"
 #include "engine/position.h"
 
+namespace engine {
+
 namespace {
 
 using U = CChessUtil;
@@ -287,3 +289,5 @@ bool CChessPosition::isMate() {
   }
   return true;
 }
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include "engine/book.h"
 #include "engine/chess_util.h"
 
+namespace engine {
+
 namespace {
 
 using U = CChessUtil;
@@ -148,3 +150,5 @@ CChessPosition CChessPosition::mirror() const {
   if (sdPlayer == 1) image.ChangeSide();
   return image;
 }
+
+}  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/move_list.h"
 #include "engine/zobrist.h"
 
+namespace engine {
+
 class RandomSource;
 struct BookRow;
 
@@ -54,6 +56,12 @@ class CChessPosition {
   bool isMate();
   int historyIndex(int mv) const { return (squares[mv & 255] - 8) * 256 + (mv >> 8); }
 
+  // The bits of repStatus: a repetition was found; every move the side to move made since gave
+  // check; every move the opponent made since gave check. Perpetual check loses for the checker.
+  static constexpr int REP_FOUND = 1;
+  static constexpr int REP_OWN_CHECKS = 2;
+  static constexpr int REP_OPP_CHECKS = 4;
+
   // Evaluation and repetition.
   int evaluate() const;
   int mateValue() const;
@@ -61,6 +69,8 @@ class CChessPosition {
   int drawValue() const;
   bool nullOkay() const;
   bool nullSafe() const;
+  // 0 when the current position did not occur recur_ times before, counting back to the last
+  // capture or null move; else REP_FOUND with the check bits.
   int repStatus(int recur_) const;
   int repValue(int vlRep) const;
 
@@ -96,3 +106,5 @@ class CChessPosition {
   std::array<int, 2> kingSq_{};
   std::array<int, 2> kingCount_{};
 };
+
+}  // namespace engine

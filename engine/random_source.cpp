@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace engine {
+
 std::uint64_t RandomSource::Next() {
   // splitmix64: small, fast, and good enough for noise and weighted picks.
   std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -25,3 +27,5 @@ RandomSource& SharedRandomSource() {
                              std::random_device{}()};
   return source;
 }
+
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace engine {
+
 // The engine's one source of chance (the search's root noise and the book's weighted pick).
 // Seeded, it repeats the same numbers, which is what tests and replays rely on.
 class RandomSource {
@@ -21,3 +23,5 @@ class RandomSource {
 
 // The source shared by the program's searches unless one is given; seeded once from the system.
 RandomSource& SharedRandomSource();
+
+}  // namespace engine

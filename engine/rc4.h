@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace engine {
+
 // The byte generator that fills the hash tables. It only makes numbers: nothing is enciphered
 // with it. Keyed with a single zero byte.
 class RC4 {
@@ -41,3 +43,5 @@ class RC4 {
   int y_ = 0;
   std::array<std::uint8_t, 256> state_{};
 };
+
+}  // namespace engine

@@ -8,9 +8,15 @@
 
 #include "engine/chess_util.h"
 
+namespace engine {
+
 namespace {
 
 using D = CChessDef;
+
+// What probeHash returns without a usable entry. Every score a searched node can have is above
+// it (being mated at distance d scores d - MATE_VALUE, and d is at least 1 below the root).
+constexpr int kHashMiss = -D::MATE_VALUE;
 
 std::int64_t Truncated(double millis) {
   return static_cast<std::int64_t>(std::trunc(millis));
@@ -83,6 +89,9 @@ int CChessSearch::searchRoot(int depth, double startTime, int millis) {
     if (vl > vlBest) {
       mvResult = mv;
       vlBest = vl;
+      // A little noise on the scores of root moves varies the play between games with equal
+      // positions; mate scores are exact and keep none. Only a repetition may score exactly the
+      // draw value (evaluate() keeps off it as well), so noise that lands there is moved off.
       if (vl > -D::WIN_VALUE && vl < D::WIN_VALUE) {
         const auto r1 = random_.Range(0, RANDOMNESS);
         const auto r2 = random_.Range(0, RANDOMNESS);
@@ -106,13 +115,16 @@ int CChessSearch::searchFull(int vlAlpha_, int vlBeta, int depth, bool noNull) {
   if (rep > 0) return pos.repValue(rep);
   int mvHash = 0;
   vl = probeHash(vlAlpha_, vlBeta, depth, mvHash);
-  if (vl > -D::MATE_VALUE) return vl;
+  if (vl != kHashMiss) return vl;
   if (pos.distance == LIMIT_DEPTH) return pos.evaluate();
 
   if (!noNull && !pos.inCheck() && pos.nullOkay()) {
     pos.nullMove();
     vl = -searchFull(-vlBeta, 1 - vlBeta, depth - NULL_DEPTH - 1, true);
     pos.undoNullMove();
+    // With little material left, every real move may be worse than passing, and then the pass
+    // proves nothing: unless the side to move keeps plenty of material (nullSafe), a shallower
+    // search without the pass must confirm the cut.
     if (vl >= vlBeta &&
         (pos.nullSafe() || searchFull(vlAlpha_, vlBeta, depth - NULL_DEPTH, true) >= vlBeta)) {
       return vl;
@@ -206,31 +218,37 @@ int CChessSearch::probeHash(int vlAlpha, int vlBeta, int depth, int& mv) {
   const HashData& hash = getHashItem();
   if (hash.zobristLock != pos.zobristLock) {
     mv = 0;
-    return -D::MATE_VALUE;
+    return kHashMiss;
   }
   mv = hash.mv;
   int vl = hash.vl;
   bool mate = false;
+  // Mate scores are stored counted from the node (see recordHash); read back they count from the
+  // root again. Scores between WIN_VALUE and BAN_VALUE come from a perpetual-check ban and the
+  // draw value from a repetition: both depend on the path, not the position, so they are unused.
   if (vl > D::WIN_VALUE) {
-    if (vl <= D::BAN_VALUE) return -D::MATE_VALUE;
+    if (vl <= D::BAN_VALUE) return kHashMiss;
     vl -= pos.distance;
     mate = true;
   } else if (vl < -D::WIN_VALUE) {
-    if (vl >= -D::BAN_VALUE) return -D::MATE_VALUE;
+    if (vl >= -D::BAN_VALUE) return kHashMiss;
     vl += pos.distance;
     mate = true;
   } else if (vl == pos.drawValue()) {
-    return -D::MATE_VALUE;
+    return kHashMiss;
   }
-  if (!mate && hash.depth < depth) return -D::MATE_VALUE;
-  if (hash.flag == HASH_BETA) return vl >= vlBeta ? vl : -D::MATE_VALUE;
-  if (hash.flag == HASH_ALPHA) return vl <= vlAlpha ? vl : -D::MATE_VALUE;
+  if (!mate && hash.depth < depth) return kHashMiss;
+  if (hash.flag == HASH_BETA) return vl >= vlBeta ? vl : kHashMiss;
+  if (hash.flag == HASH_ALPHA) return vl <= vlAlpha ? vl : kHashMiss;
   return vl;
 }
 
 void CChessSearch::recordHash(int flag, int vl, int depth, int mv) {
   HashData& hash = getHashItem();
   if (hash.depth > depth) return;
+  // A mate score counts plies from the root; stored counted from this node, it stays right when
+  // the position is reached again at another distance. Path-dependent scores (a ban, a draw) are
+  // kept only for their move.
   int stored = vl;
   if (vl > D::WIN_VALUE) {
     if (mv == 0 && vl <= D::BAN_VALUE) return;
@@ -259,3 +277,5 @@ void CChessSearch::setBestMove(int mv, int depth) {
     killers[0] = mv;
   }
 }
+
+}  // namespace engine

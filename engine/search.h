@@ -8,6 +8,8 @@
 #include "engine/position.h"
 #include "engine/random_source.h"
 
+namespace engine {
+
 // One entry of the search's hash table; all zero when empty. Mate scores are stored relative
 // to the node they were found in.
 struct HashData {
@@ -69,3 +71,5 @@ class CChessSearch {
   // One move buffer per distance from the root, so that no node allocates.
   std::vector<MoveList> plyMoves_;
 };
+
+}  // namespace engine

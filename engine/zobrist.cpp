@@ -2,6 +2,8 @@
 
 #include "engine/rc4.h"
 
+namespace engine {
+
 namespace {
 
 constexpr ZobristTables Draw() {
@@ -23,3 +25,5 @@ constexpr ZobristTables Draw() {
 }  // namespace
 
 constexpr ZobristTables kZobrist = Draw();
+
+}  // namespace engine

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace engine {
+
 // Hash keys and locks by piece row and square. The opening book's stored locks depend on the
 // exact order in which these are drawn, so the order must never change. Every position would
 // draw the same values, so they are drawn once for the program.
@@ -15,3 +17,5 @@ struct ZobristTables {
 };
 
 extern const ZobristTables kZobrist;
+
+}  // namespace engine

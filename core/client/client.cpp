@@ -20,6 +20,9 @@
 namespace xq {
 namespace {
 
+// The packaged menu scene, whose root module starts the client anew.
+constexpr const char* kMenuScene = "Scenes/Menu";
+
 Client::ModuleAssembly& InstalledAssembly() {
   static Client::ModuleAssembly assembly;
   return assembly;
@@ -100,7 +103,7 @@ void Client::RestartGame() {
     rt::Log::Info("RestartGame: destroying " + root->name());
     rt::Destroy(root);
   }
-  world.LoadScene("Menu");
+  world.LoadScene(kMenuScene);
 }
 
 void Client::OnDestroy() {

@@ -107,25 +107,25 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
     Tell([](IUpdateListener& l) { l.OnError("the update check reply has no \"P\" object"); });
     return;
   }
-  switch ((*p)["Type"]->OptInt(-1)) {
-    case 2:
+  switch (static_cast<UpdateType>((*p)["Type"]->OptInt(-1))) {
+    case UpdateType::Patch:
       lastType_ = UpdateType::Patch;
       newIndex_ = PatchIndexFromReply(p, VersionCode);
       Tell([&](IUpdateListener& l) {
         l.OnFindPatchUpdate(newIndex_->PatchInfo, newIndex_->TotalPatchSize());
       });
       break;
-    case 1:
+    case UpdateType::MainPak:
       lastType_ = UpdateType::MainPak;
       mainPak_ = MainPakIndex{(*p)["Version"]->OptInt(VersionCode), (*p)["URL"]->OptString(""),
                               (*p)["Info"]->OptString("")};
       Tell([&](IUpdateListener& l) { l.OnFindMainUpdate(mainPak_->Info); });
       break;
-    case 0:
+    case UpdateType::NoUpdate:
       lastType_ = UpdateType::NoUpdate;
       newIndex_ = PatchIndexFromReply(p, VersionCode);
       Tell([](IUpdateListener& l) { l.OnVerifyStart(); });
-      if (VerifyLocalPatches()) {
+      if (FindBrokenPatches()) {
         Tell([](IUpdateListener& l) { l.OnVerifyFail(); });
       } else {
         Tell([](IUpdateListener& l) { l.OnVerifySuccess(); });
@@ -137,7 +137,7 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
   }
 }
 
-bool UpdateManager::VerifyLocalPatches() {
+bool UpdateManager::FindBrokenPatches() {
   std::vector<PatchIndex::Entry> broken;
   for (const auto& [name, patch] : local_->Patches) {
     const fs::path file = FileOf(name);

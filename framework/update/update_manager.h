@@ -57,7 +57,9 @@ class UpdateManager {
  private:
   void PostCheck();
   void OnCheckReply(const std::optional<std::string>& error, const std::string& body);
-  bool VerifyLocalPatches();
+  // True when a local patch is broken (missing or of another digest, or a deleted one still
+  // there); the broken ones then become the patches to download, and the listener is told.
+  bool FindBrokenPatches();
   void DownloadFrom(std::vector<PatchIndex::Entry> list, size_t next);
   bool StoreDownloaded(const std::string& name, const Patch& patch, const std::string& bytes);
   void WriteLocalIndex();

@@ -102,10 +102,10 @@ void ZGameCenter::State::ReadLocalFiles() {
   files->MakeDir(PATH_ZGAME);
   files->MakeDir(PATH_ZGAME_EVENT);
   MigrateOldPreferences(*files, Now());
-  if (const JTokenPtr param = files->ReadJson(PATH_PARAM))
+  if (const JObjectPtr param = files->ReadObject(PATH_PARAM))
     hbInterval = (*param)["hbInterval"]->OptInt(0);
-  const JTokenPtr saved = files->ReadJson(PATH_CONFIG);
-  config = saved && saved->IsObject() ? saved->AsObject() : JObject::New();
+  const JObjectPtr saved = files->ReadObject(PATH_CONFIG);
+  config = saved ? saved : JObject::New();
   log = std::make_unique<ZGameEventLog>(*files, &Now);
   log->Open();
 }
@@ -124,9 +124,10 @@ void ZGameCenter::State::OpenSession() {
 
 void ZGameCenter::State::ResumeSession() {
   SessionFile file;
-  if (const JTokenPtr saved = files->ReadJson(PATH_SESSION)) {
-    const JToken& se = *(*saved)["se"];
-    if (se.IsValid()) file.id = se.OptString();
+  if (const JObjectPtr saved = files->ReadObject(PATH_SESSION)) {
+    // Held by pointer: a missing key reads as a fresh none token that lives only as long.
+    const JTokenPtr se = (*saved)["se"];
+    if (se->IsValid()) file.id = se->OptString();
     file.start = (*saved)["start"]->OptLong(0);
     file.last = (*saved)["last"]->OptLong(0);
   }

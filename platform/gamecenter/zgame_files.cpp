@@ -30,6 +30,11 @@ JTokenPtr ZGameFiles::ReadJson(std::string_view path) const {
   return JToken::OptParse(*text, nullptr);
 }
 
+JObjectPtr ZGameFiles::ReadObject(std::string_view path) const {
+  const JTokenPtr token = ReadJson(path);
+  return token && token->IsObject() ? token->AsObject() : nullptr;
+}
+
 void ZGameFiles::MakeDir(std::string_view path) const {
   std::error_code ec;
   fs::create_directories(files_.RootDir() / path, ec);

@@ -23,6 +23,8 @@ class ZGameFiles {
   bool Exists(std::string_view path) const { return files_.IsFileExist(path); }
   // The parsed content; null when the file is missing or is not JSON.
   JTokenPtr ReadJson(std::string_view path) const;
+  // The parsed content when it is a JSON object; null otherwise (an unreadable file is empty).
+  JObjectPtr ReadObject(std::string_view path) const;
   bool Write(std::string_view path, std::string_view text) const { return files_.Save(path, text); }
   bool Delete(std::string_view path) const { return files_.DeleteFile(path); }
   void MakeDir(std::string_view path) const;

@@ -10,9 +10,11 @@
 #include "engine/search.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::Snapshot;
+using test::Snapshot;
 
 std::vector<std::string> BadFens() {
   std::vector<std::string> fens = {
@@ -109,3 +111,5 @@ TEST(BadInput, MakeMoveRefusesMovesWithoutAPieceOfTheMover) {
 }
 
 }  // namespace
+
+}  // namespace engine

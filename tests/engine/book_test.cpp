@@ -13,12 +13,14 @@
 #include "engine/random_source.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::BookText;
-using engine_test::FromFen;
-using engine_test::kStart;
-using engine_test::Play;
+using test::BookText;
+using test::FromFen;
+using test::kStart;
+using test::Play;
 
 constexpr int kStartLock = 86398677;
 
@@ -164,3 +166,5 @@ TEST(BookAsset, BinarySearchFindsAnyRowOfTheLock) {
 }
 
 }  // namespace
+
+}  // namespace engine

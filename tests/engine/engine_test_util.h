@@ -10,23 +10,9 @@
 #include "engine/iccs.h"
 #include "engine/position.h"
 
-namespace engine_test {
+namespace engine::test {
 
 inline constexpr std::string_view kStart = CChessPosition::START_FEN;
-
-// Leaf count by making every move in full (independent of the benchmark's bulk counting).
-inline std::uint64_t Perft(CChessPosition& pos, int depth) {
-  if (depth == 0) return 1;
-  MoveList moves;
-  pos.GenerateMoves(moves);
-  std::uint64_t nodes = 0;
-  for (int mv : moves) {
-    if (!pos.makeMove(mv)) continue;
-    nodes += Perft(pos, depth - 1);
-    pos.UndoMakeMove();
-  }
-  return nodes;
-}
 
 inline CChessPosition FromFen(std::string_view fen) {
   CChessPosition pos;
@@ -79,4 +65,4 @@ struct Snapshot {
   std::vector<std::uint8_t> chks;
 };
 
-}  // namespace engine_test
+}  // namespace engine::test

@@ -4,11 +4,13 @@
 #include "engine/position.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::FromFen;
-using engine_test::kStart;
-using engine_test::Play;
+using test::FromFen;
+using test::kStart;
+using test::Play;
 
 TEST(Evaluate, StartIsTheMoveBonusForEitherSide) {
   CChessPosition pos = FromFen(kStart);
@@ -45,12 +47,12 @@ TEST(Repetition, KnightShuffleIsADraw) {
   EXPECT_EQ(pos.repStatus(1), 0);
   ASSERT_TRUE(Play(pos, "c7b9"));
   const int status = pos.repStatus(1);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, CChessPosition::REP_FOUND);
   EXPECT_EQ(pos.repValue(status), pos.drawValue());
   // The second and third occurrences need two and three earlier ones.
   EXPECT_EQ(pos.repStatus(2), 0);
   ASSERT_TRUE(Play(pos, "b0c2 b9c7 c2b0 c7b9"));
-  EXPECT_EQ(pos.repStatus(2), 1);
+  EXPECT_EQ(pos.repStatus(2), CChessPosition::REP_FOUND);
   EXPECT_EQ(pos.repStatus(3), 0);
 }
 
@@ -58,19 +60,25 @@ TEST(Repetition, RookPerpetualCheckIsBannedForTheChecker) {
   // Red's rook checks along ranks 9 and 8 while black's king steps between f9 and f8.
   CChessPosition pos = FromFen("5k3/R8/9/9/9/9/9/9/9/3K5 w");
   ASSERT_TRUE(Play(pos, "a8a9 f9f8 a9a8 f8f9"));
-  // Red, the checker, is to move: status 1 + 2, a loss for red.
-  EXPECT_EQ(pos.repStatus(1), 3);
-  EXPECT_EQ(pos.repValue(3), pos.distance - 9900);
+  // Red, the checker, is to move: a loss for red.
+  constexpr int kOwnChecks = CChessPosition::REP_FOUND | CChessPosition::REP_OWN_CHECKS;
+  EXPECT_EQ(pos.repStatus(1), kOwnChecks);
+  EXPECT_EQ(pos.repValue(kOwnChecks), pos.distance - 9900);
   ASSERT_TRUE(Play(pos, "a8a9"));
-  // Black, the checked side, is to move: status 1 + 4, a win for black.
-  EXPECT_EQ(pos.repStatus(1), 5);
-  EXPECT_EQ(pos.repValue(5), 9900 - pos.distance);
+  // Black, the checked side, is to move: a win for black.
+  constexpr int kOppChecks = CChessPosition::REP_FOUND | CChessPosition::REP_OPP_CHECKS;
+  EXPECT_EQ(pos.repStatus(1), kOppChecks);
+  EXPECT_EQ(pos.repValue(kOppChecks), 9900 - pos.distance);
 }
 
 TEST(Repetition, CheckingByBothSidesOrNeitherIsADraw) {
   const CChessPosition pos = FromFen(kStart);
-  EXPECT_EQ(pos.repValue(1), pos.drawValue());
-  EXPECT_EQ(pos.repValue(7), pos.drawValue());
+  EXPECT_EQ(pos.repValue(CChessPosition::REP_FOUND), pos.drawValue());
+  EXPECT_EQ(pos.repValue(CChessPosition::REP_FOUND | CChessPosition::REP_OWN_CHECKS |
+                         CChessPosition::REP_OPP_CHECKS),
+            pos.drawValue());
 }
 
 }  // namespace
+
+}  // namespace engine

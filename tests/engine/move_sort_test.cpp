@@ -10,10 +10,12 @@
 #include "engine/position.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::FromFen;
-using engine_test::kStart;
+using test::FromFen;
+using test::kStart;
 
 std::vector<std::string> Drain(MoveSort& sort) {
   std::vector<std::string> order;
@@ -100,14 +102,14 @@ TEST(MoveSort, InCheckGivesOnlyTheRepliesThatKeepTheKingSafe) {
     SCOPED_TRACE(c.name);
     CChessPosition pos = FromFen(c.fen);
     ASSERT_TRUE(pos.inCheck());
-    const engine_test::Snapshot before(pos);
+    const test::Snapshot before(pos);
     const KillerTable killers{};
     const HistoryTable history{};
     MoveList buffer;
     MoveSort sort(IccsToMove(c.hash), pos, killers, history, buffer);
     EXPECT_EQ(sort.singleReply, c.singleReply);
     EXPECT_EQ(Drain(sort), c.order);
-    EXPECT_EQ(engine_test::Snapshot(pos), before);
+    EXPECT_EQ(test::Snapshot(pos), before);
   }
 }
 
@@ -140,3 +142,5 @@ TEST(ShellSort, OrdersByValueHighestFirstAndKeepsEachMoveWithItsValue) {
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -4,16 +4,18 @@
 #include <set>
 #include <string>
 
+#include "bench/perft.h"
 #include "engine/chess_util.h"
 #include "engine/iccs.h"
 #include "engine/position.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::FromFen;
-using engine_test::kStart;
-using engine_test::Perft;
+using test::FromFen;
+using test::kStart;
 
 std::set<std::string> PieceMoves(const CChessPosition& pos, const char* square) {
   const int sq = CChessUtil::SRC(IccsToMove(std::string(square) + square));
@@ -149,10 +151,10 @@ TEST(Check, DetectsEveryAttackerAndFacingKings) {
 TEST(Check, MoveLeavingTheKingAttackedIsRefusedAndChangesNothing) {
   // The rook between the kings may move along the file but not step aside.
   CChessPosition pos = FromFen("4k4/9/9/9/9/4R4/9/9/9/4K4 w");
-  const engine_test::Snapshot before(pos);
+  const test::Snapshot before(pos);
   ASSERT_TRUE(pos.legalMove(IccsToMove("e4d4")));
   EXPECT_FALSE(pos.makeMove(IccsToMove("e4d4")));
-  EXPECT_EQ(engine_test::Snapshot(pos), before);
+  EXPECT_EQ(test::Snapshot(pos), before);
   EXPECT_TRUE(pos.makeMove(IccsToMove("e4e5")));
 }
 
@@ -161,15 +163,15 @@ TEST(Check, StalemateIsMate) {
   EXPECT_FALSE(stalemate.Checked());
   EXPECT_TRUE(stalemate.isMate());
   CChessPosition mated = FromFen("4k4/R8/1R7/9/9/9/9/9/9/5K3 w");
-  ASSERT_TRUE(engine_test::Play(mated, "b7b9"));
+  ASSERT_TRUE(test::Play(mated, "b7b9"));
   EXPECT_TRUE(mated.inCheck());
   EXPECT_TRUE(mated.isMate());
 }
 
 TEST(MakeMove, HistoryListsStayParallelThroughMakeAndUndo) {
   CChessPosition pos = FromFen(kStart);
-  const engine_test::Snapshot start(pos);
-  ASSERT_TRUE(engine_test::Play(pos, "h2e2 h9g7 e2e6"));  // the cannon takes the centre pawn
+  const test::Snapshot start(pos);
+  ASSERT_TRUE(test::Play(pos, "h2e2 h9g7 e2e6"));  // the cannon takes the centre pawn
   EXPECT_EQ(pos.mvList.size(), 4u);
   EXPECT_EQ(pos.pcList.back(), 16 + 6);
   EXPECT_TRUE(pos.captured());
@@ -177,20 +179,20 @@ TEST(MakeMove, HistoryListsStayParallelThroughMakeAndUndo) {
   EXPECT_EQ(pos.keyList.size(), pos.chkList.size());
   EXPECT_EQ(pos.distance, 3);
   for (int i = 0; i < 3; ++i) pos.UndoMakeMove();
-  EXPECT_EQ(engine_test::Snapshot(pos), start);
+  EXPECT_EQ(test::Snapshot(pos), start);
   // With nothing left to take back, a further take-back does nothing.
   pos.UndoMakeMove();
-  EXPECT_EQ(engine_test::Snapshot(pos), start);
+  EXPECT_EQ(test::Snapshot(pos), start);
 }
 
 TEST(MakeMove, NullMovePassesTheTurnAndComesBack) {
   CChessPosition pos = FromFen(kStart);
-  const engine_test::Snapshot start(pos);
+  const test::Snapshot start(pos);
   pos.nullMove();
   EXPECT_EQ(pos.sdPlayer, 1);
   EXPECT_EQ(pos.mvList.back(), 0);
   pos.undoNullMove();
-  EXPECT_EQ(engine_test::Snapshot(pos), start);
+  EXPECT_EQ(test::Snapshot(pos), start);
 }
 
 TEST(MakeMove, FreshPositionHasNoCheckAndRefusesMoves) {
@@ -202,3 +204,5 @@ TEST(MakeMove, FreshPositionHasNoCheckAndRefusesMoves) {
 }
 
 }  // namespace
+
+}  // namespace engine

@@ -6,10 +6,12 @@
 #include "engine/iccs.h"
 #include "tests/engine/engine_test_util.h"
 
+namespace engine {
+
 namespace {
 
-using engine_test::FromFen;
-using engine_test::kStart;
+using test::FromFen;
+using test::kStart;
 using U = CChessUtil;
 
 TEST(PositionHash, GeneratorAndStartValuesAreFixed) {
@@ -34,7 +36,7 @@ TEST(PositionHash, BlackToMoveDiffersOnlyBySideKey) {
 
 TEST(PositionHash, IncrementalKeysMatchAFreshSetUp) {
   CChessPosition played = FromFen(kStart);
-  ASSERT_TRUE(engine_test::Play(played, "h2e2 h9g7 h0g2 i9h9 i0h0 b9c7 h0h6 c6c5"));
+  ASSERT_TRUE(test::Play(played, "h2e2 h9g7 h0g2 i9h9 i0h0 b9c7 h0h6 c6c5"));
   const CChessPosition fresh = FromFen(played.GenerateFen());
   EXPECT_EQ(played.zobristKey, fresh.zobristKey);
   EXPECT_EQ(played.zobristLock, fresh.zobristLock);
@@ -92,12 +94,12 @@ TEST(PositionMirror, KeepsSymmetricLockAndSide) {
   EXPECT_EQ(start.mirror().zobristLock, start.zobristLock);
 
   CChessPosition pos = FromFen(kStart);
-  ASSERT_TRUE(engine_test::Play(pos, "h2e2"));
+  ASSERT_TRUE(test::Play(pos, "h2e2"));
   const CChessPosition image = pos.mirror();
   EXPECT_EQ(image.sdPlayer, 1);
   EXPECT_EQ(image.GenerateFen(), "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/4C2C1/9/RNBAKABNR b");
   CChessPosition other = FromFen(kStart);
-  ASSERT_TRUE(engine_test::Play(other, "b2e2"));
+  ASSERT_TRUE(test::Play(other, "b2e2"));
   EXPECT_EQ(image.zobristLock, other.zobristLock);
 }
 
@@ -131,3 +133,5 @@ TEST(SquareTables, OutsideTheArrayIsNeitherBoardNorPalace) {
 }
 
 }  // namespace
+
+}  // namespace engine

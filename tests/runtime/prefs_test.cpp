@@ -6,34 +6,22 @@
 #include <fstream>
 
 #include "runtime/testing/test_world.h"
+#include "tests/support/files/temp_folder.h"
 
 namespace rt::testing {
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rt-prefs-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(PlayerPrefs, EntriesWrittenByOneWorldAreReadByTheNext) {
-  TempFolder data;
+  const xq::test::TempFolder data("rt-prefs");
   {
-    rt::test::World w({.data = data.path()});
+    rt::test::World w({.data = data.path().string()});
     PlayerPrefs::SetInt("count", 7);
     PlayerPrefs::SetFloat("volume", 0.1f);
     PlayerPrefs::SetString("lang", "象棋 \"zh\"");
     PlayerPrefs::SetString("gone", "x");
     PlayerPrefs::DeleteKey("gone");
   }
-  rt::test::World w({.data = data.path()});
+  rt::test::World w({.data = data.path().string()});
   EXPECT_EQ(PlayerPrefs::GetInt("count"), 7);
   EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);
   EXPECT_EQ(PlayerPrefs::GetString("lang"), "象棋 \"zh\"");
@@ -76,10 +64,10 @@ TEST(PlayerPrefs, EveryChangeIsOnDiskAtOnce) {
 }
 
 TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
-  TempFolder data;
+  const xq::test::TempFolder data("rt-prefs");
   const auto file = std::filesystem::path(data.path()) / "prefs.json";
   std::ofstream(file) << "{\"a\": {\"int\": 1}, broken";
-  rt::test::World w({.data = data.path()});
+  rt::test::World w({.data = data.path().string()});
   EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 9);
   EXPECT_TRUE(w.HasLog("is unreadable", LogLevel::Error));
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt"));
@@ -88,7 +76,7 @@ TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST(PlayerPrefs, FailedWriteThrowsAndKeepsTheOldValue) {
-  TempFolder data;
+  const xq::test::TempFolder data("rt-prefs");
   const auto file = std::filesystem::path(data.path()) / "prefs.json";
   PrefsStore store(file);
   store.SetInt("a", 1);

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace xq::test {
@@ -14,24 +15,13 @@ namespace fs = std::filesystem;
 
 class AssetToolTest : public ::testing::Test {
  protected:
-  AssetToolTest()
-      : dir_(fs::temp_directory_path() /
-             ("assettool-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Write("keys.json", R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
-                            "DESKey": {"key": "12345678", "iv": "87654321"}})");
+  AssetToolTest() {
+    Write("keys.json", TestCipherKeysJson());
     Write("other.json", R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
                              "DESKey": {"key": "abcdefgh", "iv": "87654321"}})");
   }
-  ~AssetToolTest() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& text) const {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void Write(const std::string& name, const std::string& text) const { folder_.Write(name, text); }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     std::string text;
@@ -42,7 +32,8 @@ class AssetToolTest : public ::testing::Test {
     return RunTool(std::string(XQ_ASSETTOOL_PATH) + " " + args + " 2>/dev/null");
   }
 
-  fs::path dir_;
+  const TempFolder folder_{"assettool"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(AssetToolTest, ClientConfigRoundTripsThroughDesAndBase64) {

@@ -15,6 +15,8 @@
 #include "engine/random_source.h"
 #include "engine/search.h"
 
+namespace engine {
+
 namespace {
 
 std::string ReadAsset(const std::string& name) {
@@ -162,3 +164,5 @@ TEST(FormatBook, WritesOneRowPerTextLine) {
 }
 
 }  // namespace
+
+}  // namespace engine

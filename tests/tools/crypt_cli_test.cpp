@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace xq::test {
@@ -68,14 +67,10 @@ TEST(CryptCli, BadInputAndBadUsageFailWithoutOutput) {
 // Keys given on the command line are visible to every process of the machine; the
 // deployment's key file keeps them off it.
 TEST(CryptCli, TakesKeysFromTheDeploymentKeyFile) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("crypt-keys-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "keys.json")
-      << R"({"AESKey": {"key": "0123456789abcdef", "iv": "fedcba9876543210"},
-                                          "DESKey": {"key": "12345678", "iv": "87654321"}})";
-  std::ofstream(dir / "short.json")
-      << R"({"AESKey": {"key": "secret", "iv": "x"}, "DESKey": {"key": "1", "iv": "2"}})";
+  const TempFolder dir("crypt-keys");
+  dir.Write("keys.json", TestCipherKeysJson());
+  dir.Write("short.json",
+            R"({"AESKey": {"key": "secret", "iv": "x"}, "DESKey": {"key": "1", "iv": "2"}})");
   const std::string keys = " --keys " + (dir / "keys.json").string();
   struct Case {
     std::string args;
@@ -101,7 +96,6 @@ TEST(CryptCli, TakesKeysFromTheDeploymentKeyFile) {
       EXPECT_EQ(result.out.find("secret"), std::string::npos) << "a key reached the error text";
     }
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "runtime/assets/resources.h"
 #include "runtime/assets/texture.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace {
@@ -24,14 +25,6 @@ struct Rgb {
 
 class RtToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rt_tools_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Script(const std::string& name, const std::string& text) {
     const fs::path file = dir_ / name;
     std::ofstream(file) << text;
@@ -57,7 +50,8 @@ class RtToolsTest : public ::testing::Test {
     return ink;
   }
 
-  fs::path dir_;
+  const xq::test::TempFolder folder_{"rt-tools"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(RtToolsTest, RtviewScreenshotShowsTheTemplate) {

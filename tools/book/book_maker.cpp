@@ -30,11 +30,11 @@ std::string AddLine(std::string_view line, std::map<std::pair<int, int>, long lo
   }
   if (tokens.empty()) return "a weight without moves";
 
-  CChessPosition pos;
-  pos.ParseFen(CChessPosition::START_FEN);
+  engine::CChessPosition pos;
+  pos.ParseFen(engine::CChessPosition::START_FEN);
   std::vector<std::pair<int, int>> plies;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const int mv = IccsToMove(tokens[i]);
+    const int mv = engine::IccsToMove(tokens[i]);
     const int lock = pos.zobristLock;
     if (!pos.legalMove(mv) || !pos.makeMove(mv)) {
       return "move " + std::to_string(i + 1) + " \"" + tokens[i] + "\" is not legal here";
@@ -71,9 +71,9 @@ BookMakeResult MakeBook(std::string_view lineList) {
   return result;
 }
 
-std::string FormatBook(const std::vector<BookRow>& rows) {
+std::string FormatBook(const std::vector<engine::BookRow>& rows) {
   std::string text;
-  for (const BookRow& row : rows) {
+  for (const engine::BookRow& row : rows) {
     if (!text.empty()) text += ",\n";
     text +=
         std::to_string(row.lock) + "," + std::to_string(row.mv) + "," + std::to_string(row.weight);

@@ -14,7 +14,7 @@
 // comment. Every move of a line adds (lock before the move, move, weight) to the book; rows of
 // the same position and move are summed, and rows are sorted by signed lock, then move.
 struct BookMakeResult {
-  std::vector<BookRow> rows;
+  std::vector<engine::BookRow> rows;
   // Empty on success; else "line N: ..." naming the first bad line and its first bad move.
   std::string error;
 };
@@ -22,4 +22,4 @@ struct BookMakeResult {
 BookMakeResult MakeBook(std::string_view lineList);
 
 // The asset's text: lock,move,weight triples, one row to a text line.
-std::string FormatBook(const std::vector<BookRow>& rows);
+std::string FormatBook(const std::vector<engine::BookRow>& rows);

@@ -1,6 +1,7 @@
 #include "framework/ui/audio/audio_player.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "framework/update/uresources.h"
 #include "runtime/core/fields.h"
@@ -31,7 +32,12 @@ void AudioPlayer::SetVol(float vol) {
 
 void AudioPlayer::Play(std::string_view clipPath) {
   if (_vol <= 0) return;
-  Play(UResources::Load<rt::AudioClip>(clipPath));
+  const auto clip = UResources::Load<rt::AudioClip>(clipPath);
+  // Still the argument error of a missing clip, but naming the path, so that the log says
+  // which clip is missing.
+  if (!clip)
+    throw std::invalid_argument("clip: nothing loads from \"" + std::string(clipPath) + "\"");
+  Play(clip);
 }
 
 void AudioPlayer::Play(const std::shared_ptr<rt::AudioClip>& clip) {

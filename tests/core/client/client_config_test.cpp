@@ -8,21 +8,18 @@
 #include "framework/storage/cipher_settings.h"
 #include "framework/storage/des_util.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
 
-const CipherKey kTestDes{"t3stK3y!", "iv-8byte"};
-
 class ClientConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CipherSettings::Install(CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, kTestDes});
-  }
+  void SetUp() override { CipherSettings::Install(test::TestCipherSettings()); }
   void TearDown() override { CipherSettings::Install(std::nullopt); }
 
   static std::unique_ptr<ClientConfig> Packaged(const std::string& json) {
-    return ClientConfig::FromPackaged(DESUtil::Encrypt(json, kTestDes));
+    return ClientConfig::FromPackaged(DESUtil::Encrypt(json, test::kTestDesKey));
   }
 
   rt::test::World world_;
@@ -56,7 +53,7 @@ TEST_F(ClientConfigTest, AnUnreadablePackageCountsAsEmpty) {
   } cases[] = {
       {"missing", std::nullopt},
       {"not cipher text", "%%%"},
-      {"not an object", DESUtil::Encrypt("[1,2]", kTestDes)},
+      {"not an object", DESUtil::Encrypt("[1,2]", test::kTestDesKey)},
       {"another key", DESUtil::Encrypt(R"({"TVMode":true})", CipherKey{"otherKey", "iv-8byte"})},
   };
   for (const auto& c : cases) {

@@ -173,8 +173,9 @@ TEST(ClientRestart, OnlyTheNewModulesHearEventsAfterARestart) {
   });
 
   rt::test::World world;
-  world.world().RegisterScene("Menu", [](rt::Scene&) { Client::Create()->Init(nullptr); });
-  world.LoadScene("Menu");
+  // Stands in for the menu's root module, which starts the client.
+  world.world().RegisterScene("Scenes/Menu", [](rt::Scene&) { Client::Create()->Init(nullptr); });
+  world.LoadScene("Scenes/Menu");
   Client* first = Client::Ins();
   ASSERT_NE(first, nullptr);
   evt.Trigger();
@@ -188,6 +189,28 @@ TEST(ClientRestart, OnlyTheNewModulesHearEventsAfterARestart) {
   heard.clear();
   evt.Trigger();
   EXPECT_EQ(heard, std::vector<int>{2});
+}
+
+TEST(ClientRestart, LoadsThePackagedMenuSceneAfresh) {
+  Trace trace;
+  Client::InstallModuleAssembly([&trace](Client& client) {
+    BaseModule* module = nullptr;
+    client.AddModule(module, std::make_unique<TestModule>(trace, "A", false));
+  });
+  rt::test::World world({.assets = XQ_PACKAGED_ASSETS});
+  world.LoadScene("Scenes/Menu");
+  ASSERT_NE(world.Find("Canvas"), nullptr);
+  rt::GameObject::Create("Stale", &world.Find("Canvas")->transform());
+  Client::Create()->Init(nullptr);
+  trace.steps.clear();
+
+  Client::RestartGame();
+  world.Step();
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"Destroy A"}));
+  EXPECT_FALSE(world.HasLog("LoadScene", rt::LogLevel::Error));
+  EXPECT_NE(world.Find("Canvas"), nullptr);
+  EXPECT_NE(world.Find("AudioManager"), nullptr);
+  EXPECT_EQ(world.Find("Canvas/Stale"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the link writes to the log, and frames enciphered on the wire.
 #include "framework/storage/aes_util.h"
 #include "tests/core/rpc/ws_client_fixture.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(WsClientLog, PlainTextToAnotherMachineIsWarnedOnce) {
 }
 
 TEST_F(WsClientLog, FramesAreEncipheredWhenKeyAndIvAreSet) {
-  const CipherKey key{"0123456789abcdef", "fedcba9876543210"};
+  const CipherKey& key = test::kTestAesKey;
   link.EncryptKey = key.key;
   link.EncryptIV = key.iv;
   test::FakeWebSocket& socket = OpenLink();

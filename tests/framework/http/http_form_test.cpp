@@ -5,6 +5,7 @@
 #include "framework/http/www_form_aes.h"
 #include "framework/storage/cipher_settings.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -35,8 +36,7 @@ TEST(WWWFormAESExtention, EnciphersValuesAndOptionallyNames) {
   HttpForm form;
   CipherSettings::Install(std::nullopt);
   EXPECT_FALSE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
-  CipherSettings::Install(
-      CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+  CipherSettings::Install(test::TestCipherSettings());
   EXPECT_TRUE(WWWFormAESExtention::AddFieldAES(form, "pwd", "hello"));
   EXPECT_TRUE(WWWFormAESExtention::AddFieldAESAll(form, "hello", "hello"));
   CipherSettings::Install(std::nullopt);

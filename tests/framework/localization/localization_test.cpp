@@ -1,7 +1,6 @@
 #include "framework/localization/localization.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +9,10 @@
 
 #include "framework/localization/localized_dict.h"
 #include "framework/localization/localized_util.h"
-#include "framework/storage/cipher_settings.h"
 #include "framework/storage/player_prefs_aes.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -22,27 +22,17 @@ namespace fs = std::filesystem;
 // A world over the packaged assets, with its own read-only data folder.
 class LocalizationTest : public ::testing::Test {
  protected:
-  LocalizationTest()
-      : streaming_(fs::temp_directory_path() /
-                   ("streaming-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::create_directories(streaming_);
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
-    LocalizedDict::Ins().UnLoad();
-  }
-  ~LocalizationTest() override {
-    LocalizedDict::Ins().UnLoad();
-    CipherSettings::Install(std::nullopt);
-    fs::remove_all(streaming_);
-  }
+  LocalizationTest() { LocalizedDict::Ins().UnLoad(); }
+  ~LocalizationTest() override { LocalizedDict::Ins().UnLoad(); }
 
   std::unique_ptr<rt::test::World> MakeWorld(const std::string& device) {
     return std::make_unique<rt::test::World>(rt::test::WorldOptions{
         .assets = XQ_ASSETS_DIR, .streaming = streaming_.string(), .systemLanguage = device});
   }
 
-  fs::path streaming_;
+  const test::TempFolder folder_{"streaming"};
+  const test::InstalledTestKeys keys_;
+  const fs::path streaming_ = folder_.path();
 };
 
 TEST_F(LocalizationTest, StartLanguageComesFromPreferenceFileOrDevice) {

@@ -1,7 +1,6 @@
 #include "framework/storage/cache_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "runtime/core/log.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/files/temp_folder.h"
 
 namespace xq {
 namespace {
@@ -17,19 +17,13 @@ namespace fs = std::filesystem;
 
 class CacheFileTest : public ::testing::Test {
  protected:
-  CacheFileTest()
-      : root_(fs::temp_directory_path() /
-              ("cache-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        cache_((fs::remove_all(root_), fs::create_directories(root_ / "root"), root_ / "root")) {
+  CacheFileTest() : cache_((fs::create_directories(root_ / "root"), root_ / "root")) {
     previous_ = rt::Log::SetSink(log_);
   }
-  ~CacheFileTest() override {
-    rt::Log::SetSink(previous_);
-    fs::remove_all(root_);
-  }
+  ~CacheFileTest() override { rt::Log::SetSink(previous_); }
 
-  fs::path root_;
+  const test::TempFolder folder_{"cache-test"};
+  const fs::path root_ = folder_.path();
   CacheFile cache_;
   std::shared_ptr<rt::CaptureSink> log_ = std::make_shared<rt::CaptureSink>();
   std::shared_ptr<rt::LogSink> previous_;

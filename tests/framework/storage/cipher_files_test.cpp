@@ -1,12 +1,13 @@
 #include "framework/storage/cipher_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "framework/storage/cipher_settings.h"
 #include "framework/storage/file_bytes.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -15,17 +16,11 @@ namespace fs = std::filesystem;
 
 class CipherFilesTest : public ::testing::Test {
  protected:
-  CipherFilesTest()
-      : dir_(fs::temp_directory_path() / ("cipher-files-" + std::to_string(::getpid()))) {
-    fs::create_directories(dir_);
-  }
-  ~CipherFilesTest() override {
-    CipherSettings::Install(std::nullopt);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
-  const CipherKey aes_{"0123456789abcdef", "fedcba9876543210"};
-  const CipherKey des_{"12345678", "87654321"};
+  ~CipherFilesTest() override { CipherSettings::Install(std::nullopt); }
+  const test::TempFolder folder_{"cipher-files"};
+  const fs::path dir_ = folder_.path();
+  const CipherKey& aes_ = test::kTestAesKey;
+  const CipherKey& des_ = test::kTestDesKey;
 };
 
 TEST_F(CipherFilesTest, FilesHoldBase64CipherTextAndReadBack) {
@@ -47,7 +42,7 @@ TEST_F(CipherFilesTest, DefaultFormsNeedInstalledKeys) {
   EXPECT_FALSE(DESFileUtil::DefaultEncrypt(dir_ / "plain.json", dir_ / "enc"));
   EXPECT_FALSE(fs::exists(dir_ / "enc"));
 
-  CipherSettings::Install(CipherSettings{aes_, des_});
+  CipherSettings::Install(test::TestCipherSettings());
   ASSERT_TRUE(DESFileUtil::DefaultEncrypt(dir_ / "plain.json", dir_ / "enc"));
   ASSERT_TRUE(DESFileUtil::DefaultDecrypt(dir_ / "enc", dir_ / "back.json"));
   EXPECT_EQ(ReadFileBytes(dir_ / "back.json"), R"({"Log":true})");

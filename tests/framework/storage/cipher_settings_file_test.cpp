@@ -7,21 +7,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
+
 namespace xq {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(CipherSettingsFile, ReadsValidFilesAndNamesTheFaultOfOthers) {
-  const fs::path file =
-      fs::temp_directory_path() / ("keys-" + std::to_string(::getpid()) + ".json");
+  const test::TempFolder folder("cipher-settings");
+  const fs::path file = folder / "keys.json";
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;  // empty: reads
   };
   const Case cases[] = {
-      {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"},"DESKey":{"key":"12345678","iv":"87654321"}})",
-       ""},
+      {test::TestCipherKeysJson(), ""},
       {R"({"AESKey":{"key":"0123456789abcdef","iv":"fedcba9876543210"}})", "DESKey needs"},
       {R"({"AESKey":{"key":"secret-but-short","iv":"x"},"DESKey":{"key":"12345678","iv":"87654321"}})",
        "AESKey needs a key"},
@@ -37,8 +39,8 @@ TEST(CipherSettingsFile, ReadsValidFilesAndNamesTheFaultOfOthers) {
     const auto settings = CipherSettingsFile::Read(file, error);
     if (*c.error == '\0') {
       ASSERT_TRUE(settings) << error;
-      EXPECT_EQ(settings->aes.key, "0123456789abcdef");
-      EXPECT_EQ(settings->des.iv, "87654321");
+      EXPECT_EQ(settings->aes.key, test::kTestAesKey.key);
+      EXPECT_EQ(settings->des.iv, test::kTestDesKey.iv);
     } else {
       EXPECT_FALSE(settings) << c.text;
       EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -7,6 +7,7 @@
 #include "framework/storage/cipher_settings.h"
 #include "framework/storage/des_util.h"
 #include "framework/storage/md5_util.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -96,8 +97,7 @@ TEST(CipherSettings, DefaultCallsUseTheInstalledKeysAndFailWithoutThem) {
   EXPECT_FALSE(AESUtil::DefaultEncrypt("hello"));
   EXPECT_FALSE(DESUtil::DefaultDecrypt("9GxQvERTbMU="));
 
-  CipherSettings::Install(
-      CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+  CipherSettings::Install(test::TestCipherSettings());
   EXPECT_EQ(AESUtil::DefaultEncrypt("hello"), "HtsO5gRwNQBua8vlXwDMMQ==");
   EXPECT_EQ(AESUtil::DefaultDecrypt("HtsO5gRwNQBua8vlXwDMMQ=="), "hello");
   EXPECT_EQ(DESUtil::DefaultEncrypt("hello"), "9GxQvERTbMU=");

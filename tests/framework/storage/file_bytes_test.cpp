@@ -1,14 +1,14 @@
 #include "framework/storage/file_bytes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "framework/storage/cipher_files.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -17,18 +17,14 @@ namespace fs = std::filesystem;
 
 class FileBytesTest : public ::testing::Test {
  protected:
-  FileBytesTest()
-      : dir_(fs::temp_directory_path() /
-             ("file-bytes-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(dir_);
+  FileBytesTest() {
     fs::create_directories(dir_ / "folder");
-    std::ofstream(dir_ / "empty", std::ios::binary);
-    std::ofstream(dir_ / "bytes", std::ios::binary) << std::string("a\0\xff", 3);
+    folder_.Write("empty", "");
+    folder_.Write("bytes", std::string("a\0\xff", 3));
   }
-  ~FileBytesTest() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  const test::TempFolder folder_{"file-bytes"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(FileBytesTest, ReadsWholeFilesAndNothingElse) {
@@ -44,7 +40,7 @@ TEST_F(FileBytesTest, ReadsWholeFilesAndNothingElse) {
   };
   for (const Case& c : cases) EXPECT_EQ(ReadFileBytes(dir_ / c.name), c.expected) << c.name;
   // The cipher files read through it: a folder where a file should be is just unreadable.
-  EXPECT_EQ(DESFileUtil::Read(dir_ / "folder", {"12345678", "87654321"}), std::nullopt);
+  EXPECT_EQ(DESFileUtil::Read(dir_ / "folder", test::kTestDesKey), std::nullopt);
 }
 
 TEST_F(FileBytesTest, ReplacingWriteLeavesOnlyTheNewFile) {

@@ -8,18 +8,14 @@
 #include "framework/storage/cipher_settings.h"
 #include "runtime/core/prefs.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
 
 class PlayerPrefsAESTest : public ::testing::Test {
  protected:
-  PlayerPrefsAESTest() {
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
-  }
-  ~PlayerPrefsAESTest() override { CipherSettings::Install(std::nullopt); }
-
+  const test::InstalledTestKeys keys_;
   rt::test::World world;
 };
 
@@ -83,7 +79,7 @@ TEST_F(PlayerPrefsAESTest, UndecipherableValueGivesTheDefaultAndALogWithoutTheVa
   for (const char* stored : {"%%not-base64%%", "HtsO5gRwNQBua8vl", "XY6oivq3AErzBNE56HlPsQ=="}) {
     // The last one is valid cipher text under another key: a changed key must not stop a start.
     CipherSettings::Install(
-        CipherSettings{{"fedcba9876543210", "0123456789abcdef"}, {"12345678", "87654321"}});
+        CipherSettings{{"fedcba9876543210", "0123456789abcdef"}, test::kTestDesKey});
     rt::PlayerPrefs::SetString(PlayerPrefsAES::StoredKey("lang"), stored);
     EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "en") << stored;
     EXPECT_EQ(PlayerPrefsAES::GetInt("lang", 3), 3) << stored;

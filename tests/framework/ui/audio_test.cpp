@@ -1,9 +1,7 @@
 // The audio channels of the packaged menu scene on the recording audio device.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "framework/ui/audio/audio_manager.h"
@@ -16,6 +14,7 @@
 #include "runtime/ui/image.h"
 #include "tests/framework/ui/hook_journal.h"
 #include "tests/framework/ui/menu_scene.h"
+#include "tests/support/files/temp_folder.h"
 
 namespace xq::testing {
 namespace {
@@ -67,10 +66,8 @@ TEST_F(Audio, MusicOffStopsAtOnceAndTheVolumeIsKept) {
 }
 
 TEST(AudioVolumes, AreReadBackByANewWorld) {
-  const std::string data =
-      (std::filesystem::temp_directory_path() / ("xq-audio-" + std::to_string(::getpid())))
-          .string();
-  std::filesystem::create_directories(data);
+  const test::TempFolder folder("xq-audio");
+  const std::string data = folder.path().string();
   {
     rt::test::World first({.assets = XQ_PACKAGED_ASSETS, .data = data});
     first.LoadScene("Scenes/Menu");
@@ -81,7 +78,6 @@ TEST(AudioVolumes, AreReadBackByANewWorld) {
   AudioManager& audio = Must(AudioManager::Ins);
   EXPECT_EQ(Must(audio.MusicPlayer.get()).Vol(), 0);
   EXPECT_EQ(Must(audio.SfxPlayer.get()).Vol(), 1);
-  std::filesystem::remove_all(data);
 }
 
 TEST_F(Audio, MusicOnAgainPlaysASeededRandomTrack) {
@@ -127,7 +123,7 @@ TEST_F(Audio, AClickWithAMissingClipIsLoggedAndTheFramesGoOn) {
   w.Step();
   w.Click("Canvas/Button");
   w.Step(2);
-  EXPECT_TRUE(w.HasLog("clip", rt::LogLevel::Error));
+  EXPECT_TRUE(w.HasLog("Audio/Missing", rt::LogLevel::Error));
   EXPECT_TRUE(EventsOf("Sfx").empty());
 
   button->GetComponent<AutoAudioBtn>()->AudioClipPath = "Audio/Audio_BtnClick";

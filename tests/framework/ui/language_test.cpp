@@ -15,6 +15,7 @@
 #include "runtime/ui/toggle.h"
 #include "tests/framework/ui/hook_journal.h"
 #include "tests/framework/ui/menu_scene.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq::testing {
 namespace {
@@ -23,10 +24,7 @@ using ZUI::testing::Must;
 
 class Language : public MenuScene {
  protected:
-  Language() {
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
-  }
+  Language() { CipherSettings::Install(test::TestCipherSettings()); }
   ~Language() override {
     Localization::Init(LanguageEnum::unkonwn);
     TextFontReassign::onFontReq = nullptr;

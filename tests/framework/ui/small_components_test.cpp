@@ -34,6 +34,7 @@
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/toggle_group.h"
 #include "tests/framework/ui/hook_journal.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq::testing {
 namespace {
@@ -356,8 +357,7 @@ TEST(SliderColors, TheSliderPicksTheColourByItsPlace) {
 class VietnameseTest : public ::testing::Test {
  protected:
   VietnameseTest() {
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(test::TestCipherSettings());
     Localization::SetLanguage(LanguageEnum::vi);
   }
   ~VietnameseTest() override {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,12 +8,13 @@
 #include <vector>
 
 #include "framework/http/curl_http_backend.h"
-#include "framework/storage/cipher_settings.h"
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
 #include "framework/update/update_manager.h"
 #include "tests/framework/update/recording_listener.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -33,22 +33,10 @@ bool Ended(const std::vector<std::string>& calls) {
 class UpdateFlowLoopbackTest : public ::testing::Test {
  protected:
   UpdateFlowLoopbackTest()
-      : dir_(fs::temp_directory_path() /
-             ("update-flow-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        server_([this](const LoopbackHttpServer::Request& request) { return Answer(request); }),
+      : server_([this](const LoopbackHttpServer::Request& request) { return Answer(request); }),
         http_(std::make_unique<CurlHttpBackend>(), [] { return 0.0; }),
         manager_(
-            UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
-  }
-  ~UpdateFlowLoopbackTest() override {
-    CipherSettings::Install(std::nullopt);
-    fs::remove_all(dir_);
-  }
+            UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {}
 
   // Set before the flow starts; read on the server's thread.
   std::string patches_;
@@ -80,7 +68,9 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
     ASSERT_TRUE(Ended(journal_.calls)) << "the flow did not end within ten seconds";
   }
 
-  fs::path dir_;
+  const test::TempFolder folder_{"update-flow"};
+  const test::InstalledTestKeys keys_;
+  const fs::path dir_ = folder_.path();
   std::atomic<int> checks_{0};
   LoopbackHttpServer server_;
   HttpManager http_;

@@ -1,7 +1,6 @@
 #include "framework/update/update_manager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +13,10 @@
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
 #include "tests/framework/update/recording_listener.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/http/fake_http_backend.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -28,14 +29,8 @@ constexpr const char* kCheckUrl = "http://center.test/api/update/check";
 
 class UpdateManagerTest : public ::testing::Test {
  protected:
-  UpdateManagerTest()
-      : root_(fs::temp_directory_path() /
-              ("update-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(root_);
+  UpdateManagerTest() {
     fs::create_directories(root_ / "Update");
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
     auto backend = std::make_unique<FakeHttpBackend>();
     fake_ = backend.get();
     fake_->SetResponder(
@@ -57,11 +52,6 @@ class UpdateManagerTest : public ::testing::Test {
         [this]() -> HttpManager& { return *http_; }, root_ / "Update", [this] { ++folderRereads; },
         [this](const std::string& url) { opened.push_back(url); }});
   }
-  ~UpdateManagerTest() override {
-    CipherSettings::Install(std::nullopt);
-    fs::remove_all(root_);
-  }
-
   fs::path Download(const std::string& name) const { return root_ / "Update" / name; }
   void WriteFile(const fs::path& path, const std::string& text) const {
     std::ofstream(path, std::ios::binary) << text;
@@ -83,7 +73,9 @@ class UpdateManagerTest : public ::testing::Test {
 
   static FakeHttpBackend::Reply Reply(const std::string& p) { return {R"({"P":)" + p + "}", ""}; }
 
-  fs::path root_;
+  const test::TempFolder folder_{"update-test"};
+  const test::InstalledTestKeys keys_;
+  const fs::path root_ = folder_.path();
   FakeHttpBackend* fake_ = nullptr;
   std::unique_ptr<HttpManager> http_;
   std::unique_ptr<UpdateManager> manager_;

@@ -1,10 +1,8 @@
 #include "framework/update/uresources.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "framework/storage/file_bytes.h"
@@ -14,6 +12,7 @@
 #include "runtime/assets/text_asset.h"
 #include "runtime/core/world.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/http/fake_http_backend.h"
 
 namespace xq {
@@ -25,21 +24,13 @@ namespace fs = std::filesystem;
 class UResourcesTest : public ::testing::Test {
  protected:
   UResourcesTest()
-      : root_(MakeRoot()),
-        world_(rt::test::WorldOptions{.assets = (root_ / "assets").string(),
+      : world_(rt::test::WorldOptions{.assets = (root_ / "assets").string(),
                                       .streaming = (root_ / "streaming").string()}) {}
-  ~UResourcesTest() override { fs::remove_all(root_); }
 
-  static fs::path MakeRoot() {
-    const fs::path root = fs::temp_directory_path() /
-                          ("uresources-" + std::to_string(::getpid()) + "-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root / "assets" / "UI");
-    fs::create_directories(root / "streaming");
-    std::ofstream(root / "assets" / "UI" / "GameBoard.json") << "packaged";
-    std::ofstream(root / "streaming" / "language.txt") << "zh";
-    return root;
+  static fs::path Fill(const test::TempFolder& root) {
+    root.Write("assets/UI/GameBoard.json", "packaged");
+    root.Write("streaming/language.txt", "zh");
+    return root.path();
   }
   fs::path Patch(const std::string& name) const {
     return fs::path(world_.dataPath()) / "Update" / name;
@@ -53,7 +44,8 @@ class UResourcesTest : public ::testing::Test {
     return asset ? asset->text() : "<none>";
   }
 
-  fs::path root_;
+  const test::TempFolder folder_{"uresources"};
+  const fs::path root_ = Fill(folder_);
   rt::test::World world_;
 };
 

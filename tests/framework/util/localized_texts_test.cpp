@@ -7,6 +7,7 @@
 #include "framework/util/time_util.h"
 #include "framework/util/utils.h"
 #include "runtime/testing/test_world.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 namespace {
@@ -16,8 +17,7 @@ constexpr int64_t kNow = 1'700'000'000;
 class LocalizedTexts : public ::testing::Test {
  protected:
   void SetUp() override {
-    CipherSettings::Install(
-        CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
+    CipherSettings::Install(test::TestCipherSettings());
     ASSERT_TRUE(LocalizedDict::Ins().AddTable("test", R"({
       "TimeSpan_Second": "{0}s ago", "TimeSpan_Min": "{0}m ago", "TimeSpan_Hour": "{0}h ago",
       "TimeSpan_Day": "{0}d ago", "TimeSpan_Long": "long ago",

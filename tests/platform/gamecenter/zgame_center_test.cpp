@@ -224,6 +224,16 @@ TEST(ZGameCenterUpload, OneUploadTakesFiftyRecordsAndTheReplyDecidesTheirFate) {
   }
 }
 
+// A world of its own, with the client set up against a closed port, for one case of a table.
+struct OfflineStart {
+  OfflineStart() {
+    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
+                           {[] { return "http://127.0.0.1:1"; }, 20});
+  }
+  rt::test::World world{{.unixTime = kStart}};
+  ZGameFiles files{world.dataPath()};
+};
+
 TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
   const auto app = std::make_shared<TestAppConfig>();
   const struct {
@@ -238,10 +248,8 @@ TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    rt::test::World world({.unixTime = kStart});
-    ZGameFiles files(world.dataPath());
-    ZGameCenter::Configure(std::make_unique<CurlHttpBackend>(),
-                           {[] { return "http://127.0.0.1:1"; }, 20});
+    const OfflineStart start;
+    const ZGameFiles& files = start.files;
     JObjectPtr session = JObject::New();
     session->Add("se", "0123456789abcdef0123456789abcdef");
     session->Add("start", c.start);
@@ -258,6 +266,37 @@ TEST(ZGameCenterSession, ReturningDecidesBetweenTheOldSessionAndANewOne) {
     }
     const bool kept = c.logged.empty();
     EXPECT_EQ(ZGameCenter::SessionID() == "0123456789abcdef0123456789abcdef", kept);
+  }
+}
+
+TEST(ZGameCenterSession, AStoredSessionOrParamThatIsNoJsonObjectCountsAsNone) {
+  const auto app = std::make_shared<TestAppConfig>();
+  const struct {
+    const char* what;
+    const char* path;
+    const char* text;
+  } cases[] = {
+      // Recent enough to continue, were there a session id.
+      {"session without se", "zgame/session", R"({"start":1699999900,"last":1699999990})"},
+      {"session array", "zgame/session", R"(["0123456789abcdef0123456789abcdef"])"},
+      {"session number", "zgame/session", "1699999990"},
+      {"session truncated", "zgame/session", R"({"se":"0123456789abcdef)"},
+      {"param array", "zgame/param", "[5]"},
+      {"param number", "zgame/param", "5"},
+      {"param truncated", "zgame/param", R"({"hbInterval":5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OfflineStart start;
+    const ZGameFiles& files = start.files;
+    files.Write(c.path, c.text);
+    ASSERT_NO_THROW(ZGameCenter::Init(app));
+    const auto ids = files.EventIds();
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(Types(files.ReadJson(ZGameFiles::EventPath(ids[0]))),
+              (std::vector<std::string>{"open"}));
+    EXPECT_TRUE(std::regex_match(ZGameCenter::SessionID(), std::regex("[0-9a-f]{32}")));
+    EXPECT_EQ(ZGameCenter::HeartbeatInterval(), 0);
   }
 }
 

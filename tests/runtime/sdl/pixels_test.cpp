@@ -9,6 +9,8 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "tests/support/files/temp_folder.h"
+
 namespace rt::sdl::test {
 namespace {
 
@@ -16,12 +18,7 @@ namespace fs = std::filesystem;
 
 class PngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("rt_png_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  const xq::test::TempFolder dir_{"rt-png"};
 };
 
 TEST_F(PngTest, WritesThePixelsItIsGiven) {
