@@ -1,7 +1,8 @@
 #pragma once
 // Red-dot badges: a badge shows while any predicate of the kinds it lists says so. Feature
 // models register one predicate per kind after each login; features raise
-// EventManager::RedPoint_UpdateEvent with the kind whose state may have changed.
+// EventManager::RedPoint_UpdateEvent with the kind whose state may have changed (one
+// argument, a RedPointEnum).
 
 #include <functional>
 #include <vector>
