@@ -79,6 +79,10 @@ void InstallClientAssembly() {
                                                            : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
+  TimerModule::SetLoginSource([] {
+    const Client* client = Client::Ins();
+    return client && client->Network && client->Network->IsLogin;
+  });
   TvMode::SetSource([] {
     const Client* client = Client::Ins();
     return client && client->Config && client->Config->TVMode;

@@ -1,5 +1,5 @@
 // xq-templates: the client's screen templates seen from outside, with every screen component
-// of the framework linked in.
+// of the framework and of the client core linked in.
 //   xq-templates check DIR        loads and instantiates every template and scene under DIR,
 //                                 once with the text tables of each language folder (so that
 //                                 every text key the templates name exists in every language;

@@ -9,6 +9,7 @@
 #include "core/client/base_model.h"
 #include "core/client/client_config.h"
 #include "core/client/client_event.h"
+#include "core/client/red_point_system.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "framework/update/uresources.h"
 #include "runtime/anim/tween.h"
@@ -118,9 +119,10 @@ void Client::OnDestroy() {
       rt::Log::Error("Destroy " + std::string(module->ModuleName()) + " failed");
     }
   }
-  // Listeners of this client's modules and screens must never be called again, and the
-  // configuration must stop following the game-center service.
+  // Listeners and badge predicates of this client's modules and screens must never be called
+  // again, and the configuration must stop following the game-center service.
   Events::Ins().RemoveAll();
+  RedPointSystem::ClearRegistrations();
   Config.reset();
   if (ins_ == this) ins_ = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/client/base_module.h"
+#include "core/client/notify_mark.h"
 #include "runtime/core/component.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/script.h"
@@ -103,6 +104,8 @@ class Client : public rt::Script {
   }
 
   std::unique_ptr<ClientConfig> Config;
+  // The root of the notice marks.
+  NotifyMark RootNotifyMark;
   std::vector<BaseModule*> modList;  // in creation order
 
   NativeModule* Native = nullptr;

@@ -88,6 +88,8 @@ class Multicast {
   }
 
   std::size_t Count() const { return state_->entries.size(); }
+  // Drops every subscription; one still held then does nothing.
+  void Clear() { state_->entries.clear(); }
 
  private:
   static bool Subscribed(const State& state, uint64_t id) {

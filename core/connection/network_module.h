@@ -14,6 +14,9 @@ class NetworkModule : public BaseModule {
   static const ClientEvent EvtLoginFail;
 
   std::string_view ModuleName() const override;
+
+  // Logged in to the game server.
+  bool IsLogin = false;
 };
 
 }  // namespace xq

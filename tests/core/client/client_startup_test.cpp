@@ -16,12 +16,15 @@
 namespace xq {
 namespace {
 
-std::vector<std::string> LinesFrom(const rt::test::World& world, std::string_view first) {
+// The start-up log's step lines from `first` on; what the modules log themselves is left out.
+std::vector<std::string> StepLinesFrom(const rt::test::World& world, std::string_view first) {
   std::vector<std::string> lines;
   bool on = false;
   for (const rt::LogLine& line : world.Logs()) {
     on = on || line.text == first;
-    if (on) lines.push_back(line.text);
+    const bool step = line.text.starts_with("Init ") || line.text.starts_with("Ready ") ||
+                      line.text.starts_with("客户端");
+    if (on && step) lines.push_back(line.text);
   }
   return lines;
 }
@@ -45,7 +48,7 @@ TEST(ClientStartUp, BootsTheThirtyModulesInOrder) {
   for (const auto& name : order) expected.push_back("Init " + name);
   for (const auto& name : order) expected.push_back("Ready " + name);
   expected.push_back("客户端初始化结束");
-  EXPECT_EQ(LinesFrom(world, "客户端开始初始化"), expected);
+  EXPECT_EQ(StepLinesFrom(world, "客户端开始初始化"), expected);
 
   ASSERT_EQ(client->modList.size(), 30u);
   EXPECT_EQ(static_cast<BaseModule*>(client->System), client->modList[0]);
