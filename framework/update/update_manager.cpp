@@ -85,7 +85,7 @@ void UpdateManager::PostCheck() {
       [this](const std::optional<std::string>& error, const HttpTransfer& www) {
         OnCheckReply(error, www.Body());
       },
-      nullptr, 0);
+      nullptr, 0, services_.checkLimits);
 }
 
 void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const std::string& body) {
@@ -216,7 +216,7 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
         Tell(
             [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, current, total); });
       },
-      0);
+      0, services_.patchLimits);
 }
 
 bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,

@@ -34,6 +34,10 @@ class UpdateManager {
     std::filesystem::path downloadDir;
     std::function<void()> onPatchesChanged;  // the resource layer re-reads the folder
     std::function<void(const std::string& url)> openUrl;
+    // What the check's answer and one patch file may take; neither request has a time-out, so
+    // the low-speed limit is what ends a dead one.
+    HttpLimits checkLimits = {};
+    HttpLimits patchLimits = {.maxReceivedBytes = 256 << 20, .maxBodyBytes = 256 << 20};
   };
 
   explicit UpdateManager(Services services);
