@@ -63,6 +63,7 @@ class UpdateManager {
   void OnCheckReply(const std::optional<std::string>& error, const std::string& body);
   bool VerifyLocalPatches();
   void DownloadFrom(std::vector<PatchIndex::Entry> list, size_t next);
+  void FinishRound();
   bool StoreDownloaded(const std::string& name, const Patch& patch, const std::string& bytes);
   void WriteLocalIndex();
   void WipeDownloadFolder();
@@ -84,6 +85,7 @@ class UpdateManager {
   std::optional<PatchIndex> local_;
   UpdateType lastType_ = UpdateType::NoUpdate;
   bool checked_ = false;
+  bool roundChanged_ = false;  // the patch round wrote or removed a file, or changed the index
 };
 
 }  // namespace xq
