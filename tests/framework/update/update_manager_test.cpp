@@ -163,6 +163,8 @@ TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
             md5New + R"("},
       "Gone":{"Version":2,"Size":9,"MD5":""},
       "../evil":{"Version":1,"Size":1,"MD5":"00"},
+      ".patchIndex.part":{"Version":1,"Size":1,"MD5":"00"},
+      "Newer.part":{"Version":1,"Size":1,"MD5":"00"},
       "UI_!_GameBoard":{"Version":1,"Size":0.5,"MD5":")" +
             md5Board + R"("}}})"));
   Check();
