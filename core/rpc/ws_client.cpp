@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "core/rpc/log_mask.h"
 #include "core/rpc/ws_url.h"
+#include "framework/json/log_mask.h"
 #include "framework/storage/aes_util.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/log.h"
