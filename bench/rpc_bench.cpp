@@ -2,10 +2,16 @@
 // their round-trip latency against the scripted server on 127.0.0.1, the frame loop stepping
 // at 60 frames per second and unthrottled. At 60 fps a reply should wait at most one frame
 // (16.7 ms) in the link, so p99 should stay under a frame plus the loopback round trip.
+// Last, the memory the link holds while a server floods it with pings and reads nothing: the
+// bytes waiting to be sent are bounded, so resident memory should grow by a few MiB (the bound
+// and the socket buffers), not by the flood.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,6 +148,70 @@ BENCHMARK(BM_LinkRoundTrip)
     ->Arg(0)
     ->Iterations(20000)
     ->Unit(benchmark::kMillisecond);
+
+// Resident memory of this process in MiB, from /proc.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// Ten seconds of 64 KiB pings, 16 a millisecond, from a server that never reads; the link
+// answers each with a pong of the same size.
+void BM_FloodFromAServerThatReadsNothing(benchmark::State& state) {
+  const int kPingsPerMs = static_cast<int>(state.range(0));
+  rt::Log::SetSink(std::make_shared<rt::CaptureSink>());
+  const std::string ping = R"({"T":"Ping","P":")" + std::string(64 << 10, 'x') + R"("})";
+  std::atomic<int> newest = 0;  // the connection flooded; an old one is left alone
+  std::atomic<int64_t> sentBytes = 0;
+  xq::test::LoopbackWsServer::Options options;
+  options.reads = false;
+  options.lifetime = 60s;
+  xq::test::LoopbackWsServer::Handlers handlers;
+  handlers.onOpen = [&](int id) { newest = id; };
+  xq::test::LoopbackWsServer server(handlers, options);
+  std::function<void()> flood = [&] {
+    for (int i = 0; i < kPingsPerMs && newest > 0; ++i) {
+      server.Send(newest, ping);
+      sentBytes += static_cast<int64_t>(ping.size());
+    }
+    server.After(1ms, flood);
+  };
+  server.After(1ms, flood);
+
+  xq::BeastWebSocketFactory factory;
+  const auto start = Clock::now();
+  xq::WsClient link(factory, [start] {
+    return 1000 +
+           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  });
+  link.URL = "ws://127.0.0.1:" + std::to_string(server.port()) + "/";
+  int opens = 0;
+  link.OnConnected = [&] { ++opens; };
+  const double before = ResidentMiB();
+  double peak = before;
+  for (auto _ : state) {
+    link.Connect();
+    while (Clock::now() - start < 10s) {
+      link.Update();
+      peak = std::max(peak, ResidentMiB());
+      std::this_thread::sleep_for(16ms);
+    }
+  }
+  link.Close();
+  server.Stop();
+  state.counters["flooded_MiB"] = static_cast<double>(sentBytes) / (1 << 20);
+  state.counters["rss_growth_MiB"] = peak - before;
+  state.counters["redials"] = opens - 1;
+  rt::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_FloodFromAServerThatReadsNothing)
+    ->ArgName("pings_per_ms")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

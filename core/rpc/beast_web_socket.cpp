@@ -3,6 +3,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -63,6 +64,10 @@ class ListenerSlot {
   std::shared_ptr<IWebSocketListener> listener_;
 };
 
+// The bytes of one socket's frames not yet written: added on the main thread when a frame is
+// handed over, taken off on the network thread once it is written or dropped.
+using UnsentBytes = std::atomic<std::size_t>;
+
 // One connection's state machine. Every member runs on the network thread.
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -79,10 +84,11 @@ class SessionImpl final : public Session {
  public:
   template <class... StreamArgs>
   SessionImpl(WsUrl url, const WebSocketOptions& options, std::shared_ptr<ListenerSlot> slot,
-              net::io_context& io, StreamArgs&... streamArgs)
+              std::shared_ptr<UnsentBytes> unsent, net::io_context& io, StreamArgs&... streamArgs)
       : url_(std::move(url)),
         options_(options),
         slot_(std::move(slot)),
+        unsent_(std::move(unsent)),
         resolver_(io),
         timer_(io),
         ws_(io, streamArgs...) {}
@@ -96,7 +102,10 @@ class SessionImpl final : public Session {
   }
 
   void Write(std::string text) override {
-    if (!open_ || closing_) return;
+    if (!open_ || closing_) {
+      *unsent_ -= text.size();
+      return;
+    }
     queue_.push_back(std::move(text));
     if (!writing_) WriteFront();
   }
@@ -109,7 +118,7 @@ class SessionImpl final : public Session {
       return;
     }
     Arm(kCloseTimeout, "close timed out");
-    queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
+    DropQueued(writing_ ? 1 : 0);
     if (!writing_) SendClose();
   }
 
@@ -220,11 +229,21 @@ class SessionImpl final : public Session {
     writing_ = true;
     ws_.async_write(net::buffer(queue_.front()), [self = Self()](error_code ec, std::size_t) {
       self->writing_ = false;
-      if (ec) return self->Finish(ec, "write");
+      *self->unsent_ -= self->queue_.front().size();
       self->queue_.pop_front();
+      if (ec) {
+        self->DropQueued(0);
+        return self->Finish(ec, "write");
+      }
       if (self->closing_) return self->SendClose();
       if (!self->queue_.empty()) self->WriteFront();
     });
+  }
+
+  // Forgets the queued frames from `keep` on; the ones before it are still being written.
+  void DropQueued(std::size_t keep) {
+    for (std::size_t i = keep; i < queue_.size(); ++i) *unsent_ -= queue_[i].size();
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(keep), queue_.end());
   }
 
   void SendClose() {
@@ -239,6 +258,7 @@ class SessionImpl final : public Session {
     ++phase_;
     timer_.cancel();
     Abort("");
+    if (!writing_) DropQueued(0);  // else the failing write drops them
     std::string reason = failReason_;
     if (reason.empty()) reason = ec ? std::string(step) + ": " + ec.message() : "closed";
     slot_->Notify([&reason](IWebSocketListener& listener) { listener.OnClose(std::move(reason)); });
@@ -247,6 +267,7 @@ class SessionImpl final : public Session {
   WsUrl url_;
   WebSocketOptions options_;
   std::shared_ptr<ListenerSlot> slot_;
+  std::shared_ptr<UnsentBytes> unsent_;
   tcp::resolver resolver_;
   net::steady_timer timer_;
   websocket::stream<Layer> ws_;
@@ -265,15 +286,19 @@ class SessionImpl final : public Session {
 class BeastWebSocket final : public IWebSocket {
  public:
   BeastWebSocket(net::io_context& io, std::weak_ptr<Session> session,
-                 std::shared_ptr<ListenerSlot> slot)
-      : io_(io), session_(std::move(session)), slot_(std::move(slot)) {}
+                 std::shared_ptr<ListenerSlot> slot, std::shared_ptr<UnsentBytes> unsent)
+      : io_(io), session_(std::move(session)), slot_(std::move(slot)), unsent_(std::move(unsent)) {}
   ~BeastWebSocket() override { Close(); }
 
   void Send(std::string text) override {
-    if (auto session = session_.lock())
+    if (auto session = session_.lock()) {
+      *unsent_ += text.size();
       net::post(io_,
                 [session, text = std::move(text)]() mutable { session->Write(std::move(text)); });
+    }
   }
+
+  std::size_t Unsent() const override { return *unsent_; }
 
   void Close() override {
     slot_->Detach();
@@ -285,6 +310,7 @@ class BeastWebSocket final : public IWebSocket {
   net::io_context& io_;
   std::weak_ptr<Session> session_;
   std::shared_ptr<ListenerSlot> slot_;
+  std::shared_ptr<UnsentBytes> unsent_;
 };
 
 }  // namespace
@@ -323,22 +349,23 @@ BeastWebSocketFactory::~BeastWebSocketFactory() {
 std::unique_ptr<IWebSocket> BeastWebSocketFactory::Open(
     const std::string& url, std::shared_ptr<IWebSocketListener> listener) {
   auto slot = std::make_shared<ListenerSlot>(std::move(listener));
+  auto unsent = std::make_shared<UnsentBytes>(0);
   std::optional<WsUrl> parsed = ParseWsUrl(url);
   if (!parsed) {
     net::post(io_->context, [slot] {
       slot->Notify([](IWebSocketListener& l) { l.OnClose("not a WebSocket address"); });
     });
-    return std::make_unique<BeastWebSocket>(io_->context, std::weak_ptr<Session>(), slot);
+    return std::make_unique<BeastWebSocket>(io_->context, std::weak_ptr<Session>(), slot, unsent);
   }
   std::shared_ptr<Session> session;
   if (parsed->secure)
-    session = std::make_shared<SessionImpl<true>>(std::move(*parsed), io_->options, slot,
+    session = std::make_shared<SessionImpl<true>>(std::move(*parsed), io_->options, slot, unsent,
                                                   io_->context, io_->tls);
   else
-    session =
-        std::make_shared<SessionImpl<false>>(std::move(*parsed), io_->options, slot, io_->context);
+    session = std::make_shared<SessionImpl<false>>(std::move(*parsed), io_->options, slot, unsent,
+                                                   io_->context);
   net::post(io_->context, [session] { session->Start(); });
-  return std::make_unique<BeastWebSocket>(io_->context, session, slot);
+  return std::make_unique<BeastWebSocket>(io_->context, session, slot, unsent);
 }
 
 }  // namespace xq

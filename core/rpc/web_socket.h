@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class IWebSocket {
   virtual ~IWebSocket() = default;
   // Queues one text frame; dropped when the socket is not open.
   virtual void Send(std::string text) = 0;
+  // Bytes of the frames handed to Send that are not yet written to the network: grows while
+  // the peer reads nothing.
+  virtual std::size_t Unsent() const = 0;
   // Detaches the listener (no callback runs once this returns) and closes the connection.
   virtual void Close() = 0;
 };

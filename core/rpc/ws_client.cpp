@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "core/rpc/log_mask.h"
 #include "core/rpc/ws_url.h"
+#include "framework/json/log_mask.h"
 #include "framework/storage/aes_util.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/log.h"
@@ -183,6 +183,8 @@ void WsClient::Complete(const RPCReqPtr& req, const RPCResp& resp) {
 }
 
 void WsClient::WriteFrame(const JObjectPtr& frame) {
+  // A peer that reads nothing is dropped at the next frame; until then nothing more piles up.
+  if (backlogged_) return;
   std::string text = frame->ToString();
   if (Encrypting()) {
     std::optional<std::string> enciphered = AESUtil::Encrypt(text, {EncryptKey, EncryptIV});
@@ -193,6 +195,7 @@ void WsClient::WriteFrame(const JObjectPtr& frame) {
     text = std::move(*enciphered);
   }
   socket_->Send(std::move(text));
+  backlogged_ = socket_->Unsent() > Config.MaxUnsentBytes;
 }
 
 std::optional<std::string> WsClient::Decipher(const std::string& text) const {
@@ -210,12 +213,12 @@ void WsClient::Update() {
 
   const int64_t now = Now();
   if (pendingPing_ != 0) ping_ = now - pendingPing_;
-  if (lastRecv_ > 0 && now - lastRecv_ >= Millis(Config.PingTimeout)) {
-    rt::Log::Error("[WS] 心跳超时，连接断开");
-    Close();
-    Connect();
-    return;
-  }
+  if (backlogged_)
+    return Redial("[WS] the server reads nothing: " + std::to_string(socket_->Unsent()) +
+                  " bytes wait to be sent (bound " + std::to_string(Config.MaxUnsentBytes) +
+                  "); connection dropped");
+  if (lastRecv_ > 0 && now - lastRecv_ >= Millis(Config.PingTimeout))
+    return Redial("[WS] 心跳超时，连接断开");
   if (AutoPing && pendingPing_ == 0 && now - lastPing_ >= Millis(Config.PingInterval)) {
     lastPing_ = now;
     pendingPing_ = now;
@@ -224,6 +227,13 @@ void WsClient::Update() {
     WriteFrame(ping);
   }
   CheckTimeouts(now);
+}
+
+// A connection taken for dead is replaced at once, past the reconnect schedule.
+void WsClient::Redial(const std::string& why) {
+  rt::Log::Error(why);
+  Close();
+  Connect();
 }
 
 void WsClient::CheckTimeouts(int64_t now) {
@@ -274,6 +284,7 @@ void WsClient::OnCloseStep(bool reconnect) {
   lastRecv_ = 0;
   ping_ = -1;
   open_ = false;
+  backlogged_ = false;
   socketNumber_ = 0;
   socket_.reset();
   const std::map<int, RPCReqPtr> inFlight = sendingReq_;

@@ -21,7 +21,7 @@ namespace xq {
 
 // The client's one connection to the game server: JSON frames over a WebSocket, requests
 // matched to their answers, the server's pings and requests answered, keep-alive pings, request
-// time-outs, a heartbeat and a reconnect schedule.
+// time-outs, a heartbeat, a bound on the bytes waiting to be sent and a reconnect schedule.
 //
 // Everything runs on the main thread. The socket's callbacks arrive on its own thread and are
 // only queued; Update(), called once per frame, runs them and then does the timed work. A
@@ -105,6 +105,7 @@ class WsClient {
   void OnKillFrame(const JObjectPtr& frame);
   void SendAnswer(uint64_t socket, const RPCResp& resp);
   void CheckTimeouts(int64_t now);
+  void Redial(const std::string& why);
   void WarnIfPlainToRemote(std::string_view url);
 
   bool Encrypting() const { return !EncryptKey.empty() && !EncryptIV.empty(); }
@@ -119,6 +120,7 @@ class WsClient {
   uint64_t socketNumber_ = 0;  // of the current socket; 0 without one
   uint64_t socketsMade_ = 0;
   bool open_ = false;
+  bool backlogged_ = false;  // more than Config.MaxUnsentBytes wait to be written
   bool enabled_ = true;
   bool warnedPlainText_ = false;
   int nowReqID_ = 0;

@@ -32,7 +32,7 @@ class CurlTransfer final : public HttpTransfer {
  public:
   CurlTransfer(CURLM* multi, const HttpRequestData& request,
                const CurlHttpBackend::Options& options)
-      : multi_(multi), easy_(curl_easy_init()) {
+      : multi_(multi), easy_(curl_easy_init()), limits_(request.limits) {
     if (easy_ == nullptr) {
       Fail("could not create a transfer");
       return;
@@ -52,6 +52,12 @@ class CurlTransfer final : public HttpTransfer {
       curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
     }
     curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    // Refuses an announced length over the cap before any byte of the body; OnProgress and
+    // OnData keep the caps while the body arrives.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits_.maxReceivedBytes));
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytes);
+    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
     if (!options.trustedCaPem.empty()) {
       curl_blob authorities{const_cast<char*>(options.trustedCaPem.data()),
                             options.trustedCaPem.size(), CURL_BLOB_COPY};
@@ -96,7 +102,10 @@ class CurlTransfer final : public HttpTransfer {
 
   void Finish(CURLcode result) {
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
-    if (result != CURLE_OK) {
+    if (result == CURLE_FILESIZE_EXCEEDED) overLimit_ = ReceivedCapText();
+    if (!overLimit_.empty()) {
+      Fail(overLimit_);
+    } else if (result != CURLE_OK) {
       Fail(errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(result));
     } else if (status_ >= 300) {  // a refusal, or a redirect that was not followed
       Fail("HTTP " + std::to_string(status_));
@@ -111,15 +120,33 @@ class CurlTransfer final : public HttpTransfer {
     done_ = true;
   }
 
-  static size_t OnData(char* data, size_t size, size_t count, void* self) {
-    static_cast<CurlTransfer*>(self)->body_.append(data, size * count);
-    return size * count;
+  std::string ReceivedCapText() const {
+    return "response larger than the cap of " + std::to_string(limits_.maxReceivedBytes) + " bytes";
   }
 
+  // Decoded bytes; a short count makes curl stop the transfer.
+  static size_t OnData(char* data, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const size_t bytes = size * count;
+    if (bytes > transfer.limits_.maxBodyBytes - transfer.body_.size()) {
+      transfer.overLimit_ = "decoded response larger than the cap of " +
+                            std::to_string(transfer.limits_.maxBodyBytes) + " bytes";
+      return 0;
+    }
+    transfer.body_.append(data, bytes);
+    return bytes;
+  }
+
+  // `downloaded` counts the body as it arrives, before any decoding; non-zero stops the transfer.
   static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t,
                         curl_off_t) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    if (static_cast<size_t>(downloaded) > transfer.limits_.maxReceivedBytes) {
+      transfer.overLimit_ = transfer.ReceivedCapText();
+      return 1;
+    }
     if (downloadTotal > 0) {
-      static_cast<CurlTransfer*>(self)->progress_ =
+      transfer.progress_ =
           static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(downloadTotal));
     }
     return 0;
@@ -127,6 +154,8 @@ class CurlTransfer final : public HttpTransfer {
 
   CURLM* multi_;
   CURL* easy_;
+  HttpLimits limits_;
+  std::string overLimit_;  // why a limit stopped the transfer
   curl_slist* headers_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   bool added_ = false;

@@ -23,9 +23,9 @@ HttpManager::~HttpManager() {
 }
 
 void HttpManager::Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress,
-                      float timeOut) {
-  Send(HttpRequestData{HttpMethod::kGet, url, {}, {}}, std::move(onResponse), std::move(onProgress),
-       timeOut);
+                      float timeOut, const HttpLimits& limits) {
+  Send(HttpRequestData{HttpMethod::kGet, url, {}, {}, limits}, std::move(onResponse),
+       std::move(onProgress), timeOut);
 }
 
 void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse,
@@ -34,11 +34,12 @@ void HttpManager::SimpleGet(const std::string& url, OnHttpResponse onResponse,
 }
 
 void HttpManager::Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
-                       OnProgress onProgress, float timeOut) {
+                       OnProgress onProgress, float timeOut, const HttpLimits& limits) {
   HttpRequestData outgoing{HttpMethod::kPost,
                            url,
                            {{"Content-Type", std::string(HttpForm::kContentType)}},
-                           form.Encode()};
+                           form.Encode(),
+                           limits};
   Send(std::move(outgoing), std::move(onResponse), std::move(onProgress), timeOut);
 }
 

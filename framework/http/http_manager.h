@@ -41,11 +41,13 @@ class HttpManager {
   HttpManager(const HttpManager&) = delete;
   HttpManager& operator=(const HttpManager&) = delete;
 
-  // A time-out of 0 or less never fires. Either callback may be empty.
-  void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float timeOut);
+  // A time-out of 0 or less never fires. Either callback may be empty. Past a limit the request
+  // fails with a text that names it.
+  void Get(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress, float timeOut,
+           const HttpLimits& limits = {});
   void SimpleGet(const std::string& url, OnHttpResponse onResponse, OnProgress onProgress = {});
   void Post(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
-            OnProgress onProgress, float timeOut);
+            OnProgress onProgress, float timeOut, const HttpLimits& limits = {});
   void SimplePost(const std::string& url, const HttpForm& form, OnHttpResponse onResponse,
                   OnProgress onProgress = {});
   // Any method, headers and raw body.

@@ -23,7 +23,7 @@ std::optional<std::string> ReadFileBytes(const fs::path& path) {
 
 bool WriteFileReplacing(const fs::path& path, std::string_view bytes) {
   fs::path temporary = path;
-  temporary += ".part";
+  temporary += kReplacingSuffix;
   std::error_code error;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -14,4 +14,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 // file and a failed write leaves the old one. The folder must exist.
 bool WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// Added to the path for the file that WriteFileReplacing fills before the move.
+inline constexpr std::string_view kReplacingSuffix = ".part";
+
 }  // namespace xq

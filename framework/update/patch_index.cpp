@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/storage/file_bytes.h"
+
 namespace xq {
 
 const Patch* PatchIndex::Find(std::string_view name) const {
@@ -56,8 +58,8 @@ std::vector<PatchIndex::Entry> FilterNewPatches(const PatchIndex& offered,
 }
 
 bool IsSafePatchName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name != INDEX_FILE_NAME &&
-         name.find_first_of("/\\") == std::string_view::npos &&
+  return !name.empty() && name != "." && name != ".." && !name.starts_with(INDEX_FILE_NAME) &&
+         !name.ends_with(kReplacingSuffix) && name.find_first_of("/\\") == std::string_view::npos &&
          name.find('\0') == std::string_view::npos;
 }
 

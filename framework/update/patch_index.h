@@ -43,7 +43,9 @@ struct PatchIndex {
 std::vector<PatchIndex::Entry> FilterNewPatches(const PatchIndex& offered, const PatchIndex& local);
 
 // Patch file names come from the server and name files in the flat download folder: only
-// plain names are accepted (no "/" or "\", not "." or "..", not the index file itself).
+// plain names are accepted (no "/" or "\", not "." or ".."), and none that the client's own
+// files use: nothing beginning with the index file's name, and no temporary of a replacing
+// write (which would be overwritten and removed each time its file is written).
 bool IsSafePatchName(std::string_view name);
 
 // The download folder is flat: "UI/GameBoard" is the file "UI_!_GameBoard".

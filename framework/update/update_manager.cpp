@@ -85,7 +85,7 @@ void UpdateManager::PostCheck() {
       [this](const std::optional<std::string>& error, const HttpTransfer& www) {
         OnCheckReply(error, www.Body());
       },
-      nullptr, 0);
+      nullptr, 0, services_.checkLimits);
 }
 
 void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const std::string& body) {
@@ -166,6 +166,7 @@ void UpdateManager::GotoPatchUpdate() {
   if (!isEnable_ || !newIndex_ || !local_) return;
   auto list = lastType_ == UpdateType::NoUpdate ? newIndex_->Patches
                                                 : FilterNewPatches(*newIndex_, *local_);
+  roundChanged_ = false;
   DownloadFrom(std::move(list), 0);
 }
 
@@ -175,22 +176,19 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
   for (; next < list.size() && list[next].second.NeedDelete(); ++next) {
     const auto& [name, patch] = list[next];
     std::error_code ignored;
-    fs::remove(FileOf(name), ignored);
+    const bool removed = fs::remove(FileOf(name), ignored);
+    const Patch* recorded = local_->Find(name);
+    const bool recordChanges = recorded == nullptr || !(*recorded == patch);
+    roundChanged_ = roundChanged_ || removed || recordChanges;
     Tell([&](IUpdateListener& l) {
       l.OnPatchDownloadProgress(name, 1.0f, static_cast<int>(next) + 1, total);
     });
-    local_->UpdatePatch(name, patch);
-    WriteLocalIndex();
+    if (recordChanges) {
+      local_->UpdatePatch(name, patch);
+      WriteLocalIndex();
+    }
   }
-  if (next == list.size()) {
-    local_->Version = VersionCode;
-    local_->PatchVersion = newIndex_->PatchVersion;
-    WriteLocalIndex();
-    if (services_.onPatchesChanged) services_.onPatchesChanged();
-    Tell([](IUpdateListener& l) { l.OnPatchDownloadFinish(); });
-    PostCheck();
-    return;
-  }
+  if (next == list.size()) return FinishRound();
   const std::string name = list[next].first;
   const Patch patch = list[next].second;
   const int current = static_cast<int>(next) + 1;
@@ -216,7 +214,26 @@ void UpdateManager::DownloadFrom(std::vector<PatchIndex::Entry> list, size_t nex
         Tell(
             [&](IUpdateListener& l) { l.OnPatchDownloadProgress(name, progress, current, total); });
       },
-      0);
+      0, services_.patchLimits);
+}
+
+// The check after a round verifies what it changed. A service that keeps offering what the
+// client has would otherwise be asked again at once, for ever.
+void UpdateManager::FinishRound() {
+  const bool changed = roundChanged_ || local_->Version != VersionCode ||
+                       local_->PatchVersion != newIndex_->PatchVersion;
+  if (changed) {
+    local_->Version = VersionCode;
+    local_->PatchVersion = newIndex_->PatchVersion;
+    WriteLocalIndex();
+    if (services_.onPatchesChanged) services_.onPatchesChanged();
+  }
+  Tell([](IUpdateListener& l) { l.OnPatchDownloadFinish(); });
+  if (changed) {
+    PostCheck();
+  } else {
+    UpdaterLog::Log("the offered patches are the ones already here; no further update check");
+  }
 }
 
 bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
@@ -234,6 +251,7 @@ bool UpdateManager::StoreDownloaded(const std::string& name, const Patch& patch,
   }
   local_->UpdatePatch(name, patch);
   WriteLocalIndex();
+  roundChanged_ = true;
   return true;
 }
 

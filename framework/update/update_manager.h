@@ -34,6 +34,10 @@ class UpdateManager {
     std::filesystem::path downloadDir;
     std::function<void()> onPatchesChanged;  // the resource layer re-reads the folder
     std::function<void(const std::string& url)> openUrl;
+    // What the check's answer and one patch file may take; neither request has a time-out, so
+    // the low-speed limit is what ends a dead one.
+    HttpLimits checkLimits = {};
+    HttpLimits patchLimits = {.maxReceivedBytes = 256 << 20, .maxBodyBytes = 256 << 20};
   };
 
   explicit UpdateManager(Services services);
@@ -61,6 +65,7 @@ class UpdateManager {
   // there); the broken ones then become the patches to download, and the listener is told.
   bool FindBrokenPatches();
   void DownloadFrom(std::vector<PatchIndex::Entry> list, size_t next);
+  void FinishRound();
   bool StoreDownloaded(const std::string& name, const Patch& patch, const std::string& bytes);
   void WriteLocalIndex();
   void WipeDownloadFolder();
@@ -82,6 +87,7 @@ class UpdateManager {
   std::optional<PatchIndex> local_;
   UpdateType lastType_ = UpdateType::NoUpdate;
   bool checked_ = false;
+  bool roundChanged_ = false;  // the patch round wrote or removed a file, or changed the index
 };
 
 }  // namespace xq

@@ -1,7 +1,9 @@
 // The link over real sockets against the scripted server on 127.0.0.1, updated in real time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/rpc/beast_web_socket.h"
@@ -189,6 +191,34 @@ TEST(WsClientLoopback, AKillClosesForGood) {
   EXPECT_EQ(server.Connections().size(), 1u);
   EXPECT_EQ(live.Count("connected"), 1);
   EXPECT_EQ(server.OpenConnections(), 0);
+}
+
+// A server that floods the link with large pings and reads nothing: every pong piles up in
+// the client until the send bound drops the link, which then connects again.
+TEST(WsClientLoopback, AServerThatReadsNothingIsDroppedAtTheSendBound) {
+  std::atomic<int> opened = 0;
+  test::LoopbackWsServer* floodFrom = nullptr;
+  const std::string ping = R"({"T":"Ping","P":")" + std::string(256 << 10, 'x') + R"("})";
+  std::function<void(int, int)> flood = [&](int id, int left) {
+    if (left == 0 || opened > 1) return;
+    floodFrom->Send(id, ping);
+    floodFrom->After(1ms, [&flood, id, left] { flood(id, left - 1); });
+  };
+  test::LoopbackWsServer::Options options;
+  options.reads = false;
+  test::LoopbackWsServer::Handlers handlers;
+  handlers.onOpen = [&](int id) {
+    if (++opened == 1) flood(id, 400);
+  };
+  test::LoopbackWsServer server(handlers, options);
+  floodFrom = &server;
+  LiveLink live(Url("ws", "127.0.0.1", server.port()));
+  live.link.Config.MaxUnsentBytes = 1 << 20;
+  live.link.Connect();
+  ASSERT_TRUE(live.RunUntil([&] { return live.Count("connected") == 2; }, 20s));
+  EXPECT_TRUE(live.log->Has("[WS] the server reads nothing", rt::LogLevel::Error));
+  EXPECT_FALSE(live.log->Has("心跳超时"));
+  server.Stop();
 }
 
 TEST(WsClientLoopback, AClosedPortFailsTheOpenQuicklyAndIsTriedAgainASecondLater) {

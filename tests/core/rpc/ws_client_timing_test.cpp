@@ -83,6 +83,36 @@ TEST_F(WsClientTiming, AnUnansweredPingStopsPingsAndTheHeartbeatDropsAtFifteenSe
   EXPECT_EQ(link.Ping(), -1);
 }
 
+// Frames keep arriving, so the heartbeat never fires: only the send bound ends such a link.
+TEST_F(WsClientTiming, APeerThatReadsNothingIsDroppedOnceTheUnsentBytesPassTheBound) {
+  link.Config.MaxUnsentBytes = 1000;
+  test::FakeWebSocket& first = OpenLink();
+  std::vector<RPCResp> answers;
+  link.Req("Desk.Join", nullptr, Into(answers));
+  first.StopReading();
+  const std::string ping = R"({"T":"Ping","P":")" + std::string(300, 'x') + R"("})";
+  const size_t pong = ping.size();  // {"T":"Pong","P":...} is as long
+  for (int i = 0; i < 3; ++i) first.Receive(ping);
+  Frame();
+  EXPECT_EQ(factory.count(), 1) << "under the bound the link stays";
+  EXPECT_FALSE(first.closedByClient());
+
+  for (int i = 0; i < 20; ++i) first.Receive(ping);
+  Frame();
+  EXPECT_LE(first.unsent(), 1000 + pong) << "frames past the bound are held back";
+  EXPECT_TRUE(Logged("[WS] the server reads nothing", rt::LogLevel::Error));
+  EXPECT_TRUE(first.closedByClient());
+  EXPECT_EQ(factory.count(), 2);  // connecting again at once, as on heartbeat loss
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].Error, WsClient::ERR_OFFLINE);
+
+  factory.last().Open();
+  Frame();
+  EXPECT_TRUE(link.IsConnected());
+  link.Push("Desk.Ready", nullptr);
+  EXPECT_EQ(SentActions(), std::vector<std::string>{"Desk.Ready"}) << "the new socket sends";
+}
+
 TEST_F(WsClientTiming, AnyFrameKeepsTheHeartbeat) {
   test::FakeWebSocket& socket = OpenLink();
   for (int i = 0; i < 4; ++i) {

@@ -59,6 +59,14 @@ TEST(WsScriptServerCli, AnswersByItsScriptAndPrintsTheFramesItReceives) {
   const std::string received = ReadLine(pipe.get());
   EXPECT_NE(received.find(R"( 1 {"T":"Req","ID":1,"A":"Desk.Join"})"), std::string::npos)
       << received;
+
+  // What it prints keeps credentials out, as a log does.
+  link.Push("User.Login", JObject::Parse(R"({"udid":"dev-9","data":{"token":"tk-1"},"tv":1})"));
+  link.Update();
+  const std::string login = ReadLine(pipe.get());
+  EXPECT_NE(login.find(R"("A":"User.Login","P":{"udid":"******","data":"******","tv":1})"),
+            std::string::npos)
+      << login;
 }
 
 }  // namespace

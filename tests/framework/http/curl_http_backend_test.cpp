@@ -1,6 +1,7 @@
 #include "framework/http/curl_http_backend.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -124,6 +125,91 @@ TEST(CurlHttpBackend, PeerWithAnUntrustedCertificateIsRefused) {
   RunUntilReported(manager, {&outcome});
   ASSERT_TRUE(outcome.error);
   EXPECT_NE(outcome.error->find("certificate"), std::string::npos) << *outcome.error;
+}
+
+// `size` zero bytes in gzip: about a thousandth of that on the wire.
+std::string GzipOfZeros(size_t size) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  const std::string zeros(64 << 10, '\0');
+  std::string out;
+  char buffer[64 << 10];
+  for (size_t left = size;;) {
+    const size_t take = std::min(left, zeros.size());
+    left -= take;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(take);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+    if (left == 0) break;
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(CurlHttpBackend, AResponsePastItsReceivedOrDecodedCapFails) {
+  using Response = LoopbackHttpServer::Response;
+  const std::string bomb = GzipOfZeros(16 << 20);
+  LoopbackHttpServer server([&](const LoopbackHttpServer::Request& request) {
+    if (request.target == "/endless")
+      return Response{200, "", "application/octet-stream", Response::Delivery::Endless};
+    if (request.target == "/long") return Response{200, std::string(2 << 20, 'y')};
+    return Response{200,
+                    bomb,
+                    "application/octet-stream",
+                    Response::Delivery::Send,
+                    {{"Content-Encoding", "gzip"}}};
+  });
+  const std::string received = "response larger than the cap of ";
+  const std::string decoded = "decoded response larger than the cap of ";
+  const struct {
+    const char* target;
+    HttpLimits limits;
+    std::optional<std::string> error;  // nothing: the body arrives whole
+  } cases[] = {
+      {"/endless", {}, received + "33554432 bytes"},
+      {"/endless",
+       {.maxReceivedBytes = 1 << 20, .maxBodyBytes = 1 << 30},
+       received + "1048576 bytes"},
+      // refused on its announced length
+      {"/long", {.maxReceivedBytes = 1 << 20}, received + "1048576 bytes"},
+      {"/bomb", {}, std::nullopt},
+      {"/bomb", {.maxBodyBytes = 1 << 20}, decoded + "1048576 bytes"},
+      // only the bytes on the wire count against the received cap
+      {"/bomb", {.maxReceivedBytes = 64 << 10}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target << " received cap " << c.limits.maxReceivedBytes
+                                    << ", decoded cap " << c.limits.maxBodyBytes);
+    HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+    Outcome outcome;
+    manager.Get(server.Url(c.target), Into(outcome), nullptr, 20, c.limits);
+    RunUntilReported(manager, {&outcome});
+    EXPECT_EQ(outcome.error, c.error);
+    if (!c.error) {
+      EXPECT_EQ(outcome.body, std::string(16 << 20, '\0'));
+    }
+  }
+}
+
+// No time-out guards such a request: only the low-speed limit ends it.
+TEST(CurlHttpBackend, ADeadTransferWithoutTimeOutFailsAtTheLowSpeedLimit) {
+  LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+    return LoopbackHttpServer::Response{200, "", "text/plain",
+                                        LoopbackHttpServer::Response::Delivery::Hang};
+  });
+  HttpManager manager(std::make_unique<CurlHttpBackend>(), SteadySeconds);
+  Outcome outcome;
+  manager.Get(server.Url("/stalled"), Into(outcome), nullptr, 0,
+              {.lowSpeedBytes = 1, .lowSpeedSeconds = 1});
+  RunUntilReported(manager, {&outcome});
+  ASSERT_TRUE(outcome.error);
+  EXPECT_NE(outcome.error->find("too slow"), std::string::npos) << *outcome.error;
 }
 
 // Two servers, one plain and one over TLS, that each answer "/to-plain" and "/to-tls" with a

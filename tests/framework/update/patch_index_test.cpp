@@ -44,10 +44,13 @@ TEST(PatchIndex, UrlFillsNameAndVersion) {
 }
 
 TEST(PatchIndex, OnlyPlainFileNamesAreSafe) {
-  for (const char* name : {"UI_!_GameBoard", "language", "Data", "a.b", "..x"})
-    EXPECT_TRUE(IsSafePatchName(name)) << name;
   for (const char* name :
-       {"", ".", "..", ".patchIndex", "../evil", "/abs", "a/b", "a\\b", "..\\x"}) {
+       {"UI_!_GameBoard", "language", "Data", "a.b", "..x", "part", "a.parts", "x.patchIndex"})
+    EXPECT_TRUE(IsSafePatchName(name)) << name;
+  // The index, its temporary, and any name that is the temporary of another file.
+  for (const char* name :
+       {"", ".", "..", ".patchIndex", ".patchIndex.part", ".patchIndexOld", "UI_!_GameBoard.part",
+        ".part", "../evil", "/abs", "a/b", "a\\b", "..\\x"}) {
     EXPECT_FALSE(IsSafePatchName(name)) << name;
   }
   EXPECT_EQ(FlattenResourcePath("UI/Parts/CloseButton"), "UI_!_Parts_!_CloseButton");

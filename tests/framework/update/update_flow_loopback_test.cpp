@@ -35,8 +35,12 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
   UpdateFlowLoopbackTest()
       : server_([this](const LoopbackHttpServer::Request& request) { return Answer(request); }),
         http_(std::make_unique<CurlHttpBackend>(), [] { return 0.0; }),
-        manager_(
-            UpdateManager::Services{[this]() -> HttpManager& { return http_; }, dir_, {}, {}}) {}
+        manager_(UpdateManager::Services{[this]() -> HttpManager& { return http_; },
+                                         dir_,
+                                         {},
+                                         {},
+                                         {},
+                                         {.maxReceivedBytes = 1 << 20, .lowSpeedSeconds = 1}}) {}
 
   // Set before the flow starts; read on the server's thread.
   std::string patches_;
@@ -50,6 +54,10 @@ class UpdateFlowLoopbackTest : public ::testing::Test {
                        R"(","Patches":)" + patches_ + "}}"};
     }
     if (request.target == "/p/UI_!_GameBoard?v=2") return {200, board_};
+    if (request.target == "/p/Endless?v=1")
+      return {200, "", "application/octet-stream", LoopbackHttpServer::Response::Delivery::Endless};
+    if (request.target == "/p/Stalled?v=1")
+      return {200, "", "application/octet-stream", LoopbackHttpServer::Response::Delivery::Hang};
     return {404, "no such patch"};
   }
 
@@ -93,7 +101,7 @@ TEST_F(UpdateFlowLoopbackTest, DownloadsThePatchesThenVerifiesThem) {
   EXPECT_EQ(test::ParseForm(received[2].body).at("P"), R"({"version":101,"patchVersion":5})");
 }
 
-TEST_F(UpdateFlowLoopbackTest, MissingOrAlteredPatchFailsAndIsNotWritten) {
+TEST_F(UpdateFlowLoopbackTest, MissingAlteredOversizedOrStalledPatchFailsAndIsNotWritten) {
   struct Case {
     std::string patches;
     std::string failure;
@@ -104,6 +112,11 @@ TEST_F(UpdateFlowLoopbackTest, MissingOrAlteredPatchFailsAndIsNotWritten) {
       {R"({"UI_!_GameBoard":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("the genuine board") +
            R"("}})",
        "fail:MD5 mismatch: UI_!_GameBoard"},
+      {R"({"Endless":{"Version":1,"Size":1,"MD5":"0123456789abcdef0123456789abcdef"}})",
+       "fail:response larger than the cap of 1048576 bytes"},
+      // No time-out guards a patch download: the low-speed limit ends it.
+      {R"({"Stalled":{"Version":1,"Size":1,"MD5":"0123456789abcdef0123456789abcdef"}})",
+       "fail:Operation too slow. Less than 1 bytes/sec transferred the last 1 seconds"},
   };
   for (const Case& c : cases) {
     patches_ = c.patches;
@@ -111,7 +124,7 @@ TEST_F(UpdateFlowLoopbackTest, MissingOrAlteredPatchFailsAndIsNotWritten) {
     journal_.calls.clear();
     Run();
     EXPECT_EQ(journal_.calls.back(), c.failure);
-    EXPECT_FALSE(fs::exists(dir_ / "Gone"));
+    for (const char* name : {"Gone", "Endless", "Stalled"}) EXPECT_FALSE(fs::exists(dir_ / name));
     EXPECT_FALSE(fs::exists(dir_ / "UI_!_GameBoard"));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "framework/storage/des_util.h"
 #include "framework/storage/file_bytes.h"
 #include "framework/storage/md5_util.h"
+#include "runtime/core/log.h"
 #include "tests/framework/update/recording_listener.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/http/fake_http_backend.h"
@@ -153,6 +155,8 @@ TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
             md5New + R"("},
       "Gone":{"Version":2,"Size":9,"MD5":""},
       "../evil":{"Version":1,"Size":1,"MD5":"00"},
+      ".patchIndex.part":{"Version":1,"Size":1,"MD5":"00"},
+      "Newer.part":{"Version":1,"Size":1,"MD5":"00"},
       "UI_!_GameBoard":{"Version":1,"Size":0.5,"MD5":")" +
             md5Board + R"("}}})"));
   Check();
@@ -180,6 +184,57 @@ TEST_F(UpdateManagerTest, PatchUpdateDownloadsOnlyNewAndNewerAndVerifiesEach) {
   EXPECT_EQ((*stored)["Version"]->AsInt(), 101);
   EXPECT_EQ((*stored)["Patches"]["UI_!_GameBoard"]["MD5"]->AsString(), md5Board);
   EXPECT_EQ((*stored)["Patches"]["Gone"]["MD5"]->AsString(), "");
+}
+
+// The service answers every check alike. A round that changes something is verified by a
+// check at once; one that changes nothing ends the checks.
+TEST_F(UpdateManagerTest, OnlyARoundThatChangedSomethingIsCheckedAgain) {
+  const std::string same = R"("Same":{"Version":2,"Size":1,"MD5":")" + MD5Util::GetMD5("same") +
+                           R"("},"Dropped":{"Version":1,"Size":0,"MD5":""})";
+  const struct {
+    const char* name;
+    std::string offered;  // "P" of every check's answer
+    size_t checks;
+  } cases[] = {
+      {"what the client has", R"({"Type":2,"PatchVersion":4,"Patches":{)" + same + "}}", 1},
+      {"a newer patch version", R"({"Type":2,"PatchVersion":5,"Patches":{)" + same + "}}", 2},
+      {"a new file",
+       R"({"Type":2,"PatchVersion":4,"URL":"http://cdn.test/{0}","Patches":{)" + same +
+           R"(,"New":{"Version":1,"Size":1,"MD5":")" + MD5Util::GetMD5("new") + R"("}}})",
+       2},
+  };
+  files["http://cdn.test/New"] = "new";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLocalIndex(R"({"Version":101,"PatchVersion":4,"URL":"","Patches":{)" + same + "}}");
+    fs::remove(Download("New"));
+    WriteFile(Download("Same"), "same");
+    // Dated back, so that a rewrite with the same content still shows.
+    const auto stored = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(Download(".patchIndex"), stored);
+    auto log = std::make_shared<rt::CaptureSink>();
+    const auto previousSink = rt::Log::SetSink(log);
+    listener.calls.clear();
+    checks.clear();
+    checkReplies.assign(10, Reply(c.offered));
+    manager_->Init(101, true);
+    Check();
+    // As the root menu does: every patch list found is fetched at once.
+    for (int round = 0; round < 10 && listener.calls.back().starts_with("patch:"); ++round) {
+      manager_->GotoPatchUpdate();
+      Frames();
+    }
+    rt::Log::SetSink(previousSink);
+    EXPECT_EQ(checks.size(), c.checks);
+    EXPECT_EQ(listener.calls.back(), "finish");
+    int stops = 0;
+    for (const auto& line : log->Lines())
+      stops += line.text.find("no further update check") != std::string::npos;
+    EXPECT_EQ(stops, 1);
+    if (c.checks == 1) {
+      EXPECT_EQ(fs::last_write_time(Download(".patchIndex")), stored) << "rewritten";
+    }
+  }
 }
 
 TEST_F(UpdateManagerTest, DownloadWithWrongMd5FailsThatPatchAndWritesNothing) {

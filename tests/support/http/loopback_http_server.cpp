@@ -76,6 +76,7 @@ struct LoopbackHttpServer::Impl {
             held.push_back(stream);
             return;
           }
+          if (answer.delivery == Response::Delivery::Endless) return SendEndless(stream, answer);
           auto response = std::make_shared<http::response<http::string_body>>(
               static_cast<http::status>(answer.status), request->version());
           response->set(http::field::content_type, answer.contentType);
@@ -92,6 +93,27 @@ struct LoopbackHttpServer::Impl {
             }
           });
         });
+  }
+
+  template <class Stream>
+  void SendEndless(std::shared_ptr<Stream> stream, const Response& answer) {
+    auto head = std::make_shared<std::string>("HTTP/1.1 " + std::to_string(answer.status) +
+                                              " OK\r\nContent-Type: " + answer.contentType +
+                                              "\r\nConnection: close\r\n");
+    for (const auto& [name, value] : answer.headers) *head += name + ": " + value + "\r\n";
+    *head += "\r\n";
+    asio::async_write(*stream, asio::buffer(*head),
+                      [this, stream, head](beast::error_code ec, size_t) {
+                        if (!ec) WriteForEver(stream);
+                      });
+  }
+
+  template <class Stream>
+  void WriteForEver(std::shared_ptr<Stream> stream) {
+    static const std::string chunk(64 << 10, 'x');
+    asio::async_write(*stream, asio::buffer(chunk), [this, stream](beast::error_code ec, size_t) {
+      if (!ec) WriteForEver(stream);
+    });
   }
 
   Handler handler;

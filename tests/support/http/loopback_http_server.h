@@ -25,8 +25,9 @@ class LoopbackHttpServer {
   };
   struct Response {
     // Drop closes the connection without an answer; Hang holds it open, unanswered, until the
-    // server is destroyed.
-    enum class Delivery { Send, Drop, Hang };
+    // server is destroyed; Endless sends the status and headers, then a body with no length
+    // that goes on until the client stops reading.
+    enum class Delivery { Send, Drop, Hang, Endless };
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";

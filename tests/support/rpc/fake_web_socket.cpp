@@ -8,6 +8,7 @@ class FakeHandle final : public IWebSocket {
   explicit FakeHandle(std::shared_ptr<FakeWebSocket> socket) : socket_(std::move(socket)) {}
   ~FakeHandle() override { socket_->ClientClose(); }
   void Send(std::string text) override { socket_->ClientSend(std::move(text)); }
+  std::size_t Unsent() const override { return socket_->unsent(); }
   void Close() override { socket_->ClientClose(); }
 
  private:
@@ -49,7 +50,9 @@ std::vector<JObjectPtr> FakeWebSocket::SentRequests() const {
 }
 
 void FakeWebSocket::ClientSend(std::string text) {
-  if (open_) sent_.push_back(std::move(text));
+  if (!open_) return;
+  if (!reading_) unsent_ += text.size();
+  sent_.push_back(std::move(text));
 }
 
 void FakeWebSocket::ClientClose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class FakeWebSocket {
   void Receive(const std::string& text);
   void Receive(const JObjectPtr& frame) { Receive(frame->ToString()); }
   void Drop(const std::string& reason = "dropped");
+  // From now on the peer reads nothing: what the client sends stays unsent.
+  void StopReading() { reading_ = false; }
 
   const std::string& url() const { return url_; }
   // Every text the client sent, oldest first.
@@ -31,6 +34,7 @@ class FakeWebSocket {
   std::vector<JObjectPtr> SentRequests() const;
   bool closedByClient() const { return closedByClient_; }
   bool isOpen() const { return open_; }
+  std::size_t unsent() const { return unsent_; }
 
   // Called through the client's handle.
   void ClientSend(std::string text);
@@ -40,6 +44,8 @@ class FakeWebSocket {
   std::string url_;
   std::shared_ptr<IWebSocketListener> listener_;
   std::vector<std::string> sent_;
+  std::size_t unsent_ = 0;
+  bool reading_ = true;
   bool open_ = false;
   bool closedByClient_ = false;
 };

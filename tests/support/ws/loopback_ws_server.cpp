@@ -113,7 +113,7 @@ class ConnectionImpl final : public Connection,
       self->open_ = true;
       self->ws_.text(true);
       if (self->server_.handlers.onOpen) self->server_.handlers.onOpen(self->id_);
-      self->Read();
+      if (self->server_.options.reads) self->Read();
     });
   }
 

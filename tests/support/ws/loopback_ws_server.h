@@ -32,6 +32,9 @@ class LoopbackWsServer {
     std::uint16_t port = 0;  // 0 picks a free one; a fixed one allows a restart on the same port
     std::optional<Tls> tls;
     std::chrono::milliseconds lifetime{30000};
+    // False: once open, a connection reads nothing (its peer's frames pile up unsent) and so
+    // reports no close.
+    bool reads = true;
   };
 
   // Starts listening at once; throws when the port cannot be bound.

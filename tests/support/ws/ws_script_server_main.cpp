@@ -1,7 +1,7 @@
 // A scripted game-server stand-in on 127.0.0.1 for trying the client by hand and for
 // scripted runs: it answers by the rules of a script file, prints "port N" once it listens,
-// then one line per received frame ("<ms since start> <connection> <frame>"), and exits when
-// the script's lifetime (default 60 s) is over.
+// then one line per received frame ("<ms since start> <connection> <frame>", credentials in the
+// frame's parameters masked), and exits when the script's lifetime (default 60 s) is over.
 //
 //   ws_script_server SCRIPT.json [--port N] [--cert CERT.pem --key KEY.pem]
 
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "framework/json/jtoken.h"
+#include "framework/json/log_mask.h"
 #include "tests/support/ws/scripted_ws_server.h"
 
 namespace {
@@ -24,6 +25,14 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string Printable(const xq::test::ScriptedWsServer::Record& record) {
+  if (!record.frame) return record.text;
+  const xq::JObjectPtr shown = record.frame->Copy()->GetObject();
+  const xq::JTokenPtr params = shown["P"];
+  if (params->IsValid()) shown->Add("P", xq::MaskedForLog(shown["A"]->OptString(""), params));
+  return shown->ToString();
 }
 
 int Usage() {
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
     xq::test::ScriptedWsServer server(script, options);
     server.SetObserver([](const xq::test::ScriptedWsServer::Record& record) {
       std::printf("%lld %d %s\n", static_cast<long long>(record.atMs), record.connection,
-                  record.text.c_str());
+                  Printable(record).c_str());
       std::fflush(stdout);
     });
     std::printf("port %u\n", static_cast<unsigned>(server.port()));
