@@ -1,6 +1,7 @@
-"""The faces of docs/style.md, found the way the client finds them: through the font aliases
-of a language folder (assets/<lang>/Fonts/<role>.font.json), so that pictures and screens use
-the same files. An entry "file#N" is face N of a font collection."""
+"""The faces of docs/style.md, found the way the client finds them: through the font alias
+of a language folder (assets/<lang>/Fonts/<role>.font.json), else the shared one
+(assets/Fonts/<role>.font.json), so that pictures and screens use the same files. An entry
+"file#N" is face N of a font collection."""
 import json
 import os
 
@@ -12,7 +13,10 @@ ASSETS = os.path.join(ROOT, "assets")
 
 def chain(role, lang="zh"):
     """The (file, index) list of the alias `role` ("UI", "UIBold", "Brush") in `lang`."""
-    with open(os.path.join(ASSETS, lang, "Fonts", role + ".font.json"), encoding="utf-8") as f:
+    alias = os.path.join(ASSETS, lang, "Fonts", role + ".font.json")
+    if not os.path.exists(alias):
+        alias = os.path.join(ASSETS, "Fonts", role + ".font.json")
+    with open(alias, encoding="utf-8") as f:
         files = json.load(f)["files"]
     out = []
     for entry in files:
