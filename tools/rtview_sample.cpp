@@ -10,6 +10,8 @@
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/world.h"
+#include "runtime/ui/canvas_group.h"
+#include "runtime/ui/text.h"
 
 namespace rtview {
 namespace {
@@ -69,6 +71,14 @@ bool ReadSample(const std::string& file, const std::string& language, Sample* sa
       if (!own->IsValid()) own = args["en"];
       if (own->IsValid()) sample->args = ToArgs(own->AsArray());
     }
+    if (const xq::JTokenPtr texts = root["texts"]; texts->IsValid()) {
+      for (const auto& [path, byLanguage] : *texts->AsObject()) {
+        xq::JTokenPtr own = byLanguage[language];
+        if (!own->IsValid()) own = byLanguage["en"];
+        if (own->IsValid()) sample->texts.emplace_back(path, own->AsString());
+      }
+    }
+    sample->opaque = root["opaque"]->OptBool(false);
   } catch (const std::exception& e) {
     *error = file + ": " + e.what();
     return false;
@@ -86,6 +96,21 @@ bool OpenSample(rt::World& world, const Sample& sample, const std::string& templ
     if (!instance) {
       *error = "cannot open the template " + paths[i];
       return false;
+    }
+    if (i + 1 == paths.size()) {
+      for (const auto& [path, text] : sample.texts) {
+        rt::RectTransform* target = instance->transform().Find(path);
+        rt::Text* label = target ? target->gameObject()->GetComponent<rt::Text>() : nullptr;
+        if (!label) {
+          *error = paths[i] + " has no text at " + path;
+          return false;
+        }
+        label->set_text(text);
+      }
+      if (sample.opaque) {
+        for (rt::CanvasGroup* group : instance->GetComponentsInChildren<rt::CanvasGroup>(true))
+          group->alpha = 1;
+      }
     }
     xq::ZUI::UIItem item(tpl, instance);
     try {

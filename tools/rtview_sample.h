@@ -3,13 +3,18 @@
 //
 //   {"scene": "Scenes/Menu",              the scene under it (optional)
 //    "under": ["UI/AlphaBGBlock"],        templates opened before it in the same group (optional)
-//    "args": {"zh": [null, "…", true], "en": […], …}}   its open arguments per language
+//    "args": {"zh": [null, "…", true], "en": […], …},  its open arguments per language
+//    "texts": {"Content": {"zh": "…", "en": "…"}},    texts set by path below it, per language
+//    "opaque": true}                       every canvas group of it at full opacity (optional)
 //
+// The last two show screens that code fills and fades in, such as the toast tip.
 // Arguments are JSON values: strings, booleans, numbers (whole ones as int) and null (none).
-// A language without arguments of its own takes those of "en"; a screen opened without
+// A language without arguments or a text of its own takes those of "en"; a screen opened without
 // arguments still hears its show hook.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/args.h"
 
@@ -25,6 +30,8 @@ struct Sample {
   std::string scene;
   std::vector<std::string> under;
   rt::Args args;
+  std::vector<std::pair<std::string, std::string>> texts;  // (path, text)
+  bool opaque = false;
 };
 
 // The sample in `file` for `language`; false, with the reason, when it cannot be read.

@@ -54,12 +54,21 @@ def buttons(atlas):
     shapes.fill(row, shapes.rounded_mask(BUTTON, BUTTON, 28), rgb("paper_edge"))
     shapes.fill(row, shapes.rounded_mask(BUTTON, BUTTON, 28, 2), rgb("paper_light"))
     atlas.add("option", row, border)
-    outline = Image.new("RGBA", (BUTTON, BUTTON), (0, 0, 0, 0))
-    shapes.fill(outline, ImageChops.subtract(shapes.rounded_mask(BUTTON, BUTTON, 28),
-                                             shapes.rounded_mask(BUTTON, BUTTON, 28, 5)),
-                rgb("accent"))
-    shapes.fill(outline, shapes.rounded_mask(BUTTON, BUTTON, 28, 5), rgba("accent", 28))
-    atlas.add("option_selected", outline, border)
+    # The chosen row: an accent outline over a faint accent wash, with the check mark in the
+    # right border so that 9-slicing keeps it round (rows are as high as this sprite).
+    w, h = 256, 120
+    chosen = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    shapes.fill(chosen, ImageChops.subtract(shapes.rounded_mask(w, h, 28),
+                                            shapes.rounded_mask(w, h, 28, 5)), rgb("accent"))
+    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 30))
+    chosen.alpha_composite(check_mark(56), (w - 56 - 36, (h - 56) // 2))
+    atlas.add("option_selected", chosen, [48, 56, 128, 56])
+
+
+def check_mark(d):
+    mark = shapes.disc(d, rgb("accent"), rim=rgb("paper_light"), rim_width=3)
+    mark.alpha_composite(icons.check(d, rgb("paper_light")))
+    return mark
 
 
 def controls(atlas):
@@ -71,9 +80,7 @@ def controls(atlas):
                                        4, 90, (8, 11)))
     halo.alpha_composite(close, (8, 8))
     atlas.add("close", halo)
-    mark = shapes.disc(64, rgb("accent"), rim=rgb("paper_light"), rim_width=4)
-    mark.alpha_composite(icons.check(64, rgb("paper_light")).resize((64, 64)))
-    atlas.add("check", mark)
+    atlas.add("check", check_mark(64))
     atlas.add("badge", shapes.disc(40, rgb("lacquer"), rim=rgb("paper_light"), rim_width=3))
     wide = Image.new("RGBA", (72, 40), (0, 0, 0, 0))
     shapes.fill(wide, shapes.rounded_mask(72, 40, 20), rgb("paper_light"))

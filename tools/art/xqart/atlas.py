@@ -6,7 +6,7 @@ import os
 
 from PIL import Image
 
-GAP = 2  # transparent pixels between sprites, so filtering never bleeds a neighbour in
+GAP = 4  # transparent pixels between sprites, so filtering never bleeds a neighbour in
 
 
 class Atlas:
