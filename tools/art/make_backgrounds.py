@@ -1,10 +1,9 @@
 #!/usr/bin/python3
 """Draws the wood backgrounds of the menu scene and of the boards' tables (docs/style.md):
 assets/Textures/bg_menu.jpg, light wood lit from the middle, and assets/Textures/bg_table.jpg,
-darker wood. Both are drawn for the 1080 x 1920 reference screen and stored 1024 px high
-(the software renderer samples taller pictures wrongly), to be stretched over the screen:
-the grain runs along the stretch, so it hides it. The vignette is a separate sprite stretched
-over the screen, so it frames every shape of screen.
+darker wood. Both are 2048 x 1024 and stretched over the whole screen: about evenly on a
+landscape screen, and on a portrait one along the grain, which hides the stretch. The
+vignette is a separate sprite stretched over the screen, so it frames every shape of screen.
     tools/art/make_backgrounds.py [--out FOLDER]
 """
 import argparse
@@ -19,8 +18,7 @@ from xqart import texture  # noqa: E402
 from xqart.fonts import ASSETS  # noqa: E402
 from xqart.palette import mix, rgb  # noqa: E402
 
-SIZE = (1080, 1920)
-STORED = (1080, 1024)
+SIZE = (2048, 1024)
 
 
 def lit(img, color, strength):
@@ -39,12 +37,12 @@ def main():
                         rgb("wood_light"), seed=11, grain_along="y")
     menu = lit(menu, rgb("paper"), 0.28)
     menu = texture.vignette(menu, rgb("wood_deep"), 0.35, inner=0.7)
-    menu.resize(STORED, Image.LANCZOS).save(os.path.join(out, "bg_menu.jpg"), quality=88, optimize=True)
+    menu.save(os.path.join(out, "bg_menu.jpg"), quality=88, optimize=True)
     table = texture.wood(*SIZE, rgb("wood_deep"), rgb("wood_dark"), rgb("wood"), seed=23,
                          rings=12.0, grain_along="y")
     table = lit(table, rgb("wood_light"), 0.15)
     table = texture.vignette(table, rgb("wood_deep"), 0.4, inner=0.7)
-    table.resize(STORED, Image.LANCZOS).save(os.path.join(out, "bg_table.jpg"), quality=88, optimize=True)
+    table.save(os.path.join(out, "bg_table.jpg"), quality=88, optimize=True)
 
 
 if __name__ == "__main__":
