@@ -10,6 +10,7 @@ packages=(
   libboost-dev libssl-dev libcurl4-openssl-dev nettle-dev zlib1g-dev
   libstb-dev libqrencode-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk fonts-lxgw-wenkai python3-pil
   rapidjson-dev nlohmann-json3-dev
   "$@"
 )

@@ -1,11 +1,13 @@
 // rtview: opens a template or a scene in a desktop window, as a screen author sees it.
 //
 //   rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]
-//          [--frames N] [--screenshot out.png]
+//          [--frames N] [--screenshot out.png] [--sample sample.json]
 //
 // A template is shown under a root canvas that scales a 1080x1920 design to fit the window.
 // The client's localization starts as at start-up, with --lang as the device's language, so
 // screens show the texts of their keys.
+// --sample opens the template as the screen stack would, over the scene and templates the
+// file names and with its open arguments (see rtview_sample.h).
 // Without --frames the window stays until it is closed; with it, the viewer runs N frames,
 // writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display.
 // Exit status: 0 shown, 1 the content or the window could not be opened, 2 bad usage.
@@ -26,11 +28,12 @@
 #include "runtime/sdl/desktop.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/canvas_scaler.h"
+#include "tools/rtview_sample.h"
 
 namespace {
 
 struct Options {
-  std::string assets, templatePath, scene, lang = "zh", screenshot;
+  std::string assets, templatePath, scene, lang = "zh", screenshot, sample;
   int width = 540, height = 960;
   std::optional<int> frames;
 };
@@ -39,7 +42,7 @@ int Usage(const char* problem) {
   std::fprintf(
       stderr,
       "rtview: %s\nusage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] "
-      "[--lang zh] [--frames N] [--screenshot out.png]\n",
+      "[--lang zh] [--frames N] [--screenshot out.png] [--sample sample.json]\n",
       problem);
   return 2;
 }
@@ -70,6 +73,8 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
       o.lang = value;
     } else if (flag == "--screenshot") {
       o.screenshot = value;
+    } else if (flag == "--sample") {
+      o.sample = value;
     } else if (flag == "--size") {
       if (!ParseSize(value, o.width, o.height)) {
         *problem = "--size takes WIDTHxHEIGHT";
@@ -157,17 +162,22 @@ int main(int argc, char** argv) {
     }
     world.LoadScene(o.scene);
   } else {
-    const auto tpl = world.resources().Load<rt::Template>(o.templatePath);
-    if (!tpl) {
-      std::fprintf(stderr, "rtview: cannot open the template %s\n", o.templatePath.c_str());
+    rtview::Sample sample;
+    if (!o.sample.empty() && !rtview::ReadSample(o.sample, o.lang, &sample, &error)) {
+      std::fprintf(stderr, "rtview: %s\n", error.c_str());
       return 1;
     }
+    if (!sample.scene.empty()) world.LoadScene(sample.scene);
     rt::GameObject* canvas = rt::GameObject::Create("Canvas");
-    canvas->AddComponent<rt::Canvas>();
+    canvas->AddComponent<rt::Canvas>()->set_sortOrder(5);  // over the scene's screens
+    if (!sample.scene.empty()) world.DontDestroyOnLoad(canvas);  // the scene load comes later
     auto* scaler = canvas->AddComponent<rt::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     scaler->screenMatchMode = rt::CanvasScaler::MatchMode::Expand;
-    if (!rt::Instantiate(*tpl, &canvas->transform())) return 1;
+    if (!rtview::OpenSample(world, sample, o.templatePath, &canvas->transform(), &error)) {
+      std::fprintf(stderr, "rtview: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   desktop->Run(o.frames.value_or(-1));

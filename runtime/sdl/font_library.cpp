@@ -1,6 +1,7 @@
 #include "runtime/sdl/font_library.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/core/log.h"
 #include "runtime/ui/text_measurer.h"
@@ -10,6 +11,16 @@ namespace {
 
 constexpr int kProbeSize = 16;
 constexpr char32_t kCjkProbe = 0x4E2D;  // 中
+
+// "file#N" names face N of a font collection (a .ttc holds one face per region or weight).
+std::pair<std::string, long> SplitFaceIndex(const std::string& entry) {
+  const size_t hash = entry.rfind('#');
+  if (hash == std::string::npos || hash + 1 == entry.size() ||
+      entry.find_first_not_of("0123456789", hash + 1) != std::string::npos) {
+    return {entry, 0};
+  }
+  return {entry.substr(0, hash), std::stol(entry.substr(hash + 1))};
+}
 
 }  // namespace
 
@@ -28,10 +39,13 @@ FontLibrary::FaceId FontLibrary::FaceFor(const std::string& file) {
   if (const auto known = faceByFile_.find(file); known != faceByFile_.end()) return known->second;
   FaceId id = -1;
   if (ttfReady_) {
-    FontPtr probe(TTF_OpenFontIndex(file.c_str(), kProbeSize, 0));
+    auto [path, index] = SplitFaceIndex(file);
+    FontPtr probe(TTF_OpenFontIndex(path.c_str(), kProbeSize, index));
     if (probe) {
       auto face = std::make_unique<Face>();
       face->file = file;
+      face->path = std::move(path);
+      face->index = index;
       face->cjk = TTF_GlyphIsProvided32(probe.get(), kCjkProbe) != 0;
       face->probe = std::move(probe);
       id = static_cast<FaceId>(faces_.size());
@@ -79,7 +93,7 @@ TTF_Font* FontLibrary::Sized(FaceId face, int pixelSize) {
   Face& f = *faces_[static_cast<size_t>(face)];
   pixelSize = std::max(pixelSize, 1);
   auto& slot = f.sizes[pixelSize];
-  if (!slot) slot.reset(TTF_OpenFontIndex(f.file.c_str(), pixelSize, 0));
+  if (!slot) slot.reset(TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index));
   return slot.get();
 }
 

@@ -10,6 +10,8 @@
 // letter but draws some of them with the wrong tone mark, so Latin text must prefer the Latin
 // face even where both have the glyph.
 //
+// A chain entry "file#N" is face N of a font collection; a plain file is its first face.
+//
 // A file that cannot be opened logs one warning and is left out of every chain; with no usable
 // file at all, chains are empty and callers fall back to fixed metrics and draw no text.
 
@@ -62,7 +64,9 @@ class FontLibrary {
 
  private:
   struct Face {
-    std::string file;
+    std::string file;  // as named in the chain
+    std::string path;  // the file without its face index
+    long index = 0;
     bool cjk = false;
     FontPtr probe;  // for coverage queries, which do not depend on the size
     std::map<int, FontPtr> sizes;

@@ -8,6 +8,7 @@
 #include "runtime/assets/texture.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
+#include "runtime/sdl/triangle_split.h"
 #include "runtime/sdl/ttf_text_measurer.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/raw_image.h"
@@ -70,14 +71,18 @@ void FrameRenderer::DrawMesh(const DrawCommand& command, SDL_Color color, const 
     const Vec2 p = ll + across * fx + up * fy;
     vertices_.push_back({{p.x, float(screenHeight_) - p.y}, color, {v.uv.x, v.uv.y}});
   }
+  indices_ = mesh.indices;
+  int textureWidth = 0, textureHeight = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+  const bool cut = SplitLargeTriangles(vertices_, indices_, std::max(textureWidth, textureHeight));
   // SDL's software renderer draws two triangles that make a screen-aligned rectangle as a
-  // plain copy, which loses a quarter turn of the picture in them; one triangle at a time it
-  // cannot pair them.
+  // plain copy, which loses a quarter turn of the picture in them (and takes the wrong part of
+  // the picture for neighbours of a cut mesh); one triangle at a time it cannot pair them.
   const bool quarterTurn = std::abs(across.x) < 1e-3f * std::abs(across.y);
-  const int step = quarterTurn ? 3 : int(mesh.indices.size());
-  for (size_t i = 0; i < mesh.indices.size(); i += size_t(step)) {
+  const int step = quarterTurn || cut ? 3 : int(indices_.size());
+  for (size_t i = 0; i < indices_.size(); i += size_t(step)) {
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()),
-                       mesh.indices.data() + i, step);
+                       indices_.data() + i, step);
   }
 }
 

@@ -46,6 +46,7 @@ class FrameRenderer {
   TextureCache textures_;
   int screenHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;  // reused from command to command
+  std::vector<int> indices_;
 };
 
 }  // namespace rt::sdl

@@ -1,130 +1,127 @@
-#!/usr/bin/env python3
-"""Draws the placeholder art of the shared screens (dialog panels, buttons, the tip, the busy
-ring) into one sprite atlas: assets/Atlas/Common.png with Common.atlas.json beside it.
-Shapes only, drawn from distance fields; run again to remake them:
-    tools/art/make_common_atlas.py
+#!/usr/bin/python3
+"""Draws the shared screens' sprites (panels, buttons in every state, the close control, check
+mark, selection outline, badges, divider, veil, tip plate, busy ring and icons) into
+assets/Atlas/Common.png with its index Common.atlas.json, in the style of docs/style.md.
+    tools/art/make_common_atlas.py [--out FOLDER]
 """
-import json
-import math
+import argparse
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "assets", "Atlas")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-# The palette of the client's screens.
-CREAM = (255, 247, 232)
-CREAM_EDGE = (233, 205, 160)
-RED = (214, 72, 52)
-RED_DARK = (160, 46, 32)
-SLATE = (92, 120, 140)
-SLATE_DARK = (62, 84, 100)
-BROWN = (122, 78, 40)
-WHITE = (255, 255, 255)
+from PIL import Image, ImageChops  # noqa: E402
+
+from xqart import icons, shapes, texture  # noqa: E402
+from xqart.atlas import Atlas  # noqa: E402
+from xqart.fonts import ASSETS  # noqa: E402
+from xqart.palette import mix, rgb, rgba  # noqa: E402
+
+PANEL_MARGIN = 32  # room for the soft shadow around a panel
+BUTTON = 112       # button sprites are square; 9-slicing stretches them
 
 
-def rounded_box(px, py, w, h, r):
-    """Signed distance from a pixel centre to a rounded box filling (0,0)-(w,h)."""
-    qx = abs(px - w / 2) - (w / 2 - r)
-    qy = abs(py - h / 2) - (h / 2 - r)
-    outside = math.hypot(max(qx, 0), max(qy, 0))
-    return outside + min(max(qx, qy), 0) - r
+def panels(atlas):
+    face = rgb("paper")
+    atlas.add("panel", shapes.framed_plate(176, 176, 36, PANEL_MARGIN, face, rgb("wood_dark"),
+                                           line=rgba("paper_edge"), line_inset=12),
+              PANEL_MARGIN + 56)
+    # A recessed well for lists and long texts inside a panel.
+    well = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    shapes.fill(well, shapes.rounded_mask(96, 96, 20), rgb("paper_edge"))
+    shapes.fill(well, shapes.rounded_mask(96, 96, 20, 2), mix(rgb("paper"), rgb("paper_edge"), 0.35))
+    atlas.add("panel_well", well, 32)
+    tip = shapes.framed_plate(96, 96, 28, 16, rgb("tip"), rgb("gold"), shade=0.0, shadow_alpha=90)
+    atlas.add("tip_bg", tip, 16 + 36)
 
 
-def coverage(d):
-    return min(max(0.5 - d, 0.0), 1.0)
+def buttons(atlas):
+    jade = dict(face=rgb("accent"), lip=rgb("accent_dark"), highlight=rgb("paper_light"))
+    paper = dict(face=rgb("paper_light"), lip=rgb("wood"), highlight=(255, 255, 255))
+    border = 48
+    for base, style in (("btn_primary", jade), ("btn_secondary", paper)):
+        atlas.add(base, shapes.button(BUTTON, BUTTON, 30, **style), border)
+        atlas.add(base + "_pressed", shapes.button(BUTTON, BUTTON, 30, state="pressed", **style),
+                  border)
+        atlas.add(base + "_focused",
+                  shapes.button(BUTTON + 12, BUTTON + 12, 30, ring=rgb("gold"), **style),
+                  border + 6)
+    atlas.add("btn_disabled", shapes.button(BUTTON, BUTTON, 30, rgb("disabled"),
+                                            rgb("disabled"), rgb("disabled"), state="disabled"),
+              border)
+    # The option rows of a choice list: a quiet plate, and the outline laid over the chosen one.
+    row = Image.new("RGBA", (BUTTON, BUTTON), (0, 0, 0, 0))
+    shapes.fill(row, shapes.rounded_mask(BUTTON, BUTTON, 28), rgb("paper_edge"))
+    shapes.fill(row, shapes.rounded_mask(BUTTON, BUTTON, 28, 2), rgb("paper_light"))
+    atlas.add("option", row, border)
+    # The chosen row: an accent outline over a faint accent wash, with the check mark in the
+    # right border so that 9-slicing keeps it round (rows are as high as this sprite).
+    w, h = 256, 120
+    chosen = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    shapes.fill(chosen, ImageChops.subtract(shapes.rounded_mask(w, h, 28),
+                                            shapes.rounded_mask(w, h, 28, 5)), rgb("accent"))
+    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 30))
+    chosen.alpha_composite(check_mark(56), (w - 56 - 36, (h - 56) // 2))
+    atlas.add("option_selected", chosen, [48, 56, 128, 56])
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+def check_mark(d):
+    mark = shapes.disc(d, rgb("accent"), rim=rgb("paper_light"), rim_width=3)
+    mark.alpha_composite(icons.check(d, rgb("paper_light")))
+    return mark
 
-    def blend(self, x, y, rgb, a):
-        if a <= 0:
-            return
-        r0, g0, b0, a0 = self.px[y][x]
-        a0 /= 255.0
-        out = a + a0 * (1 - a)
-        mix = [(c * a + c0 * a0 * (1 - a)) / out for c, c0 in zip(rgb, (r0, g0, b0))]
-        self.px[y][x] = tuple(int(round(c)) for c in mix) + (int(round(out * 255)),)
 
-    def shape(self, ox, oy, w, h, dist, color):
-        """Fills where dist(x, y) < 0 inside the box at (ox, oy); color may vary by y."""
-        for y in range(h):
-            for x in range(w):
-                a = coverage(dist(x + 0.5, y + 0.5))
-                rgb = color(x, y) if callable(color) else color
-                self.blend(ox + x, oy + y, rgb[:3], a * (rgb[3] / 255.0 if len(rgb) > 3 else 1))
+def controls(atlas):
+    # The close control: a paper disc in a wood rim with an ink cross.
+    close = shapes.disc(88, rgb("paper_light"), rim=rgb("wood_dark"), rim_width=4)
+    close.alpha_composite(icons.close(88, rgb("ink_soft")))
+    halo = Image.new("RGBA", (104, 104), (0, 0, 0, 0))
+    halo.alpha_composite(shapes.shadow((104, 104), shapes.ellipse_mask(88, 88, (0, 0, 88, 88)),
+                                       4, 90, (8, 11)))
+    halo.alpha_composite(close, (8, 8))
+    atlas.add("close", halo)
+    atlas.add("check", check_mark(64))
+    atlas.add("badge", shapes.disc(40, rgb("lacquer"), rim=rgb("paper_light"), rim_width=3))
+    wide = Image.new("RGBA", (72, 40), (0, 0, 0, 0))
+    shapes.fill(wide, shapes.rounded_mask(72, 40, 20), rgb("paper_light"))
+    shapes.fill(wide, shapes.rounded_mask(72, 40, 20, 3), rgb("lacquer"))
+    atlas.add("badge_wide", wide, [20, 20, 20, 20])
+    atlas.add("divider", shapes.divider(480, 16, rgb("wood")))
+    atlas.add("spinner", icons.spinner(128, rgb("paper_light")))
+    round_button = shapes.disc(112, rgb("paper_light"), rim=rgb("wood_dark"), rim_width=4)
+    atlas.add("btn_round", round_button)
 
-    def png(self, path):
-        raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in self.px)
 
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+def symbols(atlas):
+    ink = rgb("ink_soft")
+    for name, draw in (("icon_back", icons.back), ("icon_settings", icons.settings),
+                       ("icon_sound", icons.sound), ("icon_music", icons.music),
+                       ("icon_language", icons.language)):
+        atlas.add(name, draw(80, ink))
+    atlas.add("icon_sound_off", icons.sound(80, ink, muted=True))
+    atlas.add("icon_music_off", icons.music(80, ink, muted=True))
 
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
-                    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+def veils(atlas):
+    atlas.add("white", Image.new("RGBA", (8, 8), (255, 255, 255, 255)), 3)
+    # Tinted by the image colour: clear in the middle, dark toward the corners.
+    mask = texture.vignette_mask(128, 128, inner=0.5, power=1.8)
+    vig = Image.new("RGBA", (128, 128), (255, 255, 255, 0))
+    vig.putalpha(mask)
+    atlas.add("vignette", vig)
 
 
 def main():
-    atlas = Canvas(512, 256)
-    sprites = {}
-
-    def place(name, x, y, w, h, border=None):
-        entry = {"rect": [x, y, w, h], "pivot": [0.5, 0.5]}
-        if border:
-            entry["border"] = [border] * 4
-        sprites[name] = entry
-
-    # Dialog panel: cream with a warm edge.
-    atlas.shape(0, 0, 128, 128, lambda x, y: rounded_box(x, y, 128, 128, 40), CREAM_EDGE)
-    atlas.shape(0, 0, 128, 128, lambda x, y: rounded_box(x, y, 128, 128, 40) + 5, CREAM)
-    place("panel", 0, 0, 128, 128, 48)
-
-    # Buttons: a face over a darker lip, for a pressed-in look.
-    for i, (name, face, lip) in enumerate([("btn_primary", RED, RED_DARK),
-                                           ("btn_secondary", SLATE, SLATE_DARK)]):
-        ox = 128 + i * 96
-        atlas.shape(ox, 0, 96, 96, lambda x, y: rounded_box(x, y, 96, 96, 36), lip)
-        atlas.shape(ox, 0, 96, 90, lambda x, y: rounded_box(x, y, 96, 90, 36), face)
-        place(name, ox, 0, 96, 96, 40)
-
-    # The toast tip's dark rounded plate.
-    atlas.shape(320, 0, 64, 64, lambda x, y: rounded_box(x, y, 64, 64, 28), (20, 16, 12, 200))
-    place("tip_bg", 320, 0, 64, 64, 30)
-
-    # Close control: a brown disc with a white cross.
-    def cross(x, y):
-        u, v = x - 36, y - 36
-        arm = min(abs(u - v), abs(u + v)) / math.sqrt(2) - 3.5
-        return max(arm, math.hypot(u, v) - 17)
-
-    atlas.shape(384, 0, 72, 72, lambda x, y: math.hypot(x - 36, y - 36) - 34, BROWN)
-    atlas.shape(384, 0, 72, 72, cross, WHITE)
-    place("close", 384, 0, 72, 72)
-
-    # Solid white, tinted by the image colour (the dimmed backgrounds, the black layer).
-    atlas.shape(456, 0, 8, 8, lambda x, y: -1, WHITE)
-    place("white", 456, 0, 8, 8, 3)
-
-    # Busy ring: a white arc that fades toward its tail.
-    def ring_color(x, y):
-        angle = (math.atan2(y - 48, x - 48) + math.pi) / (2 * math.pi)
-        return WHITE + (int(255 * (0.15 + 0.85 * angle)),)
-
-    atlas.shape(0, 128, 96, 96, lambda x, y: abs(math.hypot(x - 48, y - 48) - 36) - 7, ring_color)
-    place("spinner", 0, 128, 96, 96)
-
-    os.makedirs(OUT, exist_ok=True)
-    atlas.png(os.path.join(OUT, "Common.png"))
-    with open(os.path.join(OUT, "Common.atlas.json"), "w") as f:
-        json.dump({"image": "Common.png", "sprites": sprites}, f, indent=2, sort_keys=True)
-        f.write("\n")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(ASSETS, "Atlas"))
+    out = parser.parse_args().out
+    atlas = Atlas(1024)
+    panels(atlas)
+    buttons(atlas)
+    controls(atlas)
+    symbols(atlas)
+    veils(atlas)
+    atlas.write(out, "Common")
 
 
 if __name__ == "__main__":

@@ -124,11 +124,11 @@ TEST_F(Language, ImageSpriteReassignTakesTheLanguagesSprite) {
   r->autoResize = true;
   go->SetActive(true);
   ASSERT_NE(image->sprite, nullptr);
-  EXPECT_EQ(go->transform().sizeDelta(), (rt::Vec2{72, 72}));
+  EXPECT_EQ(go->transform().sizeDelta(), (rt::Vec2{104, 104}));
   r->spriteName = "Atlas/Common";  // a picture by path: the atlas's whole image
   r->atlasPath.clear();
   r->ReAssign();
-  EXPECT_EQ(go->transform().sizeDelta(), (rt::Vec2{512, 256}));
+  EXPECT_EQ(go->transform().sizeDelta(), (rt::Vec2{1024, 1024}));
 }
 
 TEST_F(Language, TheDialogStoresTheChoiceAndRestartsAtFullBlack) {

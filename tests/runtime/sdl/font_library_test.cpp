@@ -79,5 +79,29 @@ TEST_F(FontLibraryTest, MetricsTakeTheLargestFaceOfTheChain) {
             fonts.Advance(fonts.Pick(chain, U'i'), 40, U'i'));
 }
 
+// The regional faces of one collection draw the same character differently, so the index
+// must reach the face opened at every size, not just the probe.
+TEST_F(FontLibraryTest, AnIndexAfterHashOpensThatFaceOfACollection) {
+  const std::string collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  FontLibrary fonts;
+  struct Case {
+    std::string entry;
+    const char* family;
+  } cases[] = {
+      {collection, "Noto Sans CJK JP"},
+      {collection + "#2", "Noto Sans CJK SC"},
+      {collection + "#3", "Noto Sans CJK TC"},
+  };
+  for (const Case& c : cases) {
+    const FontLibrary::Chain& chain = fonts.ChainOf({c.entry});
+    const FontLibrary::FaceId face = fonts.Pick(chain, U'骨');
+    ASSERT_GE(face, 0) << c.entry;
+    EXPECT_EQ(fonts.FileOf(face), c.entry);
+    TTF_Font* sized = fonts.Sized(face, 31);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_STREQ(TTF_FontFaceFamilyName(sized), c.family) << c.entry;
+  }
+}
+
 }  // namespace
 }  // namespace rt::sdl::test
