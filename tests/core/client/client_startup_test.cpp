@@ -16,12 +16,14 @@
 namespace xq {
 namespace {
 
+// The start-up steps: information lines (a module may also report problems of its own, such as
+// a missing host app).
 std::vector<std::string> LinesFrom(const rt::test::World& world, std::string_view first) {
   std::vector<std::string> lines;
   bool on = false;
   for (const rt::LogLine& line : world.Logs()) {
     on = on || line.text == first;
-    if (on) lines.push_back(line.text);
+    if (on && line.level == rt::LogLevel::Info) lines.push_back(line.text);
   }
   return lines;
 }
