@@ -107,19 +107,30 @@ bool NativeModule::FindHost() {
   return true;
 }
 
-rt::HostValue NativeModule::Call(std::string_view name,
-                                 const std::function<rt::HostArgs()>& makeArgs) {
+int NativeModule::FuncNumber(std::string_view name) {
   const std::optional<int> number = NativeFuncId(name);
   if (!number) throw std::runtime_error("NativeFunc " + std::string(name) + " not found in dict");
+  return *number;
+}
+
+std::string NativeModule::GetFunc(std::string_view name) {
+  const int number = FuncNumber(name);
+  if (!FindHost()) throw std::runtime_error("NativeFunc " + std::string(name) + ": no host app");
+  std::string method = rt::HostText(host_->nativeClass->CallStatic("getFunc", {int32_t{number}}));
+  if (method.empty()) throw std::runtime_error("NativeFunc " + std::string(name) + " not found");
+  return method;
+}
+
+rt::HostValue NativeModule::Call(std::string_view name,
+                                 const std::function<rt::HostArgs()>& makeArgs) {
+  const int number = FuncNumber(name);
   if (!FindHost()) {
     rt::Log::Error("NativeModule: no host app; " + std::string(name) + " not sent");
     return {};
   }
-  const std::string method =
-      rt::HostText(host_->nativeClass->CallStatic("getFunc", {int32_t{*number}}));
-  if (method.empty()) throw std::runtime_error("NativeFunc " + std::string(name) + " not found");
+  const std::string method = GetFunc(name);
   const rt::HostArgs args = makeArgs ? makeArgs() : rt::HostArgs{};
-  if (*number == 0) return host_->nativeClass->CallStatic(method, args);
+  if (number == 0) return host_->nativeClass->CallStatic(method, args);
   return host_->ins->Call(method, args);
 }
 

@@ -37,6 +37,10 @@ class NativeModule : public BaseModule {
   // Null before Init.
   NativeDelegate* nativeDelegateIfStarted() { return nativeDelegate_.get(); }
 
+  // The host's method name of a function: throws "NativeFunc <name> not found in dict" for a
+  // name missing from the table and "NativeFunc <name> not found" when the host maps no method.
+  std::string GetFunc(std::string_view name);
+
   // The login data of the host's "init" answer (none when it had none); handed over once.
   JObjectPtr TakeLoginData();
 
@@ -101,6 +105,7 @@ class NativeModule : public BaseModule {
   // Looks `name` up, finds the host, then builds the arguments and calls; `makeArgs` runs only
   // when the call goes out, so that no callback is kept for a call that is not made.
   rt::HostValue Call(std::string_view name, const std::function<rt::HostArgs()>& makeArgs = {});
+  static int FuncNumber(std::string_view name);
   bool FindHost();
   int32_t Wrap(NativeCallback cb);
   void ApplyInitAnswer(const JObjectPtr& answer);
