@@ -120,6 +120,7 @@ std::string OptionText(const JTokenPtr& token, std::string_view key) {
 
 std::string JsonText(const JToken& value) {
   JsonWriter writer;
+  writer.SetValidate(false);  // a scalar on its own is valid JSON text too
   value.Write(writer);
   return writer.TakeText();
 }
