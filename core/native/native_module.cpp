@@ -134,6 +134,13 @@ rt::HostValue NativeModule::Call(std::string_view name,
   return host_->ins->Call(method, args);
 }
 
+void NativeModule::ShowAdvert(std::string_view name, const std::string& placement,
+                              NativeCallback start, NativeCallback finish) {
+  Call(name, [&] {
+    return rt::HostArgs{placement, Wrap(std::move(start)), Wrap(std::move(finish))};
+  });
+}
+
 int32_t NativeModule::Wrap(NativeCallback cb) {
   return nativeDelegate_ ? nativeDelegate_->WrapCallback(std::move(cb)) : -1;
 }
@@ -217,23 +224,17 @@ bool NativeModule::IsVideoAdsReady(const std::string& placement) {
 
 void NativeModule::ShowVideoAds(const std::string& placement, NativeCallback start,
                                 NativeCallback finish) {
-  Call("showVideoAds", [&] {
-    return rt::HostArgs{placement, Wrap(std::move(start)), Wrap(std::move(finish))};
-  });
+  ShowAdvert("showVideoAds", placement, std::move(start), std::move(finish));
 }
 
 void NativeModule::ShowInterAds(const std::string& placement, NativeCallback start,
                                 NativeCallback finish) {
-  Call("showInterAds", [&] {
-    return rt::HostArgs{placement, Wrap(std::move(start)), Wrap(std::move(finish))};
-  });
+  ShowAdvert("showInterAds", placement, std::move(start), std::move(finish));
 }
 
 void NativeModule::ShowBannerAds(const std::string& placement, NativeCallback start,
                                  NativeCallback finish) {
-  Call("showBannerAds", [&] {
-    return rt::HostArgs{placement, Wrap(std::move(start)), Wrap(std::move(finish))};
-  });
+  ShowAdvert("showBannerAds", placement, std::move(start), std::move(finish));
 }
 
 void NativeModule::HideBannerAds() {

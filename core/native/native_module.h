@@ -108,6 +108,9 @@ class NativeModule : public BaseModule {
   static int FuncNumber(std::string_view name);
   bool FindHost();
   int32_t Wrap(NativeCallback cb);
+  // The advert functions: placement, start callback id, finish callback id.
+  void ShowAdvert(std::string_view name, const std::string& placement, NativeCallback start,
+                  NativeCallback finish);
   void ApplyInitAnswer(const JObjectPtr& answer);
 
   std::unique_ptr<Host> host_;
