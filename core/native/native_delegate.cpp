@@ -1,6 +1,5 @@
 #include "core/native/native_delegate.h"
 
-#include "runtime/anim/routine.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/script.h"
 
