@@ -1,5 +1,6 @@
 #include "server/net/ws_session.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 
 #include "server/net/server_log.h"
@@ -56,7 +57,7 @@ void WsSession::Start() {
   timeouts.idle_timeout = context_.settings.idleTimeout;
   timeouts.keep_alive_pings = false;
   ws_.set_option(timeouts);
-  ws_.read_message_max(context_.settings.maxFrameBytes);
+  ws_.read_message_max(0);  // Read enforces the limit
   ws_.async_accept([self = shared_from_this()](error_code ec) {
     if (ec) return self->Closed();
     self->open_ = true;
@@ -65,18 +66,28 @@ void WsSession::Start() {
   });
 }
 
+// Reads in pieces and counts the message's size itself, so that an oversized frame gets a
+// proper closing handshake (code 1009): the client can finish writing and read the reason.
 void WsSession::Read() {
-  ws_.async_read(buffer_, [self = shared_from_this()](error_code ec, std::size_t) {
-    if (ec) {
-      if (ec == websocket::error::message_too_big)
-        LogError(std::to_string(self->id_) + " frame over the size limit, connection closed");
-      return self->Closed();
-    }
-    const std::string text = beast::buffers_to_string(self->buffer_.data());
-    self->buffer_.consume(self->buffer_.size());
-    if (!self->killed_) self->OnText(text);
-    self->Read();
-  });
+  constexpr size_t kPiece = 16 * 1024;
+  const size_t room = context_.settings.maxFrameBytes + 1 - buffer_.size();
+  ws_.async_read_some(
+      buffer_, std::min(kPiece, room), [self = shared_from_this()](error_code ec, std::size_t) {
+        if (ec) return self->Closed();
+        if (self->buffer_.size() > self->context_.settings.maxFrameBytes) {
+          LogError(std::to_string(self->id_) + " frame over the size limit, connection closed");
+          self->killed_ = true;
+          self->open_ = false;  // nothing more is written, and no second close is started
+          self->buffer_.clear();
+          return self->ws_.async_close(websocket::close_code::too_big,
+                                       [self](error_code) { self->Closed(); });
+        }
+        if (!self->ws_.is_message_done()) return self->Read();
+        const std::string text = beast::buffers_to_string(self->buffer_.data());
+        self->buffer_.consume(self->buffer_.size());
+        if (!self->killed_) self->OnText(text);
+        self->Read();
+      });
 }
 
 void WsSession::OnText(const std::string& text) {

@@ -1,0 +1,139 @@
+// The xqserver program as a child process: start-up line, flags, signals, the folder lock,
+// and a crash in the middle of logins.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tests/server/server_process.h"
+#include "tests/server/temp_folder.h"
+#include "tests/support/ws/ws_test_client.h"
+
+namespace xq::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> OnFreePorts(const TempFolder& folder) {
+  return {"--data", folder.path().string(), "--port", "0", "--http-port", "0"};
+}
+
+TEST(XqserverProgram, PrintsItsAddressesAndEndsCleanlyOnEitherSignal) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    TempFolder folder;
+    ServerProcess server(OnFreePorts(folder));
+    ASSERT_TRUE(server.Started()) << server.Line();
+    EXPECT_NE(server.WsPort(), 0);
+    EXPECT_NE(server.HttpPort(), 0);
+    WsTestClient client(server.WsPort());
+    ASSERT_TRUE(client.Send(R"({"T":"Ping","P":1})"));
+    EXPECT_EQ(client.Receive(), R"({"T":"Pong","P":1})");
+    server.Signal(signal);
+    EXPECT_EQ(server.Wait(), 0);
+  }
+}
+
+TEST(XqserverProgram, BadFlagsPrintTheUsageAndExitWith2) {
+  TempFolder folder;
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus", "1"}, {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--http-port", "-1"},
+      {"--data", ""},   {"stray"}};
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args.front());
+    ServerProcess server(args);
+    EXPECT_FALSE(server.Started());
+    EXPECT_EQ(server.Wait(), 2);
+  }
+}
+
+TEST(XqserverProgram, ASecondServerOnTheSameFolderRefusesToStart) {
+  TempFolder folder;
+  ServerProcess first(OnFreePorts(folder));
+  ASSERT_TRUE(first.Started());
+  ServerProcess second(OnFreePorts(folder));
+  EXPECT_FALSE(second.Started());
+  EXPECT_EQ(second.Wait(), 1);
+  TempFolder elsewhere;
+  ServerProcess third(OnFreePorts(elsewhere));
+  EXPECT_TRUE(third.Started());
+}
+
+std::string IntegrityCheck(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return "cannot open";
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+  std::string result = "no row";
+  if (sqlite3_step(check) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+  return result;
+}
+
+TEST(XqserverProgram, AKillDuringLoginsLosesNoAnsweredLogin) {
+  constexpr int kDevices = 50;
+  TempFolder folder;
+  struct Login {
+    int64_t id = 0;
+    std::string token;
+  };
+  std::vector<Login> answered(kDevices);
+  {
+    ServerProcess server(OnFreePorts(folder));
+    ASSERT_TRUE(server.Started());
+    std::mutex mutex;
+    std::condition_variable changed;
+    int answers = 0;
+    std::vector<std::thread> devices;
+    for (int i = 0; i < kDevices; ++i) {
+      devices.emplace_back([&, i] {
+        try {
+          WsTestClient client(server.WsPort());
+          const JObjectPtr reply = client.Call(
+              "User.Online", JObject::Parse(R"({"udid":"crash-)" + std::to_string(i) + R"("})"));
+          if (!reply || !reply["E"]->IsNone()) return;
+          std::lock_guard lock(mutex);
+          answered[i] = {reply["P"]["id"]->AsLong(), reply["P"]["token"]->AsString()};
+          ++answers;
+          changed.notify_all();
+        } catch (const std::exception&) {
+          // Connecting after the kill fails: that device simply never logged in.
+        }
+      });
+    }
+    {
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, 10s, [&] { return answers >= kDevices / 4; });
+    }
+    server.Signal(SIGKILL);
+    EXPECT_EQ(server.Wait(), -SIGKILL);
+    for (std::thread& device : devices) device.join();
+  }
+  int reconnected = 0;
+  ServerProcess restarted(OnFreePorts(folder));
+  ASSERT_TRUE(restarted.Started()) << restarted.Line();
+  for (const Login& login : answered) {
+    if (login.token.empty()) continue;
+    WsTestClient client(restarted.WsPort());
+    const JObjectPtr params = JObject::New();
+    params->Add("id", login.id);
+    params->Add("token", login.token);
+    const JObjectPtr reply = client.Call("User.Reconnect", params);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply["E"]->IsNone()) << reply->ToString();
+    ++reconnected;
+  }
+  EXPECT_GE(reconnected, kDevices / 4);
+  restarted.Signal(SIGTERM);
+  EXPECT_EQ(restarted.Wait(), 0);
+  EXPECT_EQ(IntegrityCheck(folder.path() / "xqserver.db"), "ok");
+}
+
+}  // namespace
+}  // namespace xq::test
