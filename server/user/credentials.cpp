@@ -1,5 +1,6 @@
 #include "server/user/credentials.h"
 
+#include <nettle/base16.h>
 #include <nettle/memops.h>
 #include <nettle/sha2.h>
 #include <sys/random.h>
@@ -13,13 +14,8 @@ namespace xq::server {
 namespace {
 
 std::string Hex(const uint8_t* bytes, size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0xf];
-  }
+  std::string text(BASE16_ENCODE_LENGTH(size), '\0');
+  base16_encode_update(text.data(), size, bytes);
   return text;
 }
 

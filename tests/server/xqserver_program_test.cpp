@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -90,11 +91,13 @@ TEST(XqserverProgram, AKillDuringLoginsLosesNoAnsweredLogin) {
     std::mutex mutex;
     std::condition_variable changed;
     int answers = 0;
+    std::latch connected(kDevices);  // every login is under way before the first answer
     std::vector<std::thread> devices;
     for (int i = 0; i < kDevices; ++i) {
       devices.emplace_back([&, i] {
         try {
           WsTestClient client(server.WsPort());
+          connected.arrive_and_wait();
           const JObjectPtr reply = client.Call(
               "User.Online", JObject::Parse(R"({"udid":"crash-)" + std::to_string(i) + R"("})"));
           if (!reply || !reply["E"]->IsNone()) return;
@@ -103,7 +106,8 @@ TEST(XqserverProgram, AKillDuringLoginsLosesNoAnsweredLogin) {
           ++answers;
           changed.notify_all();
         } catch (const std::exception&) {
-          // Connecting after the kill fails: that device simply never logged in.
+          ADD_FAILURE() << "device " << i << " could not connect";
+          connected.count_down();
         }
       });
     }
