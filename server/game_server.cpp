@@ -32,8 +32,7 @@ struct GameServer::State {
       : options(std::move(opts)),
         lock(options.dataFolder),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
-        context{services, routes, options.settings, hub,
-                [] { return std::chrono::steady_clock::now(); }} {}
+        context{services, routes, options.settings, hub} {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
-
 #include "server/net/connection_hub.h"
 #include "server/net/http_routes.h"
 #include "server/net/services.h"
@@ -16,7 +13,6 @@ struct ServerContext {
   const HttpRoutes& routes;
   const ServerSettings& settings;
   ConnectionHub& hub;
-  std::function<std::chrono::steady_clock::time_point()> now;
   int lastConnectionId = 0;
 };
 

@@ -48,7 +48,8 @@ WsSession::WsSession(net::ip::tcp::socket socket, ServerContext& context)
     : ws_(std::move(socket)),
       context_(context),
       id_(++context.lastConnectionId),
-      limiter_(context.settings.requestsPerSecond, context.settings.requestBurst, context.now()) {}
+      limiter_(context.settings.requestsPerSecond, context.settings.requestBurst,
+               RateLimiter::Clock::now()) {}
 
 void WsSession::Start() {
   context_.hub.Opened(shared_from_this());
@@ -94,7 +95,7 @@ void WsSession::OnText(const std::string& text) {
   InFrame frame = ReadFrame(text);
   if (frame.kind == InFrame::Kind::Ping) return Send(PongText(frame.ping));
   if (frame.kind == InFrame::Kind::Ignored) return;
-  if (!limiter_.TryTake(context_.now())) {
+  if (!limiter_.TryTake(RateLimiter::Clock::now())) {
     if (frame.kind != InFrame::Kind::Push) Send(RespText(frame.id, std::string(kTooFast), nullptr));
     return;
   }

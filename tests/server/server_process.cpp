@@ -1,5 +1,6 @@
 #include "tests/server/server_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,7 +15,7 @@ std::string XqserverPath() {
   return XQSERVER_PATH;
 }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args,
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::string& errorFile,
                              std::chrono::milliseconds limit) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return;
@@ -23,6 +24,10 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args,
   pid_ = fork();
   if (pid_ == 0) {
     dup2(pipeEnds[1], STDOUT_FILENO);
+    if (!errorFile.empty()) {
+      const int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (error >= 0) dup2(error, STDERR_FILENO);
+    }
     close(pipeEnds[0]);
     close(pipeEnds[1]);
     std::vector<char*> argv;

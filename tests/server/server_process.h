@@ -14,8 +14,9 @@ namespace xq::test {
 // "xqserver ws://... http://..." line; killed when the object goes.
 class ServerProcess {
  public:
-  // Starts the program with `args`; waits up to `limit` for the line (Started() tells).
-  explicit ServerProcess(const std::vector<std::string>& args,
+  // Starts the program with `args`, its standard error written to `errorFile` when given;
+  // waits up to `limit` for the line (Started() tells).
+  explicit ServerProcess(const std::vector<std::string>& args, const std::string& errorFile = "",
                          std::chrono::milliseconds limit = std::chrono::seconds(10));
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;

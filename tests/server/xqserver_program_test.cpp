@@ -6,10 +6,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <latch>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
+#include "tests/server/http_probe.h"
 #include "tests/server/server_process.h"
 #include "tests/server/temp_folder.h"
 #include "tests/support/ws/ws_test_client.h"
@@ -62,6 +65,71 @@ TEST(XqserverProgram, ASecondServerOnTheSameFolderRefusesToStart) {
   TempFolder elsewhere;
   ServerProcess third(OnFreePorts(elsewhere));
   EXPECT_TRUE(third.Started());
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(XqserverProgram, BadInputGetsErrorsAndItsLogHoldsNoTokenOrDeviceId) {
+  TempFolder folder;
+  const std::filesystem::path log = folder.path() / "stderr.txt";
+  ServerProcess server(OnFreePorts(folder), log.string());
+  ASSERT_TRUE(server.Started());
+  WsTestClient client(server.WsPort());
+  const std::pair<std::string, std::string> bad[] = {
+      {"not json", "帧格式错误: 不是JSON对象"},
+      {"[1]", "帧格式错误: 不是JSON对象"},
+      {R"({"T":"Req","A":"User.Online"})", "帧格式错误: ID"},
+      {R"({"T":"Req","ID":2,"A":"User.Online","P":{"udid":5}})", "参数错误: udid"},
+      {R"({"T":"Req","ID":3,"A":"TimeBox.Query"})", "请先登录"},
+  };
+  for (const auto& [text, error] : bad) {
+    ASSERT_TRUE(client.Send(text));
+    const JObjectPtr answer = client.ReceiveFrame();
+    ASSERT_TRUE(answer) << text;
+    EXPECT_EQ(answer["E"]->OptString(), error) << text;
+  }
+  const JObjectPtr login =
+      client.Call("User.Online", JObject::Parse(R"({"udid":"program-device-77"})"));
+  ASSERT_TRUE(login);
+  const std::string token = login["P"]["token"]->AsString();
+
+  WsTestClient big(server.WsPort());
+  big.Send(std::string(1 << 20, ' '));
+  EXPECT_EQ(big.Receive(), std::nullopt);
+  EXPECT_EQ(big.CloseCode(), 1009);
+  EXPECT_TRUE(client.Call("TimeBox.Query")["E"]->IsNone());
+  EXPECT_EQ(HttpRequest(server.HttpPort(), "GET", "/no/such/path").status, 404u);
+
+  server.Signal(SIGTERM);
+  ASSERT_EQ(server.Wait(), 0);
+  const std::string text = FileText(log);
+  EXPECT_NE(text.find("User.Online"), std::string::npos) << text;
+  EXPECT_EQ(text.find("program-device-77"), std::string::npos) << text;
+  EXPECT_EQ(text.find(token), std::string::npos) << text;
+}
+
+TEST(XqserverProgram, TheSettingsFileSetsTheLimits) {
+  TempFolder folder;
+  const std::filesystem::path settings = folder.path() / "settings.json";
+  std::ofstream(settings) << R"({"maxFrameBytes": 100})";
+  std::vector<std::string> args = OnFreePorts(folder);
+  args.insert(args.end(), {"--settings", settings.string()});
+  ServerProcess server(args);
+  ASSERT_TRUE(server.Started());
+  WsTestClient client(server.WsPort());
+  client.Send(R"({"T":"Ping","P":")" + std::string(100, 'x') + "\"}");
+  EXPECT_EQ(client.Receive(), std::nullopt);
+  EXPECT_EQ(client.CloseCode(), 1009);
+
+  std::ofstream(settings) << R"({"maxFrameBytes": "big"})";
+  ServerProcess refused(args);
+  EXPECT_FALSE(refused.Started());
+  EXPECT_EQ(refused.Wait(), 1);
 }
 
 std::string IntegrityCheck(const std::filesystem::path& file) {
