@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <future>
 #include <optional>
 #include <thread>
@@ -38,12 +39,16 @@ struct GameServer::State {
   void Accept(tcp::acceptor& acceptor) {
     acceptor.async_accept([this, &acceptor](error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
-      if (ec) {
-        LogError("accept failed: " + ec.message());
-      } else {
+      if (!ec) {
         std::make_shared<Session>(std::move(socket), context)->Start();
+        return Accept<Session>(acceptor);
       }
-      Accept<Session>(acceptor);
+      // Out of descriptors, most likely: wait a little rather than spin on the error.
+      LogError("accept failed: " + ec.message());
+      auto pause = std::make_shared<net::steady_timer>(io, std::chrono::milliseconds(100));
+      pause->async_wait([this, &acceptor, pause](error_code) {
+        if (acceptor.is_open()) Accept<Session>(acceptor);
+      });
     });
   }
 
