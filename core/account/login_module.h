@@ -1,14 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "core/client/base_module.h"
+#include "framework/json/jtoken.h"
 
 namespace xq {
 
 class LoginModule : public BaseModule {
  public:
   std::string_view ModuleName() const override;
+  // Takes the login data of the host's "init" answer.
+  void Init(const JsonLiteDB& db, std::function<void()> done) override;
+
+  // The login data sent with "User.Login"; none when there is none.
+  JObjectPtr LoginData;
 };
 
 }  // namespace xq

@@ -1,5 +1,6 @@
 #include "runtime/core/application.h"
 
+#include "runtime/core/device_id.h"
 #include "runtime/core/guard.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
@@ -9,6 +10,13 @@ namespace rt {
 void AppState::OpenURL(const std::string& url) {
   openedUrls_.push_back(url);
   if (urlHandler_) Guarded("URL handler", [&] { urlHandler_(url); });
+}
+
+const std::string& AppState::deviceUniqueIdentifier() {
+  if (deviceId_.empty()) {
+    deviceId_ = LoadOrCreateDeviceId(std::filesystem::path(folders_.persistent) / "device_id");
+  }
+  return deviceId_;
 }
 
 namespace Application {
@@ -29,6 +37,15 @@ float batteryLevel() {
 }
 bool internetReachable() {
   return World::Get().app().internetReachable();
+}
+Platform platform() {
+  return World::Get().app().platform();
+}
+const std::string& identifier() {
+  return World::Get().app().identifier();
+}
+const std::string& deviceUniqueIdentifier() {
+  return World::Get().app().deviceUniqueIdentifier();
 }
 bool isFocused() {
   return World::Get().app().isFocused();

@@ -9,6 +9,9 @@
 
 namespace rt {
 
+// The kind of device the application runs on; the driver sets it (the desktop by default).
+enum class Platform { Desktop, Android };
+
 struct AppFolders {
   std::string assets;      // packaged resources, read-only
   std::string streaming;   // packaged data files read as files, read-only
@@ -30,6 +33,14 @@ class AppState {
   void SetBatteryLevel(float level) { batteryLevel_ = level; }
   bool internetReachable() const { return internetReachable_; }
   void SetInternetReachable(bool reachable) { internetReachable_ = reachable; }
+  Platform platform() const { return platform_; }
+  void SetPlatform(Platform platform) { platform_ = platform; }
+  // The package identifier, which names the host app's activity class ("xiangqi" by default).
+  const std::string& identifier() const { return identifier_; }
+  void SetIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+  // The engine's own device id: a random UUID made on first use and kept in
+  // "<persistent>/device_id".
+  const std::string& deviceUniqueIdentifier();
   bool isFocused() const { return focused_; }
   bool isPaused() const { return paused_; }
 
@@ -45,6 +56,9 @@ class AppState {
   std::string systemLanguage_;
   float batteryLevel_ = -1;
   bool internetReachable_ = true;
+  Platform platform_ = Platform::Desktop;
+  std::string identifier_ = "xiangqi";
+  std::string deviceId_;
   bool focused_ = true;
   bool paused_ = false;
   bool quitRequested_ = false;
@@ -60,6 +74,9 @@ const std::string& persistentDataPath();
 const std::string& systemLanguage();
 float batteryLevel();
 bool internetReachable();
+Platform platform();
+const std::string& identifier();
+const std::string& deviceUniqueIdentifier();
 bool isFocused();
 bool isPaused();
 void Quit();
