@@ -1,0 +1,150 @@
+#include "server/game_server.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "server/data_folder.h"
+#include "server/features/empty_replies.h"
+#include "server/net/connection_hub.h"
+#include "server/net/http_session.h"
+#include "server/net/server_context.h"
+#include "server/net/server_log.h"
+#include "server/net/ws_session.h"
+#include "server/store/schema.h"
+#include "server/store/store_writer.h"
+#include "server/user/user_service.h"
+
+namespace xq::server {
+namespace {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using boost::system::error_code;
+
+}  // namespace
+
+struct GameServer::State {
+  explicit State(ServerOptions opts)
+      : options(std::move(opts)),
+        lock(options.dataFolder),
+        store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
+        context{services, routes, options.settings, hub} {}
+
+  template <class Session>
+  void Accept(tcp::acceptor& acceptor) {
+    acceptor.async_accept([this, &acceptor](error_code ec, tcp::socket socket) {
+      if (!acceptor.is_open()) return;
+      if (!ec) {
+        std::make_shared<Session>(std::move(socket), context)->Start();
+        return Accept<Session>(acceptor);
+      }
+      // Out of descriptors, most likely: wait a little rather than spin on the error.
+      LogError("accept failed: " + ec.message());
+      auto pause = std::make_shared<net::steady_timer>(io, std::chrono::milliseconds(100));
+      pause->async_wait([this, &acceptor, pause](error_code) {
+        if (acceptor.is_open()) Accept<Session>(acceptor);
+      });
+    });
+  }
+
+  uint16_t Listen(tcp::acceptor& acceptor, uint16_t port) {
+    const tcp::endpoint endpoint(net::ip::make_address(options.host), port);
+    acceptor.open(endpoint.protocol());
+    acceptor.set_option(net::socket_base::reuse_address(true));
+    acceptor.bind(endpoint);
+    acceptor.listen();
+    return acceptor.local_endpoint().port();
+  }
+
+  ServerOptions options;
+  DataFolderLock lock;
+  xq::server::Services services;
+  HttpRoutes routes;
+  ConnectionHub hub;
+  // Declared after what the jobs' answers reach, so that it drains first on destruction.
+  net::io_context io;
+  StoreWriter store;
+  ServerContext context;
+  tcp::acceptor wsAcceptor{io};
+  tcp::acceptor httpAcceptor{io};
+  uint16_t wsPort = 0;
+  uint16_t httpPort = 0;
+  std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+  std::thread thread;
+};
+
+GameServer::GameServer(ServerOptions options)
+    : state_(std::make_unique<State>(std::move(options))) {
+  AddUserService(state_->services, state_->store);
+  AddEmptyReplies(state_->services);
+}
+
+GameServer::~GameServer() {
+  Stop();
+}
+
+Services& GameServer::Services() {
+  return state_->services;
+}
+
+HttpRoutes& GameServer::Routes() {
+  return state_->routes;
+}
+
+void GameServer::Start() {
+  State& s = *state_;
+  if (s.thread.joinable()) return;
+  s.wsPort = s.Listen(s.wsAcceptor, s.options.wsPort);
+  s.httpPort = s.Listen(s.httpAcceptor, s.options.httpPort);
+  s.Accept<WsSession>(s.wsAcceptor);
+  s.Accept<HttpSession>(s.httpAcceptor);
+  s.work.emplace(s.io.get_executor());
+  s.thread = std::thread([&s] {
+    for (;;) {
+      try {
+        s.io.run();
+        return;
+      } catch (const std::exception& e) {
+        LogError(std::string("network thread: ") + e.what());
+      }
+    }
+  });
+  LogInfo("listening on ws://" + s.options.host + ":" + std::to_string(s.wsPort) + " and http://" +
+          s.options.host + ":" + std::to_string(s.httpPort));
+}
+
+uint16_t GameServer::WsPort() const {
+  return state_->wsPort;
+}
+
+uint16_t GameServer::HttpPort() const {
+  return state_->httpPort;
+}
+
+void GameServer::Stop() {
+  State& s = *state_;
+  if (!s.thread.joinable()) return;
+  std::promise<void> closed;
+  net::post(s.io, [&s, &closed] {
+    error_code ignored;
+    s.wsAcceptor.close(ignored);
+    s.httpAcceptor.close(ignored);
+    s.hub.ShutdownAll();
+    closed.set_value();
+  });
+  closed.get_future().wait();
+  s.work.reset();
+  // Shut connections finish at once; the bound only guards against a stuck operation.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!s.io.stopped() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  s.io.stop();
+  s.thread.join();
+}
+
+}  // namespace xq::server

@@ -1,0 +1,43 @@
+#include "server/net/connection_hub.h"
+
+#include <vector>
+
+namespace xq::server {
+
+void ConnectionHub::Opened(const std::shared_ptr<Connection>& connection) {
+  open_[connection.get()] = connection;
+}
+
+void ConnectionHub::Closed(const Connection* connection) {
+  open_.erase(connection);
+  const auto player = playerOf_.find(connection);
+  if (player == playerOf_.end()) return;
+  const auto owner = players_.find(player->second);
+  if (owner != players_.end() && owner->second.lock().get() == connection) players_.erase(owner);
+  playerOf_.erase(player);
+}
+
+void ConnectionHub::LoggedIn(const std::shared_ptr<Connection>& connection, int64_t player) {
+  if (const auto previous = playerOf_.find(connection.get()); previous != playerOf_.end()) {
+    const auto owner = players_.find(previous->second);
+    if (owner != players_.end() && owner->second.lock() == connection) players_.erase(owner);
+  }
+  if (const auto owner = players_.find(player); owner != players_.end()) {
+    const std::shared_ptr<Connection> older = owner->second.lock();
+    if (older && older != connection) {
+      playerOf_.erase(older.get());
+      older->Kill("您的账号已在别处登录");
+    }
+  }
+  players_[player] = connection;
+  playerOf_[connection.get()] = player;
+}
+
+void ConnectionHub::ShutdownAll() {
+  std::vector<std::shared_ptr<Connection>> open;
+  for (const auto& [key, connection] : open_)
+    if (auto alive = connection.lock()) open.push_back(std::move(alive));
+  for (const auto& connection : open) connection->Shutdown();
+}
+
+}  // namespace xq::server

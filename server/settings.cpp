@@ -1,0 +1,52 @@
+#include "server/settings.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "framework/json/jtoken.h"
+
+namespace xq::server {
+namespace {
+
+double Positive(const std::string& key, const JTokenPtr& value) {
+  const std::optional<double> number = value->IsNumber() ? value->GetDouble() : std::nullopt;
+  if (!number || !(*number > 0) || *number > 1e12)
+    throw std::runtime_error("settings: \"" + key + "\" must be a positive number");
+  return *number;
+}
+
+}  // namespace
+
+ServerSettings ReadSettings(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("settings: cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  JObjectPtr object;
+  try {
+    object = JObject::Parse(text.str());
+  } catch (const JsonException& e) {
+    throw std::runtime_error("settings: " + file.string() + " is not JSON: " + e.what());
+  }
+  if (!object) throw std::runtime_error("settings: " + file.string() + " is not a JSON object");
+  ServerSettings settings;
+  for (const auto& [key, value] : *object) {
+    if (key == "maxFrameBytes")
+      settings.maxFrameBytes = static_cast<size_t>(Positive(key, value));
+    else if (key == "maxHttpBodyBytes")
+      settings.maxHttpBodyBytes = static_cast<size_t>(Positive(key, value));
+    else if (key == "requestsPerSecond")
+      settings.requestsPerSecond = Positive(key, value);
+    else if (key == "requestBurst")
+      settings.requestBurst = Positive(key, value);
+    else if (key == "idleTimeoutMs")
+      settings.idleTimeout = std::chrono::milliseconds(static_cast<int64_t>(Positive(key, value)));
+    else
+      throw std::runtime_error("settings: unknown key \"" + key + "\"");
+  }
+  return settings;
+}
+
+}  // namespace xq::server

@@ -1,0 +1,34 @@
+#include "server/store/schema.h"
+
+#include <array>
+
+namespace xq::server {
+namespace {
+
+// Device ids and tokens are stored as digests: the file alone cannot log anyone in.
+constexpr std::array kMigrations = {
+    Migration{1,
+              "CREATE TABLE players ("
+              "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+              "  name TEXT NOT NULL,"
+              "  avatar INTEGER NOT NULL,"
+              "  n_score INTEGER NOT NULL DEFAULT 0,"
+              "  r_score INTEGER NOT NULL DEFAULT 0,"
+              "  location TEXT,"
+              "  created_at INTEGER NOT NULL);"
+              "CREATE TABLE devices ("
+              "  device_digest TEXT PRIMARY KEY,"
+              "  player_id INTEGER NOT NULL REFERENCES players (id));"
+              "CREATE TABLE tokens ("
+              "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
+              "  digest TEXT NOT NULL,"
+              "  issued_at INTEGER NOT NULL);"},
+};
+
+}  // namespace
+
+std::span<const Migration> ServerMigrations() {
+  return kMigrations;
+}
+
+}  // namespace xq::server
