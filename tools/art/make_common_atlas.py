@@ -60,7 +60,7 @@ def buttons(atlas):
     chosen = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     shapes.fill(chosen, ImageChops.subtract(shapes.rounded_mask(w, h, 28),
                                             shapes.rounded_mask(w, h, 28, 5)), rgb("accent"))
-    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 30))
+    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 18))
     chosen.alpha_composite(check_mark(56), (w - 56 - 36, (h - 56) // 2))
     atlas.add("option_selected", chosen, [48, 56, 128, 56])
 

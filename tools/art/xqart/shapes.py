@@ -108,17 +108,19 @@ def button(w, h, r, face, lip, highlight, state="normal", ring=None):
     fm.paste(face_mask, (0, 2 if state == "pressed" else 0))
     fill(top, fm, grad)
     if state not in ("disabled", "pressed"):
-        gloss = ImageChops.subtract(rounded_mask(bw, bh - lip_h, r, 3),
-                                    rounded_mask(bw, bh - lip_h, r, 5))
-        upper = Image.new("L", (bw, bh), 0)
-        ImageDraw.Draw(upper).rectangle((0, 0, bw, r), fill=255)
-        fill(top, ImageChops.multiply(_pad_to(gloss, (bw, bh)), upper), tuple(highlight) + (150,))
+        # Light from above: a soft sheen on the upper half of the face.
+        sheen = Image.new("L", (bw, bh), 0)
+        ImageDraw.Draw(sheen).rectangle((0, 0, bw, (bh - lip_h) // 2), fill=255)
+        sheen = sheen.filter(ImageFilter.GaussianBlur(bh / 8))
+        fill(top, ImageChops.multiply(ImageChops.multiply(sheen, _pad_to(face_mask, (bw, bh))),
+                                      Image.new("L", (bw, bh), 40)), tuple(highlight))
     body.alpha_composite(top)
     img.alpha_composite(body, (pad, pad))
     return img
 
 
 def _pad_to(mask, size):
+    """`mask` on a blank mask of `size`, at its top left."""
     out = Image.new("L", size, 0)
     out.paste(mask, (0, 0))
     return out
