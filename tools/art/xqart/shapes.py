@@ -61,10 +61,11 @@ def shadow(size, mask, blur, alpha, offset=(0, 0)):
 
 
 def framed_plate(w, h, r, margin, face, edge, line=None, line_inset=10, shade=0.06,
-                 shadow_alpha=110):
+                 shadow_alpha=110, ornament=None):
     """A plate of w x h with `margin` px left around it for its soft shadow: a thin `edge`
     border, a face shaded slightly darker toward its foot and, when `line` is given, an inner
-    fine rule `line_inset` px inside the border (the double frame of traditional panels)."""
+    fine rule `line_inset` px inside the border (the double frame of traditional panels),
+    with `ornament` = (colour, size) a fret in each corner inside the rule."""
     W, H = w + 2 * margin, h + 2 * margin
     img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     outer = rounded_mask(w, h, r)
@@ -77,7 +78,29 @@ def framed_plate(w, h, r, margin, face, edge, line=None, line_inset=10, shade=0.
         ring = ImageChops.subtract(rounded_mask(w, h, r, line_inset),
                                    rounded_mask(w, h, r, line_inset + 2))
         fill(plate, ring, line)
+        if ornament is not None:
+            corner = fret(ornament[1], ornament[0])
+            at = line_inset + 6
+            for turn, (x, y) in enumerate(((at, at), (at, h - at), (w - at, h - at), (w - at, at))):
+                piece = corner.rotate(90 * turn)
+                ox = x if turn < 2 else x - piece.width
+                oy = y if turn in (0, 3) else y - piece.height
+                plate.alpha_composite(piece, (ox, oy))
     img.alpha_composite(plate, (margin, margin))
+    return img
+
+
+def fret(size, color):
+    """A corner fret of `size` px for the top-left corner: a hooked meander line."""
+    big = Image.new("L", (size * SS, size * SS), 0)
+    d = ImageDraw.Draw(big)
+    u = size * SS / 8
+    width = max(int(u * 0.7), SS)
+    d.line([(u, 7 * u), (u, u), (7 * u, u)], fill=255, width=width, joint="curve")
+    d.line([(3 * u, 7 * u), (3 * u, 3 * u), (5 * u, 3 * u), (5 * u, 5 * u)], fill=255,
+           width=width, joint="curve")
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    fill(img, down(big, (size, size)), color)
     return img
 
 
