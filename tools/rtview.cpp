@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     }
     if (!sample.scene.empty()) world.LoadScene(sample.scene);
     rt::GameObject* canvas = rt::GameObject::Create("Canvas");
-    canvas->AddComponent<rt::Canvas>()->set_sortOrder(5);  // over the scene's screens
+    canvas->AddComponent<rt::Canvas>()->set_sortOrder(5);        // over the scene's screens
     if (!sample.scene.empty()) world.DontDestroyOnLoad(canvas);  // the scene load comes later
     auto* scaler = canvas->AddComponent<rt::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
