@@ -3,9 +3,11 @@
 // 0.5x RapidJSON and 2x nlohmann-json, write at least 1x nlohmann-json.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +43,8 @@ xq::JObjectPtr Player(std::mt19937& rng) {
   return p;
 }
 
-// About 1 MB of the kind of reply the game server sends: players and game records.
-std::string RpcPayload() {
+// About `bytes` of the kind of reply the game server sends: players and game records.
+std::string RpcPayload(size_t bytes) {
   std::mt19937 rng(1);
   auto players = xq::JArray::New();
   auto records = xq::JArray::New();
@@ -53,7 +55,7 @@ std::string RpcPayload() {
   body->Add("players", players);
   body->Add("records", records);
   reply->Add("P", body);
-  while (reply->ToString().size() < 1'000'000) {
+  while (reply->ToString().size() < bytes) {
     for (int i = 0; i < 50; ++i) players->Add(Player(rng));
     for (int i = 0; i < 20; ++i) {
       auto r = xq::JObject::New();
@@ -97,7 +99,7 @@ std::string TablePayload() {
 }
 
 const std::string& Payload(int which) {
-  static const std::string rpc = RpcPayload();
+  static const std::string rpc = RpcPayload(1'000'000);
   static const std::string tables = TablePayload();
   return which == 0 ? rpc : tables;
 }
@@ -172,6 +174,41 @@ void LoadTableDb(benchmark::State& state) {
   }
   Count(state, text.size());
 }
+
+double ResidentMiB() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Resident memory before a 10 MB reply is parsed, while it is held, once it is freed, and
+// once the C heap has also given back its free pages: the token pool keeps a few megabytes
+// for the next parse and gives the rest back. The heap is trimmed first so that the parse
+// cannot hide in pages left by building the text.
+void ResidentMemoryAroundATenMegabyteParse(benchmark::State& state) {
+  static const std::string text = RpcPayload(10'000'000);
+  double before = 0, held = 0, freed = 0, trimmed = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    before = ResidentMiB();
+    xq::JTokenPtr doc = xq::JToken::Parse(text);
+    held = ResidentMiB();
+    doc = nullptr;
+    freed = ResidentMiB();
+    malloc_trim(0);
+    trimmed = ResidentMiB();
+  }
+  state.counters["1_before_MiB"] = before;
+  state.counters["2_held_MiB"] = held;
+  state.counters["3_freed_MiB"] = freed;
+  state.counters["4_heap_trimmed_MiB"] = trimmed;
+  Count(state, text.size());
+}
+BENCHMARK(ResidentMemoryAroundATenMegabyteParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #define PAYLOADS ArgName("payload")->Arg(0)->Arg(1)
 BENCHMARK(ParseOurs)->PAYLOADS;

@@ -79,6 +79,7 @@ bool ReadSample(const std::string& file, const std::string& language, Sample* sa
       }
     }
     sample->opaque = root["opaque"]->OptBool(false);
+    sample->hideTexts = root["hideTexts"]->OptBool(false);
   } catch (const std::exception& e) {
     *error = file + ": " + e.what();
     return false;
@@ -119,6 +120,10 @@ bool OpenSample(rt::World& world, const Sample& sample, const std::string& templ
       *error = paths[i] + ": " + e.what();
       return false;
     }
+  }
+  if (sample.hideTexts) {
+    for (rt::Text* text : parent->gameObject()->GetComponentsInChildren<rt::Text>(true))
+      text->set_enabled(false);
   }
   return true;
 }

@@ -5,7 +5,8 @@
 //    "under": ["UI/AlphaBGBlock"],        templates opened before it in the same group (optional)
 //    "args": {"zh": [null, "…", true], "en": […], …},  its open arguments per language
 //    "texts": {"Content": {"zh": "…", "en": "…"}},    texts set by path below it, per language
-//    "opaque": true}                       every canvas group of it at full opacity (optional)
+//    "opaque": true,                       every canvas group of it at full opacity (optional)
+//    "hideTexts": true}                    no text drawn: the art alone, to compare with
 //
 // The last two show screens that code fills and fades in, such as the toast tip.
 // Arguments are JSON values: strings, booleans, numbers (whole ones as int) and null (none).
@@ -32,6 +33,7 @@ struct Sample {
   rt::Args args;
   std::vector<std::pair<std::string, std::string>> texts;  // (path, text)
   bool opaque = false;
+  bool hideTexts = false;
 };
 
 // The sample in `file` for `language`; false, with the reason, when it cannot be read.

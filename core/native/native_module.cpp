@@ -6,8 +6,8 @@
 
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/client/defines.h"
 #include "core/native/android_delegate.h"
-#include "core/native/host_events.h"
 #include "core/native/native_back_press.h"
 #include "core/native/native_funcs.h"
 #include "core/native/report_map.h"
@@ -40,7 +40,7 @@ void NativeModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) {
   Client* client = Client::Ins();
   if (!client) throw std::logic_error("NativeModule: started without a client object");
   nativeDelegate_ = std::make_unique<NativeDelegate>(*client);
-  RegisterEvent(std::string(NativeDefines::ConfigUpdate), [](const JObjectPtr& config) {
+  RegisterEvent(std::string(Defines::ConfigUpdateEvent), [](const JObjectPtr& config) {
     if (Client* c = Client::Ins()) c->Config->UpdateThirdConfig(config);
   });
   client->gameObject()->AddComponent<NativeBackPress>();
@@ -147,13 +147,13 @@ int32_t NativeModule::Wrap(NativeCallback cb) {
 
 std::string NativeModule::GetDeviceID() {
   if (!deviceID_.empty()) return deviceID_;
-  const std::string stored = PlayerPrefsAES::GetString(NativeDefines::UDID, "").value_or("");
+  const std::string stored = PlayerPrefsAES::GetString(Defines::SettingUDID, "").value_or("");
   if (!stored.empty()) return deviceID_ = stored;
   std::string id = rt::HostText(Call("getDeviceID"));
   std::erase(id, ' ');
   if (id.empty() || id == kZeroId) id = rt::Application::deviceUniqueIdentifier();
   try {
-    PlayerPrefsAES::SetString(NativeDefines::UDID, id);
+    PlayerPrefsAES::SetString(Defines::SettingUDID, id);
   } catch (const std::exception&) {
     rt::Log::Warning("NativeModule: the device id could not be stored; it is kept for this run");
   }

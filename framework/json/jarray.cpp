@@ -98,10 +98,7 @@ JArrayPtr JArray::Merge(const JArrayPtr& other) {
 }
 
 JTokenPtr JArray::Copy() const {
-  auto copy = std::make_shared<JArray>();
-  copy->items_.reserve(items_.size());
-  for (const auto& item : items_) copy->items_.push_back(item->Copy());
-  return copy;
+  return CopyTree(*this);
 }
 
 std::string JArray::ToString() const {
@@ -114,6 +111,11 @@ void JArray::Write(JsonWriter& writer) const {
   writer.WriteArrayStart();
   for (const auto& item : items_) item->Write(writer);
   writer.WriteArrayEnd();
+}
+
+void JArray::TakeNested(std::vector<JTokenPtr>& out) {
+  for (JTokenPtr& item : items_)
+    if (item && (item->IsArray() || item->IsObject())) out.push_back(std::move(item));
 }
 
 }  // namespace xq

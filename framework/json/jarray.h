@@ -20,6 +20,7 @@ class JArray final : public JCollection {
   using const_iterator = std::vector<JTokenPtr>::const_iterator;
 
   JArray() {}  // not defaulted, so that make_shared does not zero it first
+  ~JArray() override { ReleaseNested(); }
   // The elements of any range, each through JToken::Create.
   template <class Range>
   requires(!std::is_base_of_v<JToken, std::remove_cvref_t<Range>>) explicit JArray(
@@ -121,6 +122,9 @@ class JArray final : public JCollection {
   void Write(JsonWriter& writer) const override;
 
  private:
+  friend class JCollection;
+
+  void TakeNested(std::vector<JTokenPtr>& out) override;
   friend class JsonTreeBuilder;
 
   size_t CheckedIndex(long long index) const;

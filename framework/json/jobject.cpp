@@ -119,10 +119,7 @@ JObjectPtr JObject::ToJson() const {
 }
 
 JTokenPtr JObject::Copy() const {
-  auto copy = std::make_shared<JObject>();
-  copy->members_.reserve(members_.size());
-  for (const auto& [key, value] : members_) copy->Store(key, value->Copy());
-  return copy;
+  return CopyTree(*this);
 }
 
 std::string JObject::ToString() const {
@@ -138,6 +135,12 @@ void JObject::Write(JsonWriter& writer) const {
     value->Write(writer);
   }
   writer.WriteObjectEnd();
+}
+
+void JObject::TakeNested(std::vector<JTokenPtr>& out) {
+  for (auto& member : members_)
+    if (member.second && (member.second->IsArray() || member.second->IsObject()))
+      out.push_back(std::move(member.second));
 }
 
 }  // namespace xq

@@ -22,6 +22,7 @@ class JObject final : public JCollection, public IToJson {
   using const_iterator = std::vector<Member>::const_iterator;
 
   JObject() {}  // not defaulted, so that make_shared does not zero it first
+  ~JObject() override { ReleaseNested(); }
   static JObjectPtr New() { return std::make_shared<JObject>(); }
 
   // The parsed text when its top value is an object, else null; malformed text throws.
@@ -60,6 +61,9 @@ class JObject final : public JCollection, public IToJson {
   void Write(JsonWriter& writer) const override;
 
  private:
+  friend class JCollection;
+
+  void TakeNested(std::vector<JTokenPtr>& out) override;
   friend class JsonTreeBuilder;
 
   // The position of the member, or -1.

@@ -8,7 +8,7 @@ namespace xq {
 namespace {
 
 constexpr std::array<std::string_view, 4> kMaskedEndings = {"token", "password", "passwd", "pwd"};
-constexpr std::array<std::string_view, 6> kMaskedKeys = {"udid",   "cardname", "cardid",
+constexpr std::array<std::string_view, 7> kMaskedKeys = {"udid",   "deviceid", "cardname", "cardid",
                                                          "idcard", "idname",   "idnum"};
 
 std::string Lower(std::string_view text) {

@@ -12,7 +12,7 @@ inline constexpr std::string_view kLogMask = "******";
 
 // Whether the value under `key` is a credential or an identity datum that never reaches a log,
 // letter case ignored: any key ending in "token", "password", "passwd" or "pwd" (so also
-// "access_token"), and "udid", "cardname", "cardid", "idcard", "idname", "idnum".
+// "access_token"), and "udid", "deviceid", "cardname", "cardid", "idcard", "idname", "idnum".
 bool IsMaskedLogKey(std::string_view key);
 
 // A copy of a message's parameters or result fit for a log line: the values of masked keys are

@@ -1,6 +1,7 @@
 #include "framework/json/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -16,30 +17,18 @@ namespace {
 // Wide enough for a double's mantissa times 10^18.
 __extension__ typedef unsigned __int128 Uint128;
 
-constexpr uint64_t kPowersOfTen[] = {1,
-                                     10,
-                                     100,
-                                     1000,
-                                     10000,
-                                     100000,
-                                     1000000,
-                                     10000000,
-                                     100000000,
-                                     1000000000,
-                                     10000000000,
-                                     100000000000,
-                                     1000000000000,
-                                     10000000000000,
-                                     100000000000000,
-                                     1000000000000000,
-                                     10000000000000000,
-                                     100000000000000000,
-                                     1000000000000000000};
+// 10^0 to 10^21: enough to scale a double's mantissa to 15 digits one decade below 1e-5.
+constexpr auto kPowersOfTen = [] {
+  std::array<Uint128, 22> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
 
-// 1e-4 up to 1e15: the decades the general format writes in fixed notation.
-constexpr double kDecades[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+// 1e-5 up to 1e15: the decades the general format writes in fixed notation.
+constexpr double kDecades[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
                                1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr int kFirstDecade = -4;
+constexpr int kFirstDecade = -5;
 
 // Writes the Precision digits of `digits` (a number of exactly that many) as the general
 // format's fixed notation for decimal exponent `exponent`: the point after the units, no
@@ -68,16 +57,17 @@ char* WriteFixedDigits(char* out, bool negative, uint64_t digits, int exponent, 
   return out;
 }
 
-// The general format for a value it writes in fixed notation (decimal exponent from -4 to
-// below Precision after rounding), exactly as printf: the binary value times a power of ten
-// in 128-bit integers, rounded half to even. Null for every other value (zero too).
+// The general format for a value it writes in fixed notation (decimal exponent from -5 to
+// below Precision after rounding; printf's %g switches at -4 already): the binary value times
+// a power of ten in 128-bit integers, rounded half to even. Null for every other value (zero
+// too).
 template <class F, int Precision>
 char* WriteFixedGeneral(char* out, F value) {
   using Bits = std::conditional_t<sizeof(F) == 4, uint32_t, uint64_t>;
   constexpr int kTotalBits = static_cast<int>(sizeof(F)) * 8;
   constexpr int kFractionBits = std::numeric_limits<F>::digits - 1;
   constexpr int kBias = std::numeric_limits<F>::max_exponent - 1;
-  static_assert(Precision + 3 < static_cast<int>(std::size(kPowersOfTen)));
+  static_assert(Precision - kFirstDecade + 1 < static_cast<int>(std::size(kPowersOfTen)));
   const Bits bits = std::bit_cast<Bits>(value);
   const bool negative = (bits >> (kTotalBits - 1)) != 0;
   const int biased = static_cast<int>((bits >> kFractionBits) &
@@ -90,10 +80,12 @@ char* WriteFixedGeneral(char* out, F value) {
       static_cast<int>(std::upper_bound(std::begin(kDecades), std::end(kDecades), magnitude) -
                        std::begin(kDecades)) +
       kFirstDecade - 1;
-  if (exponent < kFirstDecade || exponent >= Precision || shift < 0 || shift > 96) return nullptr;
+  // One decade below the first too: rounding may carry a value into it.
+  if (exponent < kFirstDecade - 1 || exponent >= Precision || shift < 0 || shift > 96)
+    return nullptr;
   // The table's doubles only estimate the decade; the exact digits correct it.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (exponent < kFirstDecade || exponent >= Precision) return nullptr;
+    if (exponent < kFirstDecade - 1 || exponent >= Precision) return nullptr;
     const Uint128 scaled = static_cast<Uint128>(mantissa) * kPowersOfTen[Precision - 1 - exponent];
     Uint128 digits = scaled >> shift;
     if (digits >= kPowersOfTen[Precision]) {
@@ -114,6 +106,7 @@ char* WriteFixedGeneral(char* out, F value) {
       rounded /= 10;
       if (++exponent >= Precision) return nullptr;
     }
+    if (exponent < kFirstDecade) return nullptr;
     return WriteFixedDigits(out, negative, rounded, exponent, Precision);
   }
   return nullptr;

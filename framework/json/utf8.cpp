@@ -57,9 +57,37 @@ char32_t Decode(const char*& p, const char* end) {
   return cp;
 }
 
+char32_t DecodeAt(std::string_view text, size_t& pos) {
+  const char* p = text.data() + pos;
+  const char32_t cp = Decode(p, text.data() + text.size());
+  pos = static_cast<size_t>(p - text.data());
+  return cp == kMalformed ? kReplacement : cp;
+}
+
+std::u32string DecodeText(std::string_view text) {
+  std::u32string out;
+  for (size_t pos = 0; pos < text.size();) out.push_back(DecodeAt(text, pos));
+  return out;
+}
+
+bool IsValid(std::string_view text) {
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    if (Decode(p, end) == kMalformed) return false;
+  }
+  return true;
+}
+
 void Append(std::string& out, char32_t cp) {
   char bytes[kMaxBytes];
   out.append(bytes, Encode(bytes, cp));
+}
+
+std::string EncodeText(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) Append(out, cp);
+  return out;
 }
 
 }  // namespace xq::utf8

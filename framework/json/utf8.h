@@ -1,6 +1,12 @@
 #pragma once
+// The one UTF-8 codec of the client. Every layer that reads or cuts text by characters goes
+// through it, so that an input field, a text layout and a stored-text check agree on what a
+// character is. Malformed input follows the "maximal subpart" practice: each maximal prefix of
+// a well-formed sequence that breaks off (and each byte that can start none) is one character,
+// U+FFFD wherever a code point is given back.
 
 #include <string>
+#include <string_view>
 
 namespace xq::utf8 {
 
@@ -11,8 +17,18 @@ inline constexpr int kMaxBytes = 4;
 
 // Decodes the code point at p (p < end) and moves p past it. A malformed sequence
 // (overlong, surrogate, beyond U+10FFFF, truncated, stray continuation byte) gives
-// kMalformed and skips its longest valid-looking prefix, at least one byte.
+// kMalformed and skips its maximal subpart: at least one byte.
 char32_t Decode(const char*& p, const char* end);
+
+// The code point at byte `pos` of `text` (pos < size), U+FFFD for a malformed sequence; moves
+// `pos` past what it read.
+char32_t DecodeAt(std::string_view text, size_t& pos);
+
+// Every code point of the text, U+FFFD for each malformed sequence.
+std::u32string DecodeText(std::string_view text);
+
+// Whether the text holds no malformed sequence.
+bool IsValid(std::string_view text);
 
 // Writes the code point as UTF-8 at out and returns the end; surrogates and values beyond
 // U+10FFFF (kMalformed too) write U+FFFD.
@@ -38,6 +54,9 @@ inline char* Encode(char* out, char32_t cp) {
 
 // Appends the code point as Encode writes it.
 void Append(std::string& out, char32_t cp);
+
+// The code points as UTF-8, each as Encode writes it.
+std::string EncodeText(std::u32string_view text);
 
 // Whether p starts a three-byte sequence whose lead (E1 to EC, EE, EF) admits every
 // continuation byte, so that it can be neither overlong nor a surrogate: most Chinese text,

@@ -2,102 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
+
+#include "framework/json/utf8.h"
 
 namespace xq {
-namespace {
-
-// A format such as "F2": its letter and its precision (-1 when none is written).
-struct NumberFormat {
-  char letter = 0;
-  int precision = -1;
-};
-
-std::optional<NumberFormat> ParseNumberFormat(std::string_view format) {
-  if (format.empty()) return NumberFormat{};
-  NumberFormat parsed{static_cast<char>(format[0] & ~0x20), -1};  // letter case does not matter
-  if (parsed.letter != 'D' && parsed.letter != 'F' && parsed.letter != 'N') return std::nullopt;
-  if (format.size() > 1) {
-    const auto [end, error] =
-        std::from_chars(format.data() + 1, format.data() + format.size(), parsed.precision);
-    if (error != std::errc() || end != format.data() + format.size() || parsed.precision > 99)
-      return std::nullopt;
-  }
-  return parsed;
-}
-
-std::string Fixed(double value, int decimals) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-// Thousands separators in the integer part of a plain decimal text.
-std::string Grouped(const std::string& text) {
-  const size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
-  const size_t end = std::min(text.find('.'), text.size());
-  std::string out = text.substr(0, start);
-  for (size_t i = start; i < end; ++i) {
-    if (i > start && (end - i) % 3 == 0) out += ',';
-    out += text[i];
-  }
-  return out + text.substr(end);
-}
-
-std::string Shortest(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-uint64_t Magnitude(int64_t value) {
-  return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-}
-
-size_t CodePoints(std::string_view text) {
-  size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return count;
-}
-
-}  // namespace
 
 std::optional<std::string> FormatArg::Write(std::string_view format) const {
-  if (const auto* text = std::get_if<std::string>(&value_)) return *text;  // texts ignore formats
+  if (const auto* text = std::get_if<std::string>(&value_)) return *text;
   if (const auto* flag = std::get_if<bool>(&value_)) return std::string(*flag ? "True" : "False");
-  const auto number = ParseNumberFormat(format);
-  if (!number) return std::nullopt;
-  if (const auto* integer = std::get_if<int64_t>(&value_)) {
-    switch (number->letter) {
-      case 'D': {
-        std::string digits = std::to_string(Magnitude(*integer));
-        if (number->precision > static_cast<int>(digits.size()))
-          digits.insert(0, number->precision - digits.size(), '0');
-        return (*integer < 0 ? "-" : "") + digits;
-      }
-      case 'F':
-        return Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision);
-      case 'N':
-        return Grouped(
-            Fixed(static_cast<double>(*integer), number->precision < 0 ? 2 : number->precision));
-      default:
-        return std::to_string(*integer);
-    }
-  }
-  const double real = std::get<double>(value_);
-  switch (number->letter) {
-    case 'D':
-      return std::nullopt;  // whole numbers only
-    case 'F':
-      return Fixed(real, number->precision < 0 ? 2 : number->precision);
-    case 'N':
-      return Grouped(Fixed(real, number->precision < 0 ? 2 : number->precision));
-    default:
-      return Shortest(real);
-  }
+  return FormatNumber(std::get<NumberArg>(value_), format);
 }
 
 namespace {
@@ -173,7 +87,7 @@ std::optional<std::string> FormatComposite(std::string_view text, std::span<cons
         auto written = args[item.index].Write(item.format);
         if (!written) return false;
         const size_t width = static_cast<size_t>(std::abs(item.alignment));
-        const size_t length = CodePoints(*written);
+        const size_t length = utf8::DecodeText(*written).size();
         if (length < width)
           written->insert(item.alignment > 0 ? 0 : written->size(), width - length, ' ');
         out += *written;

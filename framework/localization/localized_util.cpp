@@ -1,6 +1,6 @@
 #include "framework/localization/localized_util.h"
 
-#include <cstdint>
+#include "framework/json/utf8.h"
 
 namespace xq {
 namespace {
@@ -28,15 +28,9 @@ std::string LocalizedUtil::ReplaceNewLine(std::string_view text) {
 }
 
 bool LocalizedUtil::ContainChinese(std::string_view text) {
-  // Every character of the range is three bytes in UTF-8: E4 B8 80 (U+4E00) to E9 BE A5 (U+9FA5).
-  for (size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto b0 = static_cast<uint8_t>(text[i]);
-    if ((b0 & 0xF0) != 0xE0) continue;
-    const auto b1 = static_cast<uint8_t>(text[i + 1]);
-    const auto b2 = static_cast<uint8_t>(text[i + 2]);
-    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) continue;
-    const uint32_t code = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-    if (code >= 0x4E00 && code <= 0x9FA5) return true;
+  for (size_t pos = 0; pos < text.size();) {
+    const char32_t c = utf8::DecodeAt(text, pos);
+    if (c >= 0x4E00 && c <= 0x9FA5) return true;
   }
   return false;
 }

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/json/utf8.h"
 #include "framework/storage/base64.h"
 #include "framework/storage/cipher_settings.h"
-#include "framework/storage/utf8_check.h"
 
 namespace xq {
 namespace {
@@ -77,7 +77,7 @@ std::optional<std::string> AESUtil::DecryptBytes(std::string_view base64, const 
 
 std::optional<std::string> AESUtil::Decrypt(std::string_view base64, const CipherKey& key) {
   auto plain = DecryptBytes(base64, key);
-  if (!plain || !IsValidUtf8(*plain)) return std::nullopt;
+  if (!plain || !utf8::IsValid(*plain)) return std::nullopt;
   return plain;
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/json/utf8.h"
 #include "framework/storage/base64.h"
 #include "framework/storage/cipher_settings.h"
-#include "framework/storage/utf8_check.h"
 
 namespace xq {
 namespace {
@@ -59,7 +59,7 @@ std::optional<std::string> DESUtil::Decrypt(std::string_view base64, const Ciphe
     if (static_cast<uint8_t>((*data)[i]) != pad) return std::nullopt;
   }
   data->resize(data->size() - pad);
-  if (!IsValidUtf8(*data)) return std::nullopt;
+  if (!utf8::IsValid(*data)) return std::nullopt;
   return data;
 }
 

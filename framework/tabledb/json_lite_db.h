@@ -69,7 +69,8 @@ class JsonLiteDB::Table : public std::enable_shared_from_this<Table> {
   const std::vector<std::string>& Columns() const { return columns_; }
   // The column's position, -1 for a name that is not a column.
   int GetColumeOrdinal(std::string_view name) const;
-  // The cell; a none token when the row or column is out of range or the row is short.
+  // The cell; a none token when the row or column is out of range (a cell past the columns
+  // included) or the row is short.
   JTokenPtr GetValue(int row, int column) const;
   // The row, or null when out of range.
   JArrayPtr GetRow(int row) const;
@@ -89,7 +90,8 @@ class JsonLiteDB::TableReader {
   // True while there is a next row.
   bool Read();
   // The current row's cell; a none token named by the column when the column does not
-  // exist, there is no current row or the row has no cell there.
+  // exist, there is no current row or the row has no cell there. By ordinal the same: a
+  // cell past the columns is absent (the row from GetRow still holds it).
   JTokenPtr operator[](std::string_view column) const;
   JTokenPtr operator[](int ordinal) const;
   int RowsCount() const { return table_->RowsCount(); }

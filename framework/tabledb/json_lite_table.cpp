@@ -18,12 +18,11 @@ int JsonLiteDB::Table::GetColumeOrdinal(std::string_view name) const {
 }
 
 JTokenPtr JsonLiteDB::Table::GetValue(int row, int column) const {
+  const bool named = column >= 0 && column < ColumnsCount();
   JArrayPtr cells = GetRow(row);
-  bool present = cells && column >= 0 && column < cells->Count();
-  if (!present) {
-    bool named = column >= 0 && column < ColumnsCount();
+  // A cell past the columns has no name to be read by, so no ordinal reaches it either.
+  if (!named || !cells || column >= cells->Count())
     return std::make_shared<JNone>(named ? columns_[static_cast<size_t>(column)] : "");
-  }
   return cells[column];
 }
 

@@ -11,23 +11,6 @@
 namespace rt {
 namespace {
 
-std::u32string Decode(const std::string& text) {
-  std::u32string out;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const char32_t c = xq::utf8::Decode(p, end);
-    out.push_back(c == xq::utf8::kMalformed ? xq::utf8::kReplacement : c);
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) xq::utf8::Append(out, c);
-  return out;
-}
-
 bool IsControl(char32_t c) {
   return c < 0x20 || c == 0x7F;
 }
@@ -73,7 +56,7 @@ bool InputField::TypeAllows(const std::string& before, char32_t c) const {
 std::string InputField::Conform(const std::string& text) const {
   std::string kept;
   int count = 0;
-  for (char32_t c : Decode(text)) {
+  for (char32_t c : xq::utf8::DecodeText(text)) {
     if (characterLimit_ > 0 && count >= characterLimit_) break;
     if (!TypeAllows(kept, c)) continue;
     xq::utf8::Append(kept, c);
@@ -95,7 +78,7 @@ void InputField::SetText(std::string text, bool notify) {
 
 bool InputField::Append(char32_t c) {
   if (!TypeAllows(text_, c)) return false;
-  const int at = static_cast<int>(Decode(text_).size());
+  const int at = static_cast<int>(xq::utf8::DecodeText(text_).size());
   if (onValidateInput) {
     char32_t replaced = 0;
     GuardedHook("onValidateInput", *this, [&] { replaced = onValidateInput(text_, at, c); });
@@ -110,10 +93,10 @@ bool InputField::Append(char32_t c) {
 }
 
 void InputField::Backspace() {
-  std::u32string chars = Decode(text_);
+  std::u32string chars = xq::utf8::DecodeText(text_);
   if (chars.empty()) return;
   chars.pop_back();
-  text_ = Encode(chars);
+  text_ = xq::utf8::EncodeText(chars);
   UpdateDisplay();
   onValueChanged.Invoke(text_);
 }
@@ -121,7 +104,7 @@ void InputField::Backspace() {
 void InputField::UpdateDisplay() {
   if (Text* shown = textComponent.get()) {
     if (contentType_ == ContentType::Password) {
-      shown->set_text(std::string(Decode(text_).size(), '*'));
+      shown->set_text(std::string(xq::utf8::DecodeText(text_).size(), '*'));
     } else {
       shown->set_text(text_);
     }
@@ -164,7 +147,7 @@ void InputField::Update() {
   }
   // Control characters in the typed text (a backend's '\b' or '\n') are dropped: the keys
   // themselves edit and submit. A listener may end the editing meanwhile: the rest is dropped.
-  for (char32_t c : Decode(Input::inputString())) {
+  for (char32_t c : xq::utf8::DecodeText(Input::inputString())) {
     if (!focused_) return;
     Append(c);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "framework/json/utf8.h"
+
 namespace rt {
 namespace {
 
@@ -11,48 +13,6 @@ struct Glyph {
   size_t begin, end;  // byte range in the paragraph
   float advance;
 };
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// One code point from `s` at `pos`; advances `pos` past it (one byte for a malformed one).
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-  const uint8_t lead = byte(pos);
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    ++pos;
-    return kReplacement;
-  }
-  if (pos + extra >= s.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const uint8_t b = byte(pos + i);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return kReplacement;
-  }
-  pos += extra + 1;
-  return cp;
-}
 
 bool IsBreakingSpace(char32_t c) {
   return c == U' ' || c == U'\t' || c == 0x3000;
@@ -69,7 +29,7 @@ class LineBreaker {
     glyphs_.clear();
     for (size_t pos = 0; pos < text.size();) {
       const size_t begin = pos;
-      const char32_t cp = DecodeUtf8(text, pos);
+      const char32_t cp = xq::utf8::DecodeAt(text, pos);
       glyphs_.push_back({cp, begin, pos, measurer_.Advance(style_.font, size_, cp)});
     }
     if (!style_.wrap) {

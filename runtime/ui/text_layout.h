@@ -48,7 +48,7 @@ struct TextLayout {
 
 // Lines are broken at '\n', and with `wrap` also after spaces, around wide (CJK) characters,
 // and inside a word that is wider than the box on its own. A space at a break belongs to no
-// line. Invalid UTF-8 bytes count as U+FFFD.
+// line. Malformed UTF-8 counts as U+FFFD, one per malformed sequence (as xq::utf8 decodes).
 TextLayout LayoutText(const TextMeasurer& measurer, std::string_view text, const TextStyle& style,
                       float boxWidth, float boxHeight);
 

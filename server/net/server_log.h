@@ -8,10 +8,8 @@
 
 namespace xq::server {
 
-// The JSON text of a request's parameters or result for the server's log, credentials
-// masked: every frame the server logs goes through here.
-std::string LogSafeText(std::string_view action, const JTokenPtr& value);
-
+// Every frame the server logs goes through here, its credentials masked as the client's link
+// masks them (framework/json/log_mask.h).
 // "[xqserver] <connection> << Action P:{...} -> E:... R:{...}", masked; an error line when
 // the answer is a failure.
 void LogRequest(int connection, std::string_view action, const JTokenPtr& params,

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
+#include "framework/json/json_reader.h"
 #include "framework/json/jtoken.h"
 #include "tests/json/json_input_check.h"
 
@@ -253,35 +255,130 @@ TEST(JsonRandomInput, GeneratedDocumentsReadAsWrittenAndSurviveAWriteCycle) {
   }
 }
 
+// A few random edits: bytes removed, inserted or replaced from JSON's own alphabet, or the
+// text cut short.
+std::string Damage(std::string text, std::mt19937& rng) {
+  static const std::string alphabet = "{}[],:\"'\\/*-+.0123456789eEtrufalsn \n\xE4\xB8\xAD\xFF";
+  int edits = 1 + static_cast<int>(rng() % 4);
+  for (int e = 0; e < edits && !text.empty(); ++e) {
+    size_t at = rng() % text.size();
+    switch (rng() % 4) {
+      case 0:
+        text.erase(at, 1 + rng() % 3);
+        break;
+      case 1:
+        text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+        break;
+      case 2:
+        text[at] = alphabet[rng() % alphabet.size()];
+        break;
+      default:
+        text.resize(at);
+        break;
+    }
+  }
+  return text;
+}
+
 TEST(JsonRandomInput, DamagedDocumentsFailCleanly) {
   std::mt19937 rng(20240601);
-  const std::string alphabet = "{}[],:\"'\\/*-+.0123456789eEtrufalsn \n\xE4\xB8\xAD\xFF";
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     std::string text;
     RandomDocument(seed).Build(text);
     for (int round = 0; round < 10; ++round) {
-      std::string damaged = text;
-      int edits = 1 + static_cast<int>(rng() % 4);
-      for (int e = 0; e < edits && !damaged.empty(); ++e) {
-        size_t at = rng() % damaged.size();
-        switch (rng() % 4) {
-          case 0:
-            damaged.erase(at, 1 + rng() % 3);
-            break;
-          case 1:
-            damaged.insert(at, 1, alphabet[rng() % alphabet.size()]);
-            break;
-          case 2:
-            damaged[at] = alphabet[rng() % alphabet.size()];
-            break;
-          default:
-            damaged.resize(at);
-            break;
-        }
-      }
+      std::string damaged = Damage(text, rng);
       ASSERT_EQ(test::CheckArbitraryInput(damaged), "") << damaged;
     }
   }
+}
+
+// The value at the pull reader's current token, read on through its end.
+JTokenPtr ReaderValue(JsonReader& reader) {
+  auto next = [&reader] {
+    if (!reader.Read()) throw std::logic_error("the reader stopped inside a value");
+  };
+  switch (reader.Token()) {
+    case JsonToken::ObjectStart: {
+      auto obj = JObject::New();
+      for (next(); reader.Token() != JsonToken::ObjectEnd; next()) {
+        if (reader.Token() != JsonToken::PropertyName) throw std::logic_error("no member name");
+        std::string key = reader.StringValue();
+        next();
+        obj->Set(key, ReaderValue(reader));
+      }
+      return obj;
+    }
+    case JsonToken::ArrayStart: {
+      auto arr = JArray::New();
+      for (next(); reader.Token() != JsonToken::ArrayEnd; next()) arr->Add(ReaderValue(reader));
+      return arr;
+    }
+    case JsonToken::Int:
+      return JToken::Create(reader.IntValue());
+    case JsonToken::Long:
+      return JToken::Create(reader.LongValue());
+    case JsonToken::Float:
+      return JToken::Create(reader.FloatValue());
+    case JsonToken::Double:
+      return JToken::Create(reader.DoubleValue());
+    case JsonToken::String:
+      return JToken::Create(reader.StringValue());
+    case JsonToken::Boolean:
+      return JToken::Create(reader.BoolValue());
+    case JsonToken::Null:
+      return JNull::New();
+    default:
+      throw std::logic_error("a token where a value belongs");
+  }
+}
+
+// What one grammar made of a text: the tree, or the message it refused the text with.
+struct Outcome {
+  JTokenPtr tree;
+  std::string refusal;
+};
+
+template <class Read>
+Outcome Attempt(Read read) {
+  try {
+    return {read(), ""};
+  } catch (const JsonException& e) {
+    return {nullptr, e.what()};
+  }
+}
+
+// The tree builder and the pull reader on the same text: both accept it as the same tree, or
+// both refuse it with the same message.
+::testing::AssertionResult GrammarsAgree(const std::string& text) {
+  const Outcome tree = Attempt([&] { return JToken::Parse(text); });
+  const Outcome pulled = Attempt([&] {
+    JsonReader reader(text);
+    return reader.Read() ? ReaderValue(reader) : nullptr;
+  });
+  if (tree.refusal != pulled.refusal)
+    return ::testing::AssertionFailure()
+           << "refusals differ: \"" << tree.refusal << "\" vs \"" << pulled.refusal << "\"";
+  if (!tree.tree || !pulled.tree) {
+    if (tree.tree != pulled.tree) return ::testing::AssertionFailure() << "one read nothing";
+    return ::testing::AssertionSuccess();
+  }
+  return Alike(*tree.tree, *pulled.tree);
+}
+
+TEST(JsonRandomInput, TreeBuilderAndPullReaderAgree) {
+  std::mt19937 rng(977);
+  int refused = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    std::string text;
+    RandomDocument(seed).Build(text);
+    ASSERT_TRUE(GrammarsAgree(text)) << text;
+    for (int round = 0; round < 10; ++round) {
+      const std::string damaged = Damage(text, rng);
+      ASSERT_TRUE(GrammarsAgree(damaged)) << damaged;
+      refused += JToken::OptParse(damaged, nullptr) == nullptr;
+    }
+  }
+  EXPECT_GT(refused, 1000);  // the damage mostly breaks the text: both paths are exercised
 }
 
 TEST(JsonRandomInput, RandomBytesFailCleanly) {
@@ -291,6 +388,7 @@ TEST(JsonRandomInput, RandomBytesFailCleanly) {
     for (char& c : bytes) c = static_cast<char>(rng());
     if (i % 2) bytes.insert(0, 1, "[{"[i % 4 / 2]);
     ASSERT_EQ(test::CheckArbitraryInput(bytes), "");
+    ASSERT_TRUE(GrammarsAgree(bytes));
   }
 }
 

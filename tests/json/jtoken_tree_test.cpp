@@ -46,6 +46,35 @@ TEST(JTokenTree, CopyIsDeepAndUnnamed) {
   EXPECT_EQ(std::make_shared<JNone>("k")->Copy()->Name(), "");
 }
 
+// Far deeper than the parser reads: arrays and objects in turn, a number at the bottom.
+TEST(JTokenTree, CopyOfAVeryDeepTreeBuiltThroughTheApi) {
+  constexpr int kDepth = 100000;
+  JArrayPtr root = JArray::New();
+  JTokenPtr level = root;
+  for (int i = 1; i < kDepth; ++i) {
+    JTokenPtr next = i % 2 ? JTokenPtr(JObject::New()) : JTokenPtr(JArray::New());
+    if (level->IsArray()) {
+      level->AsArray()->Add(next);
+    } else {
+      level->AsObject()->Add("k", next);
+    }
+    level = next;
+  }
+  level->AsObject()->Add("leaf", 7);
+
+  JTokenPtr copy = root->Copy();
+  JTokenPtr at = copy;
+  int depth = 1;
+  for (JTokenPtr next = copy[0]; !next->IsNone(); next = next->IsArray() ? next[0] : next["k"]) {
+    at = next;
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(at["leaf"]->AsInt(), 7);
+  EXPECT_NE(copy[0], root[0]);
+  EXPECT_EQ(copy[0]["k"]->Name(), "k");
+}
+
 TEST(JTokenTree, EqualityKeepsTheExactKind) {
   struct Case {
     JTokenPtr a;

@@ -8,7 +8,7 @@
 #include "framework/json/jtoken.h"
 #include "runtime/core/log.h"
 #include "server/game_server.h"
-#include "tests/server/temp_folder.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/ws/ws_test_client.h"
 
 namespace xq::test {

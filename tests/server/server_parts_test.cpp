@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "framework/json/log_mask.h"
 #include "server/net/frame_codec.h"
 #include "server/net/params.h"
 #include "server/net/rate_limiter.h"
@@ -123,14 +124,14 @@ TEST(ServerLog, MasksCredentialsAtAnyDepthAndTheLoginData) {
   const JTokenPtr params =
       JToken::Parse(R"({"udid":"dev-1","token":"t0k","list":[{"passwd":"p","pwd":"q"}],)"
                     R"("data":{"type":"visitor","deviceid":"dev-2"},"id":7})");
-  const std::string text = LogSafeText("User.Online", params);
+  const std::string text = MaskedLogText("User.Online", params);
   for (const char* secret : {"dev-1", "t0k", "\"p\"", "\"q\"", "dev-2"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
   EXPECT_NE(text.find("\"id\":7"), std::string::npos);
   EXPECT_NE(text.find("visitor"), std::string::npos);
-  EXPECT_EQ(LogSafeText("User.Login", params).find("visitor"), std::string::npos);
+  EXPECT_EQ(MaskedLogText("User.Login", params).find("visitor"), std::string::npos);
   EXPECT_EQ(params["token"]->AsString(), "t0k");  // the original is left alone
-  EXPECT_EQ(LogSafeText("A.B", nullptr), "null");
+  EXPECT_EQ(MaskedLogText("A.B", nullptr), "null");
 }
 
 class SettingsFile : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include "server/store/database.h"
 #include "server/store/player_store.h"
 #include "server/store/schema.h"
-#include "tests/server/temp_folder.h"
+#include "tests/support/files/temp_folder.h"
 
 namespace xq::server {
 namespace {

@@ -167,6 +167,19 @@ TEST_F(WsServerTest, ASecondLoginOfThePlayerKillsTheOlderConnection) {
   EXPECT_TRUE(newer->Call("TimeBox.Query")["E"]->IsNone());
 }
 
+TEST_F(WsServerTest, ASecondServerOnTheSameFolderIsRefusedUntilTheFirstHasGone) {
+  StartServer();
+  server::ServerOptions options;
+  options.dataFolder = folder_.path();
+  options.wsPort = 0;
+  options.httpPort = 0;
+  EXPECT_THROW(server::GameServer second(options), std::runtime_error);
+  server_.reset();
+  server::GameServer next(options);
+  next.Start();
+  EXPECT_NE(next.WsPort(), 0);
+}
+
 TEST_F(WsServerTest, AFailingHandlerIsAnsweredAsAnErrorAndLogged) {
   StartServer({}, [](server::GameServer& server) {
     server.Services().Service("Test").AddLogin(

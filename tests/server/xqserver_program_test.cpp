@@ -14,7 +14,7 @@
 
 #include "tests/server/http_probe.h"
 #include "tests/server/server_process.h"
-#include "tests/server/temp_folder.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/support/ws/ws_test_client.h"
 
 namespace xq::test {

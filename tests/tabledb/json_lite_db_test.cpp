@@ -67,7 +67,10 @@ TEST(JsonLiteDB, AbsentCellsReadAsNone) {
   }
   EXPECT_EQ(reader["Type"]->OptInt(1), 1);
   ASSERT_TRUE(reader.Read());
-  EXPECT_EQ(reader[3]->AsString(), "extra");  // beyond the columns, reachable by position
+  // A cell beyond the columns is absent by position as by name; only the row holds it.
+  EXPECT_TRUE(reader[3]->IsNone());
+  EXPECT_TRUE(items->GetValue(1, 3)->IsNone());
+  EXPECT_EQ(items->GetRow(1)[3]->AsString(), "extra");
   ASSERT_TRUE(reader.Read());
   EXPECT_TRUE(reader["Type"]->IsNull());  // a present null stays null
   EXPECT_EQ(items->GetRow(3), nullptr);

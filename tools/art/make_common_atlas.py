@@ -24,7 +24,8 @@ BUTTON = 112       # button sprites are square; 9-slicing stretches them
 def panels(atlas):
     face = rgb("paper")
     atlas.add("panel", shapes.framed_plate(176, 176, 36, PANEL_MARGIN, face, rgb("wood_dark"),
-                                           line=rgba("paper_edge"), line_inset=12),
+                                           line=rgba("paper_edge"), line_inset=12,
+                                           ornament=(rgb("wood"), 32)),
               PANEL_MARGIN + 56)
     # A recessed well for lists and long texts inside a panel.
     well = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
@@ -60,7 +61,7 @@ def buttons(atlas):
     chosen = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     shapes.fill(chosen, ImageChops.subtract(shapes.rounded_mask(w, h, 28),
                                             shapes.rounded_mask(w, h, 28, 5)), rgb("accent"))
-    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 30))
+    shapes.fill(chosen, shapes.rounded_mask(w, h, 28, 5), rgba("accent", 18))
     chosen.alpha_composite(check_mark(56), (w - 56 - 36, (h - 56) // 2))
     atlas.add("option_selected", chosen, [48, 56, 128, 56])
 

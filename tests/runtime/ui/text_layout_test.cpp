@@ -90,8 +90,9 @@ TEST(TextLayout, MalformedUtf8CountsAsReplacementCharacters) {
                                        "\xED\xA0\x80",
                                        style, 500, 500);
   ASSERT_EQ(layout.lines.size(), 1u);
-  // U+FFFD is narrow in the fixed metric: a, b and 1 + 2 + 3 replacements.
-  EXPECT_EQ(layout.width, 10 * (2 + 1 + 2 + 3));
+  // U+FFFD is narrow in the fixed metric: a, b and 1 + 1 + 3 replacements (the truncated
+  // sequence is one, each byte of the surrogate is one).
+  EXPECT_EQ(layout.width, 10 * (2 + 1 + 1 + 3));
 }
 
 }  // namespace

@@ -61,10 +61,11 @@ def shadow(size, mask, blur, alpha, offset=(0, 0)):
 
 
 def framed_plate(w, h, r, margin, face, edge, line=None, line_inset=10, shade=0.06,
-                 shadow_alpha=110):
+                 shadow_alpha=110, ornament=None):
     """A plate of w x h with `margin` px left around it for its soft shadow: a thin `edge`
     border, a face shaded slightly darker toward its foot and, when `line` is given, an inner
-    fine rule `line_inset` px inside the border (the double frame of traditional panels)."""
+    fine rule `line_inset` px inside the border (the double frame of traditional panels),
+    with `ornament` = (colour, size) a fret in each corner inside the rule."""
     W, H = w + 2 * margin, h + 2 * margin
     img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     outer = rounded_mask(w, h, r)
@@ -77,7 +78,29 @@ def framed_plate(w, h, r, margin, face, edge, line=None, line_inset=10, shade=0.
         ring = ImageChops.subtract(rounded_mask(w, h, r, line_inset),
                                    rounded_mask(w, h, r, line_inset + 2))
         fill(plate, ring, line)
+        if ornament is not None:
+            corner = fret(ornament[1], ornament[0])
+            at = line_inset + 6
+            for turn, (x, y) in enumerate(((at, at), (at, h - at), (w - at, h - at), (w - at, at))):
+                piece = corner.rotate(90 * turn)
+                ox = x if turn < 2 else x - piece.width
+                oy = y if turn in (0, 3) else y - piece.height
+                plate.alpha_composite(piece, (ox, oy))
     img.alpha_composite(plate, (margin, margin))
+    return img
+
+
+def fret(size, color):
+    """A corner fret of `size` px for the top-left corner: a hooked meander line."""
+    big = Image.new("L", (size * SS, size * SS), 0)
+    d = ImageDraw.Draw(big)
+    u = size * SS / 8
+    width = max(int(u * 0.7), SS)
+    d.line([(u, 7 * u), (u, u), (7 * u, u)], fill=255, width=width, joint="curve")
+    d.line([(3 * u, 7 * u), (3 * u, 3 * u), (5 * u, 3 * u), (5 * u, 5 * u)], fill=255,
+           width=width, joint="curve")
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    fill(img, down(big, (size, size)), color)
     return img
 
 
@@ -108,17 +131,19 @@ def button(w, h, r, face, lip, highlight, state="normal", ring=None):
     fm.paste(face_mask, (0, 2 if state == "pressed" else 0))
     fill(top, fm, grad)
     if state not in ("disabled", "pressed"):
-        gloss = ImageChops.subtract(rounded_mask(bw, bh - lip_h, r, 3),
-                                    rounded_mask(bw, bh - lip_h, r, 5))
-        upper = Image.new("L", (bw, bh), 0)
-        ImageDraw.Draw(upper).rectangle((0, 0, bw, r), fill=255)
-        fill(top, ImageChops.multiply(_pad_to(gloss, (bw, bh)), upper), tuple(highlight) + (150,))
+        # Light from above: a soft sheen on the upper half of the face.
+        sheen = Image.new("L", (bw, bh), 0)
+        ImageDraw.Draw(sheen).rectangle((0, 0, bw, (bh - lip_h) // 2), fill=255)
+        sheen = sheen.filter(ImageFilter.GaussianBlur(bh / 8))
+        fill(top, ImageChops.multiply(ImageChops.multiply(sheen, _pad_to(face_mask, (bw, bh))),
+                                      Image.new("L", (bw, bh), 40)), tuple(highlight))
     body.alpha_composite(top)
     img.alpha_composite(body, (pad, pad))
     return img
 
 
 def _pad_to(mask, size):
+    """`mask` on a blank mask of `size`, at its top left."""
     out = Image.new("L", size, 0)
     out.paste(mask, (0, 0))
     return out

@@ -24,8 +24,8 @@ def wood(w, h, dark, mid, light, seed=1, rings=9.0, grain_along="x"):
     field = _noise(6, 12, 70, seed).resize((long_side // 8, short_side // 8), Image.BICUBIC)
     field = field.filter(ImageFilter.GaussianBlur(3)).resize((long_side, short_side), Image.BICUBIC)
     ramp = Image.linear_gradient("L").resize((long_side, short_side))
-    field = ImageChops.add(ImageChops.multiply(field, Image.new("L", field.size, 85)),
-                           ImageChops.multiply(ramp, Image.new("L", field.size, 170)))
+    field = ImageChops.add(ImageChops.multiply(field, Image.new("L", field.size, 60)),
+                           ImageChops.multiply(ramp, Image.new("L", field.size, 195)))
     lut = [int(128 + 127 * math.sin(v / 255 * rings * 2 * math.pi)) for v in range(256)]
     bands = field.point(lut).filter(ImageFilter.GaussianBlur(2))
     # Fine fibres along the grain.
