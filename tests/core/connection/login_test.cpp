@@ -74,6 +74,8 @@ TEST_F(LoginTest, FirstRunLogsInAsAVisitorAndTheNextRunIsTheSamePlayer) {
 
     // The feature's failing login query was answered before the login counted.
     EXPECT_THAT(feature->vo->dispatched, ElementsAre("Test.Login failed", "Test.Open failed"));
+    // The value object had applied the reply before the query went on.
+    EXPECT_THAT(feature->proxy->seenAtResume, ElementsAre("1 dispatched, 1 changes"));
     EXPECT_EQ(c->CountLogs("已登录到服务器"), 1);
     EXPECT_TRUE(c->network().IsLogin);
     EXPECT_TRUE(NetworkModule::FirstLogin2);
