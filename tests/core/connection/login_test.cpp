@@ -129,6 +129,13 @@ TEST_F(LoginTest, ADroppedLinkLogsInAgainWithTheTokenAndAForgedTokenIsRefused) {
   EXPECT_THAT(feature->proxy->finishedWhileOpen, ElementsAre(false, false, false, false));
   EXPECT_TRUE(feature->proxy->IsQueryFinish);
 
+  // Neither the client's link nor the server (both log here) writes the credentials.
+  for (const std::string& secret :
+       {token, *c->network().Token, c->client().Native->GetDeviceID()}) {
+    EXPECT_EQ(c->CountLogs(secret), 0) << secret;
+  }
+  EXPECT_GT(c->CountLogs("User.Reconnect"), 0);
+
   c->network().Token = "forged";
   server.Restart();
   ASSERT_TRUE(c->StepUntil([&] { return c->world().Find(kDialog) != nullptr; }));
