@@ -141,6 +141,49 @@ TEST_F(ScriptedLoginTest, ALoginReplyLackingWhatTheLoginNeedsIsRefused) {
   EXPECT_EQ(c.CountLogs("已登录到服务器"), 0);
 }
 
+// Awaits one ConnectAsync and notes how it ended.
+rt::Task<> Connect(NetworkModule& network, std::string* outcome) {
+  try {
+    *outcome = co_await network.ConnectAsync() ? "true" : "false";
+  } catch (const std::exception& e) {
+    *outcome = std::string("failed: ") + e.what();
+  }
+}
+
+TEST_F(ScriptedLoginTest, ConnectAsyncLogsInAsAVisitorAndFailsWithARefusedLogin) {
+  server.SetRule("User.Login", Refusal("不认识这台设备"));
+  Start();
+  ASSERT_TRUE(c.StepUntil([&] { return c.world().Find(kDialog) != nullptr; }));
+  const size_t journalBefore = c.host().Journal().size();
+
+  std::string outcome;
+  rt::Spawn(Connect(c.network(), &outcome));
+  ASSERT_TRUE(c.StepUntil([&] { return !outcome.empty(); }));
+  EXPECT_THAT(outcome, StartsWith("failed: " + LocalizedUtil::t("MOD_NETWORK_LOGIN_4")));
+  EXPECT_EQ(Logins(), 2u);
+
+  server.SetRule("User.Login", Answer(GoodLogin()));
+  outcome.clear();
+  rt::Spawn(Connect(c.network(), &outcome));
+  ASSERT_TRUE(c.StepUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "true");
+  EXPECT_EQ(c.connects(), 1);
+  bool askedForAVisitor = false;
+  const std::vector<JObjectPtr> journal = c.host().Journal();
+  for (size_t i = journalBefore; i < journal.size(); ++i) {
+    if (journal[i]["call"]->OptString() != "login") continue;
+    const JObjectPtr ext = JObject::Parse(journal[i]["args"][0]->AsString())->AsObject();
+    askedForAVisitor = ext["autoVisitor"]->AsBool();
+  }
+  EXPECT_TRUE(askedForAVisitor);
+
+  outcome.clear();
+  rt::Spawn(Connect(c.network(), &outcome));  // logged in: nothing more to do
+  ASSERT_TRUE(c.StepUntil([&] { return !outcome.empty(); }));
+  EXPECT_EQ(outcome, "true");
+  EXPECT_EQ(Logins(), 3u);
+}
+
 TEST_F(ScriptedLoginTest, RequestsWhileLoggedOutFailAtOnceWithoutATip) {
   server.SetRule("User.Login", Withheld());
   Start();
