@@ -141,6 +141,19 @@ TEST_F(ScriptedLoginTest, ALoginReplyLackingWhatTheLoginNeedsIsRefused) {
   EXPECT_EQ(c.CountLogs("已登录到服务器"), 0);
 }
 
+TEST_F(ScriptedLoginTest, ALogoutForgetsTheTokenAndStaysDisconnected) {
+  server.SetRule("User.Login", Answer(GoodLogin()));
+  Start();
+  ASSERT_TRUE(c.StepUntil([&] { return c.connects() == 1; }));
+  c.network().OnLogout();
+  EXPECT_FALSE(c.network().Token);
+  EXPECT_FALSE(c.network().IsLogin);
+  EXPECT_EQ(c.disconnects(), 1);
+  PassLinkTime(3);
+  EXPECT_EQ(server.Connections().size(), 1u);
+  EXPECT_FALSE(c.network().Ws->IsConnected());
+}
+
 // Awaits one ConnectAsync and notes how it ended.
 rt::Task<> Connect(NetworkModule& network, std::string* outcome) {
   try {
