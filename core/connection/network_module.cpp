@@ -148,25 +148,24 @@ void NetworkModule::OnConnected() {
   Login();
 }
 
-JObjectPtr NetworkModule::LoginParams(const char* form) const {
+JObjectPtr NetworkModule::LoginParams(std::string_view form) const {
   const Hooks& h = hooks();
   NativeModule* native = Client::Ins()->Native;
-  const std::string form_name(form);
+  const bool online = form == "User.Online";
   const JObjectPtr p = JObject::New();
   p->Add("pkgType", native ? native->GetPkgType() : std::string());
-  if (form_name == "User.Reconnect") {
+  if (form == "User.Reconnect") {
     p->Add("id", h.playerId ? h.playerId() : -1);
     p->Add("token", *Token);
   } else {
     p->Add("udid", native ? native->GetDeviceID() : std::string());
   }
-  if (form_name == "User.Login") p->Add("data", h.getLoginData());
-  const bool full = form_name != "User.Online";
-  if (full) p->Add("lang", std::string(LanguageName(Localization::Language())));
+  if (form == "User.Login") p->Add("data", h.getLoginData());
+  if (!online) p->Add("lang", std::string(LanguageName(Localization::Language())));
   p->Add("tv", Client::Ins()->Config->TVMode);
   p->Add("timezone", TimeUtil::LocalZone());
   p->Add("isNew", true);
-  if (full) p->Add("version", ProtocolVersion);
+  if (!online) p->Add("version", ProtocolVersion);
   return p;
 }
 

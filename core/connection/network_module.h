@@ -107,7 +107,7 @@ class NetworkModule : public BaseModule {
   void OnServerKill(const std::string& reason);
   // Sends the first matching login form, past the queue.
   void Login();
-  JObjectPtr LoginParams(const char* form) const;
+  JObjectPtr LoginParams(std::string_view form) const;
 
   void OnLoginAsync(const RPCResp& resp);
   void HandleLoginReply(const RPCResp& resp);
