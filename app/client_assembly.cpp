@@ -1,5 +1,6 @@
 #include "app/client_assembly.h"
 
+#include "app/network_hooks.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
@@ -79,6 +80,7 @@ void InstallClientAssembly() {
                                                            : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
+  InstallNetworkHooks();
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;

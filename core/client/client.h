@@ -11,6 +11,7 @@
 #include "runtime/core/component.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/script.h"
+#include "runtime/core/task.h"
 
 namespace xq {
 
@@ -77,6 +78,9 @@ class Client : public rt::Script {
   void Init(std::function<void()> cb);
   bool Inited() const { return inited_; }
 
+  // The post-login queries: every feature model's login query, awaited (failures absorbed),
+  // and its open query, not awaited. Completes with true.
+  rt::Task<bool> QueryModules();
   // Runs every feature model's badge registration, in list order (after each login's queries).
   void RegisteModulesRed();
   // Destroys the client's scene object.
