@@ -1,0 +1,67 @@
+#include "tools/client_start.h"
+
+#include <filesystem>
+#include <random>
+
+#include "framework/localization/language.h"
+#include "framework/localization/localization.h"
+#include "framework/storage/cipher_settings_file.h"
+
+namespace tools {
+namespace {
+
+xq::CipherSettings KeysForThisRun() {
+  std::random_device random;
+  auto text = [&](size_t length) {
+    std::string key;
+    for (size_t i = 0; i < length; ++i) key += static_cast<char>('!' + random() % 94);
+    return key;
+  };
+  return {{text(16), text(16)}, {text(8), text(8)}};
+}
+
+}  // namespace
+
+std::optional<std::string> DeviceLanguage(std::string_view lang) {
+  // The folder names, in device forms the client's device mapping reads as them.
+  if (const auto named = xq::ParseLanguage(lang, xq::LetterCase::kIgnored)) {
+    switch (*named) {
+      case xq::LanguageEnum::zh:
+        return "zh_CN";
+      case xq::LanguageEnum::zht:
+        return "zh_TW";
+      case xq::LanguageEnum::en:
+        return "en_US";
+      case xq::LanguageEnum::vi:
+        return "vi_VN";
+      default:
+        return std::nullopt;
+    }
+  }
+  if (xq::IsPlayableLanguage(xq::LanguageOfDevice(lang))) return std::string(lang);
+  return std::nullopt;
+}
+
+bool InstallKeys(const std::string& keysFile, const std::string& dataFolder, std::string* error) {
+  const std::filesystem::path file = keysFile.empty() ? xq::CipherSettingsFile::Locate(dataFolder)
+                                                      : std::filesystem::path(keysFile);
+  std::error_code ec;
+  if (keysFile.empty() && !std::filesystem::exists(file, ec)) {
+    xq::CipherSettings::Install(KeysForThisRun());
+    return true;
+  }
+  std::string why;
+  auto keys = xq::CipherSettingsFile::Read(file, why);
+  if (!keys) {
+    *error = "cannot use the key file " + file.string() + ": " + why;
+    return false;
+  }
+  xq::CipherSettings::Install(std::move(*keys));
+  return true;
+}
+
+void StartLocalization() {
+  xq::Localization::StartUp();
+}
+
+}  // namespace tools
