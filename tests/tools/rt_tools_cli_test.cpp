@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "runtime/assets/resources.h"
 #include "runtime/assets/texture.h"
@@ -147,6 +148,22 @@ TEST_F(RtToolsTest, RtviewOffscreenScreenshotsWithoutFramesExitByThemselves) {
               " --template UI/Test/Panel --screenshot " + ShellQuote(out.string()) + " 2>&1");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(ReadPng(out));
+}
+
+TEST_F(RtToolsTest, RtviewRunsSilentWithAtMostOneLineAboutSound) {
+  // SDL picks its own audio driver here: on a machine without a sound card that says so once,
+  // and the sound library's own complaints stay away.
+  const auto run =
+      RunTool("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen " + std::string(RTVIEW) +
+              " --assets " + RT_TEST_ASSETS + " --template UI/Test/Panel --frames 2 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  std::istringstream lines(run.out);
+  int aboutSound = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find("ALSA"), std::string::npos) << line;
+    aboutSound += line.find("audio") != std::string::npos;
+  }
+  EXPECT_LE(aboutSound, 1) << run.out;
 }
 
 TEST_F(RtToolsTest, RtscriptStartsTheTextsAndKeysOfTheClient) {
