@@ -141,9 +141,11 @@ void FrameRenderer::DrawText(const DrawCommand& command) {
   if (!(shown > 0) || color.a == 0) return;
   const int glyphSize = std::clamp(int(std::lround(shown)), 1, kLargestGlyphs);
   const float pixelsPerUnit = screenPerUnit * std::min(1.f, float(kLargestGlyphs) / shown);
-  // Upright, unmirrored and as wide as high: texture pixels land on screen pixels.
+  // Upright, unmirrored, as wide as high and not scaled up: texture pixels land on screen
+  // pixels.
   const bool upright = std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f && up.y > 0 &&
-                       std::abs(across.x / box.x - screenPerUnit) < 1e-3f * screenPerUnit;
+                       std::abs(across.x / box.x - screenPerUnit) < 1e-3f * screenPerUnit &&
+                       shown <= float(kLargestGlyphs);
   // A point of the rect, in its units from the upper left, on the screen.
   const auto onScreen = [&](float x, float y) {
     return ll + across * (x / box.x) + up * (1 - y / box.y);
