@@ -246,6 +246,28 @@ TEST_F(RtToolsTest, RtscriptRunsNothingOfAMalformedScript) {
   EXPECT_EQ(RunTool(std::string(RTSCRIPT) + " 2>&1").exitCode, 2);
 }
 
+TEST_F(RtToolsTest, RtscriptHeadlessScreenshotsCentreTextsAsDrawn) {
+  // The world measures with the headless metric; the picture lays its texts out with the
+  // fonts it draws with, so the centred title sits in the middle of the screen.
+  const fs::path shot = dir_ / "centred.png";
+  const std::string script = Script(
+      "shot.rts", "load-scene Scenes/ScriptDemo\nstep 2\nscreenshot \"" + shot.string() + "\"\n");
+  const auto run = RunTool(kEnv + RTSCRIPT + " --size 540x960 --assets " + RT_TEST_ASSETS + " " +
+                           script + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto png = ReadPng(shot);
+  ASSERT_TRUE(png);
+  int left = png->width(), right = -1;
+  for (int y = 120; y < 240; ++y) {
+    for (int x = 0; x < png->width(); ++x) {
+      if (png->pixels()[(size_t(y) * size_t(png->width()) + size_t(x)) * 4 + 2] < 200) continue;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  ASSERT_LT(left, right);
+  EXPECT_NEAR((left + right + 1) / 2.0, 270, 1);
+}
+
 TEST_F(RtToolsTest, RtscriptScreenshotsHeadlessAndInAWindow) {
   for (const std::string mode : {"", "--window"}) {
     const fs::path shot = dir_ / ("shot" + mode + ".png");
