@@ -22,24 +22,26 @@ xq::CipherSettings KeysForThisRun() {
 
 }  // namespace
 
-std::optional<std::string> DeviceLanguage(std::string_view lang) {
+std::optional<ViewerLanguage> ParseViewerLanguage(std::string_view lang) {
   // The folder names, in device forms the client's device mapping reads as them.
   if (const auto named = xq::ParseLanguage(lang, xq::LetterCase::kIgnored)) {
+    const std::string name(xq::LanguageName(*named));
     switch (*named) {
       case xq::LanguageEnum::zh:
-        return "zh_CN";
+        return ViewerLanguage{name, "zh_CN"};
       case xq::LanguageEnum::zht:
-        return "zh_TW";
+        return ViewerLanguage{name, "zh_TW"};
       case xq::LanguageEnum::en:
-        return "en_US";
+        return ViewerLanguage{name, "en_US"};
       case xq::LanguageEnum::vi:
-        return "vi_VN";
+        return ViewerLanguage{name, "vi_VN"};
       default:
         return std::nullopt;
     }
   }
-  if (xq::IsPlayableLanguage(xq::LanguageOfDevice(lang))) return std::string(lang);
-  return std::nullopt;
+  const xq::LanguageEnum device = xq::LanguageOfDevice(lang);
+  if (!xq::IsPlayableLanguage(device)) return std::nullopt;
+  return ViewerLanguage{std::string(xq::LanguageName(device)), std::string(lang)};
 }
 
 bool InstallKeys(const std::string& keysFile, const std::string& dataFolder, std::string* error) {

@@ -8,10 +8,13 @@
 
 namespace tools {
 
-// The device language for a --lang value: a language folder name (zh, zht, en, vi) or a
-// device form of one of them ("zh_CN", "zh-Hant", "en_US", "vi_VN", "ChineseTraditional");
-// nothing for any other.
-std::optional<std::string> DeviceLanguage(std::string_view lang);
+// A --lang value: a language folder name (zh, zht, en, vi) or a device form of one of them
+// ("zh_CN", "zh-Hant", "en_US", "vi_VN", "ChineseTraditional"); nothing for any other.
+struct ViewerLanguage {
+  std::string name;    // the language's folder name
+  std::string device;  // the device language the client reads as it
+};
+std::optional<ViewerLanguage> ParseViewerLanguage(std::string_view lang);
 inline constexpr const char* kLanguageHelp =
     "--lang takes zh, zht, en, vi or a device language such as zh_CN, zh_TW, en_US, vi_VN";
 

@@ -36,7 +36,7 @@ constexpr const char* kUsage =
 
 struct Options {
   bool window = false, help = false;
-  std::string assets, lang = "zh", keys, script;
+  std::string assets, device = "zh", keys, script;
   int width = 1080, height = 1920;
 };
 
@@ -63,12 +63,12 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
       if (arg == "--assets") o.assets = value;
       if (arg == "--keys") o.keys = value;
       if (arg == "--lang") {
-        const std::optional<std::string> device = tools::DeviceLanguage(value);
-        if (!device) {
+        const std::optional<tools::ViewerLanguage> language = tools::ParseViewerLanguage(value);
+        if (!language) {
           *problem = tools::kLanguageHelp;
           return std::nullopt;
         }
-        o.lang = *device;
+        o.device = language->device;
       }
       if (arg == "--size") {
         char x = 0, rest = 0;
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   rt::test::World driver({.assets = o.assets,
                           .streaming = o.assets,
                           .screen = {o.width, o.height},
-                          .systemLanguage = o.lang});
+                          .systemLanguage = o.device});
   std::string keysError;
   if (!tools::InstallKeys(o.keys, o.assets, &keysError)) {
     std::fprintf(stderr, "rtscript: %s\n", keysError.c_str());

@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "              [--keys FILE] [--frames N] [--screenshot out.png]\n";
 
 struct Options {
-  std::string assets, templatePath, scene, lang = "zh", keys, screenshot;
+  std::string assets, templatePath, scene, keys, screenshot;
+  std::string lang = "zh", device = "zh";  // the language's folder name, the device's language
   int width = 540, height = 960;
   std::optional<int> frames;
   bool help = false;
@@ -75,12 +76,13 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
     } else if (flag == "--scene") {
       o.scene = value;
     } else if (flag == "--lang") {
-      const std::optional<std::string> device = tools::DeviceLanguage(value);
-      if (!device) {
+      const std::optional<tools::ViewerLanguage> language = tools::ParseViewerLanguage(value);
+      if (!language) {
         *problem = tools::kLanguageHelp;
         return std::nullopt;
       }
-      o.lang = *device;
+      o.lang = language->name;
+      o.device = language->device;
     } else if (flag == "--keys") {
       o.keys = value;
     } else if (flag == "--screenshot") {
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
   config.folders = {o.assets, o.assets, data.path};
   config.screenWidth = o.width;
   config.screenHeight = o.height;
-  config.systemLanguage = o.lang;
+  config.systemLanguage = o.device;
   rt::World world(config);
   std::string error;
   if (!tools::InstallKeys(o.keys, o.assets, &error)) {
