@@ -115,7 +115,8 @@ TEST(TextLayout, PackagedChineseTextsKeepTheRulesAtEveryWidth) {
   };
   int checked = 0;
   for (const char* lang : {"zh", "zht"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(fs::path(XQ_ASSETS) / lang)) {
+    for (const auto& entry : fs::directory_iterator(fs::path(XQ_ASSETS) / lang)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;  // tables
       std::ifstream in(entry.path());
       std::stringstream json;
       json << in.rdbuf();
