@@ -18,6 +18,12 @@ std::string Program(const std::string& args) {
   return std::string("SDL_AUDIODRIVER=dummy ") + XQ_PROGRAM + " " + args;
 }
 
+// A run that talks to no server: the packaged address would start the program's own server on
+// the default ports, which tests running side by side must not take.
+std::string Offline(const std::string& args) {
+  return Program("--server ws://127.0.0.1:1 " + args);
+}
+
 TEST(XiangqiProgram, HelpAndBadUsage) {
   const auto help = RunTool(Program("--help"));
   EXPECT_EQ(help.exitCode, 0);
@@ -45,13 +51,13 @@ TEST(XiangqiProgram, AHeadlessScriptRunsOnTheMenuSceneAndGivesItsOutcome) {
   const std::string data = ShellQuote((temp.path() / "data").string());
 
   const auto ok =
-      RunTool(Program("--headless --data " + data + " --script " + ShellQuote(passes.string()) +
+      RunTool(Offline("--headless --data " + data + " --script " + ShellQuote(passes.string()) +
                       " --screenshot " + ShellQuote(shot.string()) + " 2>/dev/null"));
   EXPECT_EQ(ok.exitCode, 0);
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
 
   const auto failed = RunTool(
-      Program("--headless --data " + data + " --script " + ShellQuote(fails.string()) + " 2>&1"));
+      Offline("--headless --data " + data + " --script " + ShellQuote(fails.string()) + " 2>&1"));
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.out.find("fails.rts:2: expect-visible Canvas/Nothing"), std::string::npos)
       << failed.out;
