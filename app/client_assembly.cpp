@@ -1,5 +1,6 @@
 #include "app/client_assembly.h"
 
+#include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
@@ -79,6 +80,10 @@ void InstallClientAssembly() {
                                                            : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
+  AccountLink::Install([](const std::string& id, const std::string& name) {
+    Client* client = Client::Ins();
+    if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
+  });
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;
