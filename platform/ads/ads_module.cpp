@@ -133,10 +133,9 @@ std::string AdsModule::GetCornerInfo(const rt::RectTransform& rect) {
   const rt::Vec2 topLeft = corners[1], bottomRight = corners[3];
   const float width = static_cast<float>(rt::Screen::width());
   const float height = static_cast<float>(rt::Screen::height());
-  const float left = topLeft.x / width, top = topLeft.y / height;
-  const float right = bottomRight.x / width, bottom = bottomRight.y / height;
-  return FloatText(left) + "|" + FloatText(1 - top) + "|" + FloatText(right - left) + "|" +
-         FloatText(top - bottom);
+  return FloatText(topLeft.x / width) + "|" + FloatText(1 - topLeft.y / height) + "|" +
+         FloatText((bottomRight.x - topLeft.x) / width) + "|" +
+         FloatText((topLeft.y - bottomRight.y) / height);
 }
 
 }  // namespace xq
