@@ -36,6 +36,7 @@ void ShowFloatNativeAds::Start() {
 }
 
 void ShowFloatNativeAds::OnDisable() {
+  CancelInvoke();  // an element hidden before its wait ends shows no advert later
   AdsModule* ads = Ads();
   if (!rect || !ads) return;
   if (type == NativeAdsType::NativeAds) ads->HideNative();

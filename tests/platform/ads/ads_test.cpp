@@ -133,6 +133,15 @@ TEST(AdvertPlaces, AnAdvertElementShowsAfterItsWaitAndHidesWhenDisabled) {
   nativeElement->gameObject()->SetActive(false);
   EXPECT_EQ(hosted.Calls("hideFloatAds").size(), 1u);
   EXPECT_EQ(hosted.Calls("hideNativeAds").size(), 1u);
+
+  // Hidden before its wait is over: no advert comes up later.
+  rt::RectTransform* brief = Element(hosted.world(), "Brief");
+  brief->gameObject()->AddComponent<ShowFloatNativeAds>()->waitTime = 1;
+  hosted.Step();
+  brief->gameObject()->SetActive(false);
+  hosted.Advance(2);
+  EXPECT_EQ(hosted.Calls("showFloatAds").size(), 1u);
+  EXPECT_EQ(hosted.Calls("hideFloatAds").size(), 2u);
 }
 
 AdService& Service() {
