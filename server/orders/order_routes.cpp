@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/json/log_mask.h"
 #include "server/net/params.h"
 #include "server/net/server_log.h"
 #include "server/orders/deflate_body.h"
@@ -86,7 +87,7 @@ HttpHandler ApiRoute(StoreWriter& store, std::string action,
     } catch (const ParamError& e) {
       outcome.error = e.what();
     }
-    LogInfo("HTTP " + call.path + " P:" + LogSafeText(action, params) +
+    LogInfo("HTTP " + call.path + " P:" + MaskedLogText(action, params) +
             (outcome.error ? " -> E:" + *outcome.error : " -> ok"));
     return JsonAnswer(outcome);
   };

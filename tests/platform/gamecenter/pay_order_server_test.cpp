@@ -17,7 +17,7 @@
 #include "server/game_server.h"
 #include "tests/core/native/hosted_client.h"
 #include "tests/server/http_probe.h"
-#include "tests/server/temp_folder.h"
+#include "tests/support/files/temp_folder.h"
 
 namespace xq {
 namespace {
