@@ -24,8 +24,7 @@ std::string TwoDigits(int64_t v) {
 }  // namespace
 
 int64_t CChessTimer::NowMs() {
-  return kMonotonicBaseMs +
-         static_cast<int64_t>(std::floor(rt::Time::realtimeSinceStartup() * 1000));
+  return kMonotonicBaseMs + std::llround(rt::Time::realtimeSinceStartup() * 1000);
 }
 
 std::optional<TimeOption> CChessTimer::CurrentOption() {

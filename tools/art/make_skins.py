@@ -25,7 +25,7 @@ BG_PREVIEW = (160, 256)
 
 # Piece skins by item id; 305 is the season skin.
 PIECE_SKINS = {
-    301: pieces.DiscStyle(face=rgb("wood_light"), rim=rgb("wood"), seed=5),
+    301: pieces.DiscStyle(face=(240, 218, 176), rim=rgb("wood"), seed=5),
     302: pieces.DiscStyle(face=(232, 214, 178), rim=rgb("wood_dark"), ring="double", seed=9),
     303: pieces.DiscStyle(face="side", rim=rgb("gold"), ring="single", gloss=0.3, seed=13,
                           char_on_side=rgb("paper_light")),
