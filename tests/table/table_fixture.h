@@ -21,8 +21,9 @@ namespace xq::test {
 class TableWorld {
  public:
   // A local game of two players at the device, the opponent turned round.
-  explicit TableWorld(rt::test::ScreenSize screen = {1080, 1920})
-      : world_({.assets = XQ_PACKAGED_ASSETS, .screen = screen}) {
+  explicit TableWorld(rt::test::ScreenSize screen = {1080, 1920},
+                      std::string assets = XQ_PACKAGED_ASSETS)
+      : world_({.assets = std::move(assets), .screen = screen}) {
     CurrentGame::Info = std::make_shared<GameInfo>(GameInfo::LocalPvp());
     rt::GameObject* canvas = rt::GameObject::Create("Canvas");
     canvas->AddComponent<rt::Canvas>();

@@ -2,9 +2,17 @@
 // badge, and taking pieces back out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/json/jtoken.h"
+#include "framework/ui/widgets/atlas.h"
+#include "runtime/assets/sprite.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/text.h"
 #include "table/game/chess_player.h"
+#include "tests/support/files/temp_folder.h"
 #include "tests/table/table_fixture.h"
 
 namespace xq {
@@ -69,6 +77,42 @@ TEST(Trays, LandscapeTraysRunUpAndDown) {
     EXPECT_FLOAT_EQ(redSlots[i].at.y, red.rect.y + c);
     EXPECT_FLOAT_EQ(blackSlots[i].at.y, black.rect.y + black.rect.height - c);
     EXPECT_EQ(blackSlots[i].turn, 0);  // no turned opponent against the engine
+  }
+}
+
+// A placeholder atlas that names its outlines by the bare piece letter only.
+void WriteLetterAtlas(const std::filesystem::path& assets) {
+  std::ifstream in(assets / "Atlas" / "PlaceHolder.atlas.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  JObjectPtr sprites = JObject::Parse(text.str())["sprites"]->AsObject();
+  JObjectPtr letters = JObject::New();
+  for (const char* letter : kSlotLetters) letters->Set(letter, sprites[std::string("r") + letter]);
+  JObjectPtr atlas = JObject::New();
+  atlas->Add("image", "PlaceHolder.png");
+  atlas->Set("sprites", letters);
+  std::ofstream(assets / "Atlas" / "Letters.atlas.json") << atlas->ToString();
+}
+
+TEST(Trays, AnAtlasWithoutSideNamesGivesTheBareLetters) {
+  test::TempFolder temp;
+  const std::filesystem::path assets = temp.path() / "assets";
+  std::filesystem::copy(XQ_PACKAGED_ASSETS, assets, std::filesystem::copy_options::recursive);
+  WriteLetterAtlas(assets);
+  test::TableWorld t({1080, 1920}, assets.string());
+  t.chess().res._placeHolderAtlas = "Atlas/Letters";
+  CChessPlayer& red = *t.chess().PlayerOf(0);
+  red.Reset();
+  const std::shared_ptr<Atlas> letters = Atlas::Load("Atlas/Letters");
+  ASSERT_TRUE(letters);
+  rt::RectTransform* tray = t.chess().Capture1.get();
+  for (const char* letter : kSlotLetters) {
+    rt::RectTransform* slot = tray->Find(std::string("b") + letter);
+    ASSERT_TRUE(slot) << letter;
+    auto* image = slot->gameObject()->GetComponent<rt::Image>();
+    ASSERT_TRUE(image && image->sprite) << letter;
+    const auto sprite = image->sprite;
+    EXPECT_EQ(sprite->rect(), letters->GetSprite(letter)->rect()) << letter;
   }
 }
 
