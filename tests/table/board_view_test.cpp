@@ -123,5 +123,25 @@ TEST(PieceViews, ASkinChangeShowsOnPiecesPlacedAfterIt) {
   EXPECT_EQ(texture(after), t.chess().res.PieceAtlas()->SpriteAtlas->texture()->name());
 }
 
+TEST(TableEffects, EachEffectPlaysUnderTheGameObjectAndRemovesItself) {
+  test::TableWorld t;
+  const CChessRes& res = t.chess().res;
+  for (const std::string* fx :
+       {&res.fxStart, &res.fxCheck, &res.fxMate1, &res.fxMate2, &res.fxTimeout1, &res.fxTimeout2}) {
+    SCOPED_TRACE(*fx);
+    const int before = t.chess().transform()->childCount();
+    res.SpawnFx(*fx);
+    ASSERT_EQ(t.chess().transform()->childCount(), before + 1);
+    rt::Ref<rt::GameObject> spawned = t.chess().transform()->GetChild(before)->gameObject();
+    EXPECT_EQ(spawned->transform().localPosition(), (rt::Vec3{0, 0, 0}));
+    t.world().Advance(0.5);
+    EXPECT_TRUE(spawned);
+    t.world().Advance(1.5);
+    EXPECT_FALSE(spawned);
+  }
+  res.SpawnFx("UI/Table/Fx/None");
+  EXPECT_TRUE(t.world().HasLog("no effect UI/Table/Fx/None", rt::LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace xq
