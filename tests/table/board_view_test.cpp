@@ -7,6 +7,7 @@
 #include "runtime/assets/sprite.h"
 #include "runtime/ui/canvas_system.h"
 #include "runtime/ui/image.h"
+#include "table/game/turn_timer.h"
 #include "tests/table/table_fixture.h"
 
 namespace xq {
@@ -141,6 +142,30 @@ TEST(TableEffects, EachEffectPlaysUnderTheGameObjectAndRemovesItself) {
   }
   res.SpawnFx("UI/Table/Fx/None");
   EXPECT_TRUE(t.world().HasLog("no effect UI/Table/Fx/None", rt::LogLevel::Error));
+}
+
+TEST(TurnRing, FillsTurnsAndReddens) {
+  test::TableWorld t;
+  auto tpl = rt::Assets::Load<rt::Template>("UI/Table/TurnRing");
+  ASSERT_TRUE(tpl);
+  rt::GameObject* go = rt::Instantiate(*tpl, t.root()->transform().parent());
+  auto* ring = go->GetComponent<TurnTimer>();
+  ASSERT_TRUE(ring);
+  const struct {
+    float t;
+    bool red;
+    const char* ringSprite;
+    const char* fxSprite;
+  } cases[] = {{0.75f, false, "d_progress", "d_progress_effect"},
+               {0.2f, true, "d_progress_red", "d_progress_effect_red"},
+               {0.5f, false, "d_progress", "d_progress_effect"}};
+  for (const auto& c : cases) {
+    ring->Set(c.t, c.red);
+    EXPECT_FLOAT_EQ(ring->ring->fillAmount(), c.t);
+    EXPECT_FLOAT_EQ(ring->fx->transform()->localEulerAngles().z, -360 * c.t);
+    EXPECT_EQ(ring->ring->sprite->name(), std::string("Menu:") + c.ringSprite);
+    EXPECT_EQ(ring->fx->sprite->name(), std::string("Menu:") + c.fxSprite);
+  }
 }
 
 }  // namespace
