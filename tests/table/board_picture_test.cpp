@@ -97,7 +97,11 @@ TEST_P(BoardPicture, TheStartPositionShowsEveryPiece) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardPicture,
                          ::testing::Values(rt::test::ScreenSize{1080, 1920},
-                                           rt::test::ScreenSize{1920, 1080}));
+                                           rt::test::ScreenSize{1920, 1080}),
+                         [](const auto& screen) {
+                           return std::to_string(screen.param.width) + "x" +
+                                  std::to_string(screen.param.height);
+                         });
 
 }  // namespace
 }  // namespace xq
