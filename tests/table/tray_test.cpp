@@ -65,6 +65,9 @@ TEST(Trays, PortraitTraysRunFromOppositeEnds) {
 TEST(Trays, LandscapeTraysRunUpAndDown) {
   test::TableWorld t({1920, 1080});
   CurrentGame::Info = std::make_shared<GameInfo>(GameInfo::LocalAi(3, PlayerInfo()));
+  // The packaged table keeps its trays along the board until it has a landscape layout.
+  EXPECT_FALSE(t.chess().isVerticalPlacement());
+  t.chess().isLie = false;
   ASSERT_TRUE(t.chess().isVerticalPlacement());
   CChessPlayer& red = *t.chess().PlayerOf(0);
   CChessPlayer& black = *t.chess().PlayerOf(1);
