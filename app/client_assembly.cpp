@@ -1,9 +1,11 @@
 #include "app/client_assembly.h"
 
 #include "app/network_hooks.h"
+#include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/client/services.h"
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
 #include "core/connection/network_module.h"
@@ -15,6 +17,7 @@
 #include "core/player/skin_module.h"
 #include "framework/http/curl_http_backend.h"
 #include "framework/ui/widgets/tv_mode.h"
+#include "platform/ads/ad_service.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics_module.h"
 #include "platform/brenik/brenik_module.h"
@@ -81,6 +84,14 @@ void InstallClientAssembly() {
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
   InstallNetworkHooks();
+  AccountLink::Install([](const std::string& id, const std::string& name) {
+    Client* client = Client::Ins();
+    if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
+  });
+  Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
+  // No VIP model answers yet, and the player data has no advert-free time yet: both read as
+  // none until their modules install theirs.
+  AdsModule::InstallPaidPlayerSources({[] { return false; }, {}});
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;

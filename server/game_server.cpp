@@ -15,6 +15,7 @@
 #include "server/net/server_context.h"
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
+#include "server/orders/order_routes.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
 #include "server/user/user_service.h"
@@ -82,6 +83,7 @@ GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   AddUserService(state_->services, state_->store);
   AddEmptyReplies(state_->services);
+  AddOrderRoutes(state_->routes, state_->store, [s = state_.get()] { return s->httpPort; });
 }
 
 GameServer::~GameServer() {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "server/orders/order_tables.h"
+
 namespace xq::server {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::array kMigrations = {
               "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
               "  digest TEXT NOT NULL,"
               "  issued_at INTEGER NOT NULL);"},
+    Migration{2, kOrderTablesSql},
 };
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// One side at the table: its clock, its selection marks and the tray of the enemy pieces it
+// captured. The moves and engine turns build on it with the game's control.
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "runtime/core/math.h"
+#include "runtime/core/ref.h"
+#include "table/game/chess_timer.h"
+
+namespace rt {
+class GameObject;
+class RectTransform;
+}  // namespace rt
+
+namespace xq {
+
+class CChess;
+class CChessPiece;
+
+class CChessPlayer {
+ public:
+  // The tray's slots in order: rook, knight, bishop, advisor, cannon, pawn.
+  static constexpr std::array<int, 6> PlaceHolderType = {4, 3, 2, 1, 5, 6};
+  static constexpr float PlaceHolderWidth = 100;
+  static constexpr float kTrayScale = 0.9f;
+
+  CChessPlayer(int side, rt::RectTransform* captureRoot, CChess& chess);
+
+  int Side;
+  int AiDepth = 0;
+  rt::Ref<CChessPiece> King;
+  bool IsOver = false;
+  rt::Ref<CChessPiece> CurSelected;
+  rt::Ref<rt::GameObject> SelectMark1, SelectMark2;
+  rt::Ref<rt::RectTransform> CaptureRoot;
+  rt::Rect rect;
+  bool isLie = false;
+  std::unique_ptr<CChessTimer> Timer;
+
+  CChessPlayer* Opponent() const;
+  bool IsMe() const;
+  // The screen direction "up" for this side.
+  int UpDir() const;
+
+  // Hides the marks, a new clock, and the tray emptied and laid out with its six slots.
+  void Reset();
+  // Animates a captured piece into the tray, then cb.
+  void CapturePiece(CChessPiece* enemyPiece, std::function<void()> cb = nullptr);
+  // The same at once (rebuilding a position from its moves).
+  void CapturePieceDirect(CChessPiece* enemyPiece);
+  // Takes one piece of that type out of the tray.
+  void DelCapturePiece(int pieceType);
+
+ private:
+  bool Flipped() const;
+  CChessPiece* TrayPiece(int pieceType) const;
+  rt::RectTransform* Slot(int pieceType) const;
+  // The piece's place in the tray: along the tray's axis from the piece already there or the
+  // slot; none when the type has no slot.
+  bool TrayTarget(int pieceType, rt::Vec3* at) const;
+  void PutInTray(CChessPiece* piece, rt::Vec3 at) const;
+  // Raises the count badge of the tray piece by one; returns the badge's object.
+  rt::GameObject* RaiseBadge(CChessPiece* trayPiece) const;
+
+  CChess& chess_;
+};
+
+}  // namespace xq
