@@ -44,7 +44,15 @@ rt::Task<RPCResp> BaseProxy::Req(const std::string& action, JObjectPtr param, bo
   OnRPCResp handler = [this, source](const RPCResp& resp) mutable {
     try {
       if (BaseVO* vo = GetVo()) vo->DispatchReq(resp);
-      source.SetResult(resp);
+      // The request holds this receiver, which holds the task: the reply handed on refers to
+      // a copy of the request without it, so that nothing keeps itself alive.
+      RPCResp result = resp;
+      if (result.Req) {
+        auto req = std::make_shared<RPCReq>(*result.Req);
+        req->OnResp = nullptr;
+        result.Req = std::move(req);
+      }
+      source.SetResult(std::move(result));
     } catch (...) {
       source.SetException(std::current_exception());
     }

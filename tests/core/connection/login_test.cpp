@@ -73,7 +73,10 @@ TEST_F(LoginTest, FirstRunLogsInAsAVisitorAndTheNextRunIsTheSamePlayer) {
     EXPECT_EQ(requests[0].params["lang"]->AsString(), "en");
 
     // The feature's failing login query was answered before the login counted.
-    EXPECT_THAT(feature->vo->dispatched, ElementsAre("Test.Login failed", "Test.Open failed"));
+    ASSERT_FALSE(feature->vo->dispatched.empty());
+    EXPECT_EQ(feature->vo->dispatched.front(), "Test.Login failed");
+    ASSERT_TRUE(c->StepUntil([&] { return feature->vo->dispatched.size() == 2; }));
+    EXPECT_EQ(feature->vo->dispatched.back(), "Test.Open failed");
     // The value object had applied the reply before the query went on.
     EXPECT_THAT(feature->proxy->seenAtResume, ElementsAre("1 dispatched, 1 changes"));
     EXPECT_EQ(c->CountLogs("已登录到服务器"), 1);
@@ -145,9 +148,10 @@ TEST_F(LoginTest, ADroppedLinkLogsInAgainWithTheTokenAndAForgedTokenIsRefused) {
   EXPECT_FALSE(c->network().Token);
   EXPECT_EQ(c->connects(), 2);
 
+  const size_t before = server.Requests().size();
   server.Restart();
   ASSERT_TRUE(LoggedIn(*c, 3));
-  EXPECT_EQ(server.Requests().at(0).action, "User.Login");
+  EXPECT_EQ(server.Requests().at(before).action, "User.Login");
 }
 
 TEST_F(LoginTest, AKillShowsTheReasonAndOnlyTheConfirmLogsInAnew) {
