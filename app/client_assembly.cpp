@@ -9,6 +9,7 @@
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
 #include "core/connection/network_module.h"
+#include "core/menu/menu_links.h"
 #include "core/native/native_module.h"
 #include "core/player/bag_module.h"
 #include "core/player/icon_module.h"
@@ -37,6 +38,7 @@
 #include "social/rank/rank_model.h"
 #include "social/rank/season_module.h"
 #include "stall/stall_module.h"
+#include "table/menu/main_board.h"
 #include "watch/endgame/end_game_model.h"
 #include "watch/records/watch_game_model.h"
 
@@ -96,6 +98,9 @@ void InstallClientAssembly() {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;
   });
+  MenuLinks& menu = MenuLinks::Installed();
+  menu.showMainBoard = &MainBoard::Show;
+  menu.inMainBoard = &MainBoard::InMainBoard;
   TvMode::SetSource([] {
     const Client* client = Client::Ins();
     return client && client->Config && client->Config->TVMode;

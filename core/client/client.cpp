@@ -36,6 +36,10 @@ void Client::InstallModuleAssembly(ModuleAssembly assembly) {
   InstalledAssembly() = std::move(assembly);
 }
 
+bool Client::HasModuleAssembly() {
+  return static_cast<bool>(InstalledAssembly());
+}
+
 Client::Client() : Config(ClientConfig::Load()) {}
 
 Client::~Client() = default;

@@ -58,6 +58,8 @@ class Client : public rt::Script {
   // Adds the modules, in order, with AddModule.
   using ModuleAssembly = std::function<void(Client&)>;
   static void InstallModuleAssembly(ModuleAssembly assembly);
+  // Whether a program installed the module list (tools that only show screens do not).
+  static bool HasModuleAssembly();
 
   // The client; null before Create and again once the client object is gone.
   static Client* Ins() { return ins_; }

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "core/client/base_module.h"
+#include "core/player/item_type.h"
 
 namespace xq {
-
-enum class ItemType : int {
-  Coin = 1,
-  BackCard = 3,
-  TipCard = 4,
-  ChangeNameCard = 5,
-  ResetCard = 6
-};
 
 // The item catalogue of the "Item" table, in table order.
 class ItemModule : public BaseModule {
