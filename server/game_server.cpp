@@ -10,6 +10,10 @@
 
 #include "server/data_folder.h"
 #include "server/features/empty_replies.h"
+#include "server/items/item_rules.h"
+#include "server/items/item_service.h"
+#include "server/items/login_items.h"
+#include "server/items/player_data_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
 #include "server/net/server_context.h"
@@ -32,6 +36,7 @@ struct GameServer::State {
   explicit State(ServerOptions opts)
       : options(std::move(opts)),
         lock(options.dataFolder),
+        items(LoadItemRules(options.assetsFolder, options.settings)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
         context{services, routes, options.settings, hub} {}
 
@@ -63,6 +68,7 @@ struct GameServer::State {
 
   ServerOptions options;
   DataFolderLock lock;
+  ItemRules items;
   xq::server::Services services;
   HttpRoutes routes;
   ConnectionHub hub;
@@ -80,8 +86,14 @@ struct GameServer::State {
 
 GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
-  AddUserService(state_->services, state_->store);
-  AddEmptyReplies(state_->services);
+  State& s = *state_;
+  AddUserService(s.services, s.store,
+                 [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
+                   AddLoginItems(db, rules, player, result);
+                 });
+  AddItemService(s.services, s.store, s.items);
+  AddPlayerDataService(s.services, s.store, s.items);
+  AddEmptyReplies(s.services);
 }
 
 GameServer::~GameServer() {
