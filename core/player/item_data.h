@@ -18,8 +18,9 @@ using ItemInfoPtr = std::shared_ptr<ItemInfo>;
 using UseDone = std::function<void(bool ok)>;
 
 // One row of the "Item" table: what an item is. The card and skin kinds derive from it, each
-// using itself through the game server.
-class ItemData {
+// using itself through the game server. Always held by a shared pointer (MakeItemData), so
+// that a reply arriving after the catalogue is gone finds nothing to apply.
+class ItemData : public std::enable_shared_from_this<ItemData> {
  public:
   ItemData(const JsonLiteDB::TableReader& row, ItemType type);
   virtual ~ItemData() = default;

@@ -10,16 +10,20 @@
 namespace xq {
 namespace {
 
-// Sends the use; a successful reply is applied first, then `onDone` hears the success.
-void SendUse(const char* action, JObjectPtr param, std::function<void(const JTokenPtr&)> apply,
-             UseDone onDone) {
+// Sends the use of `item`; a successful reply is applied first (while the definition still
+// exists), then `onDone` hears the success.
+template <class Item>
+void SendUse(const Item& item, const char* action, JObjectPtr param,
+             std::function<void(const Item&, const JTokenPtr&)> apply, UseDone onDone) {
   SendItemRequest(action, std::move(param),
-                  [apply = std::move(apply), onDone = std::move(onDone)](const RPCResp& resp) {
+                  [self = item.weak_from_this(), apply = std::move(apply),
+                   onDone = std::move(onDone)](const RPCResp& resp) {
                     if (!resp.Success()) {
                       if (onDone) onDone(false);
                       return;
                     }
-                    apply(resp.Ret);
+                    if (const auto alive = self.lock())
+                      apply(static_cast<const Item&>(*alive), resp.Ret);
                     if (onDone) onDone(true);
                   });
 }
@@ -33,8 +37,9 @@ void SetTypeAmount(ItemType type, int amount) {
 }  // namespace
 
 void CountedCard::OnUse(int amount, const std::vector<std::string>& args, UseDone onDone) {
-  SendUse(
-      Action(), Param(amount, args), [this](const JTokenPtr& result) { Apply(result); },
+  SendUse<CountedCard>(
+      *this, Action(), Param(amount, args),
+      [](const CountedCard& card, const JTokenPtr& result) { card.Apply(result); },
       std::move(onDone));
 }
 
@@ -70,11 +75,11 @@ JObjectPtr ResetCard::Param(int /*amount*/, const std::vector<std::string>& /*ar
 void SkinItem::OnUse(int /*amount*/, const std::vector<std::string>& /*args*/, UseDone onDone) {
   const JObjectPtr param = JObject::New();
   param->Add("id", ID);
-  SendUse(
-      "Item.UseSkin", param,
-      [this](const JTokenPtr&) {
+  SendUse<SkinItem>(
+      *this, "Item.UseSkin", param,
+      [](const SkinItem& skin, const JTokenPtr&) {
         if (SkinModule* skins = Client::Ins() ? Client::Ins()->Skin : nullptr)
-          skins->UseSuccess(*this);
+          skins->UseSuccess(skin);
       },
       std::move(onDone));
 }
