@@ -1,5 +1,7 @@
 #include "app/client_assembly.h"
 
+#include <utility>
+
 #include "app/network_hooks.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
@@ -14,6 +16,7 @@
 #include "core/player/bag_module.h"
 #include "core/player/icon_module.h"
 #include "core/player/item_module.h"
+#include "core/player/player_hooks.h"
 #include "core/player/player_module.h"
 #include "core/player/skin_module.h"
 #include "framework/http/curl_http_backend.h"
@@ -101,6 +104,13 @@ void InstallClientAssembly() {
   MenuLinks& menu = MenuLinks::Installed();
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
+  // The mall and the VIP time come with the shop's screens and models.
+  PlayerHooks hooks;
+  hooks.appId = [] {
+    const Client* client = Client::Ins();
+    return client && client->Config ? client->Config->ZGameAppID : std::string();
+  };
+  PlayerHooks::Install(std::move(hooks));
   TvMode::SetSource([] {
     const Client* client = Client::Ins();
     return client && client->Config && client->Config->TVMode;

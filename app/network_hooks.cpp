@@ -6,6 +6,7 @@
 #include "core/client/client.h"
 #include "core/connection/network_module.h"
 #include "core/player/bag_module.h"
+#include "core/player/item_hooks.h"
 #include "core/player/item_module.h"
 #include "core/player/player_module.h"
 
@@ -40,6 +41,16 @@ void InstallNetworkHooks() {
   hooks.refreshProfile = [] { Ins().Player->Me.InitInfo(); };
   hooks.setProfile = [](const JObjectPtr& result) { Ins().Player->ApplyLoginProfile(result); };
   NetworkModule::InstallHooks(std::move(hooks));
+
+  ItemHooks items;
+  items.request = [](const std::string& action, JObjectPtr param, OnRPCResp onDone) {
+    Ins().Network->Req(action, std::move(param), true, std::move(onDone), false, true);
+  };
+  items.renamed = [](const std::string& name) {
+    Ins().Player->Me.Name = name;
+    Ins().Player->SaveMyInfo();
+  };
+  ItemHooks::Install(std::move(items));
 }
 
 }  // namespace xq

@@ -10,6 +10,10 @@
 
 #include "server/data_folder.h"
 #include "server/features/empty_replies.h"
+#include "server/items/item_rules.h"
+#include "server/items/item_service.h"
+#include "server/items/login_items.h"
+#include "server/items/player_data_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
 #include "server/net/server_context.h"
@@ -33,6 +37,7 @@ struct GameServer::State {
   explicit State(ServerOptions opts)
       : options(std::move(opts)),
         lock(options.dataFolder),
+        items(LoadItemRules(options.assetsFolder, options.settings)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
         context{services, routes, options.settings, hub} {}
 
@@ -64,6 +69,7 @@ struct GameServer::State {
 
   ServerOptions options;
   DataFolderLock lock;
+  ItemRules items;
   xq::server::Services services;
   HttpRoutes routes;
   ConnectionHub hub;
@@ -81,9 +87,15 @@ struct GameServer::State {
 
 GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
-  AddUserService(state_->services, state_->store);
-  AddEmptyReplies(state_->services);
-  AddOrderRoutes(state_->routes, state_->store, [s = state_.get()] { return s->httpPort; });
+  State& s = *state_;
+  AddUserService(s.services, s.store,
+                 [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
+                   AddLoginItems(db, rules, player, result);
+                 });
+  AddItemService(s.services, s.store, s.items);
+  AddPlayerDataService(s.services, s.store, s.items);
+  AddEmptyReplies(s.services);
+  AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
 }
 
 GameServer::~GameServer() {

@@ -26,6 +26,22 @@ constexpr std::array kMigrations = {
               "  digest TEXT NOT NULL,"
               "  issued_at INTEGER NOT NULL);"},
     Migration{2, kOrderTablesSql},
+    // Balances of every item a player holds (a skin's state: 2 in use, 1 owned), and what
+    // the player's own requests store or may claim once.
+    Migration{3,
+              "CREATE TABLE items ("
+              "  player_id INTEGER NOT NULL REFERENCES players (id),"
+              "  item_id INTEGER NOT NULL,"
+              "  amount INTEGER NOT NULL CHECK (amount >= 0),"
+              "  state INTEGER NOT NULL DEFAULT 0,"
+              "  PRIMARY KEY (player_id, item_id));"
+              "CREATE TABLE player_progress ("
+              "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
+              "  end_game TEXT NOT NULL DEFAULT '{}',"
+              "  review_rewarded INTEGER NOT NULL DEFAULT 0,"
+              "  local_items_merged INTEGER NOT NULL DEFAULT 0,"
+              "  reward_coin INTEGER NOT NULL DEFAULT 0,"
+              "  vip_seconds INTEGER NOT NULL DEFAULT 0);"},
 };
 
 }  // namespace

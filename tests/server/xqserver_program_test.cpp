@@ -45,14 +45,28 @@ TEST(XqserverProgram, PrintsItsAddressesAndEndsCleanlyOnEitherSignal) {
 TEST(XqserverProgram, BadFlagsPrintTheUsageAndExitWith2) {
   TempFolder folder;
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus", "1"}, {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--http-port", "-1"},
-      {"--data", ""},   {"stray"}};
+      {"--bogus", "1"},      {"--port"},     {"--port", "70000"}, {"--port", "12x"},
+      {"--http-port", "-1"}, {"--data", ""}, {"--assets", ""},    {"stray"}};
   for (const auto& args : bad) {
     SCOPED_TRACE(args.front());
     ServerProcess server(args);
     EXPECT_FALSE(server.Started());
     EXPECT_EQ(server.Wait(), 2);
   }
+}
+
+TEST(XqserverProgram, AnAssetsFolderWithoutTheItemTableStopsTheStart) {
+  TempFolder folder;
+  std::vector<std::string> args = OnFreePorts(folder);
+  args.insert(args.end(), {"--assets", (folder.path() / "nowhere").string()});
+  const std::string errors = (folder.path() / "errors.txt").string();
+  ServerProcess server(args, errors);
+  EXPECT_FALSE(server.Started());
+  EXPECT_EQ(server.Wait(), 1);
+  std::ifstream in(errors);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Data.json"), std::string::npos) << text.str();
 }
 
 TEST(XqserverProgram, ASecondServerOnTheSameFolderRefusesToStart) {
