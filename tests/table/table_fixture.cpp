@@ -5,6 +5,8 @@
 #include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "engine/chess_util.h"
+#include "framework/localization/localization.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -25,12 +27,22 @@ int Mv(std::string_view from, std::string_view to) {
   return engine::CChessUtil::MOVE(Sq(from), Sq(to));
 }
 
-TableFixture::TableFixture(rt::test::ScreenSize screen)
+TableFixture::TableFixture(rt::test::ScreenSize screen, Where where)
     : w_({.assets = XQ_PACKAGED_ASSETS, .screen = screen}) {
   InstallClientAssembly();
+  // The texts are read once per process, as at the program's start.
+  static const bool texts = (Localization::StartUp(), true);
+  (void)texts;
   Client::InstallModuleAssembly([](Client&) {});
+  if (where == Where::MenuScene) w_.LoadScene("Scenes/Menu");
   client_ = Client::Create();
   client_->Init(nullptr);
+  if (where == Where::MenuScene) {
+    // Stands in for the main menu, the screen the stack never closes.
+    ZUI::ModMenu::Ins->Cover({"UI/AlphaBG"}, false);
+    w_.Step();
+    return;
+  }
   rt::GameObject* canvas = rt::GameObject::Create("Canvas");
   canvas->AddComponent<rt::Canvas>();
   auto tpl = rt::Assets::Load<rt::Template>("UI/GameBoard");
@@ -73,7 +85,7 @@ std::string TableFixture::PathOf(const rt::GameObject* go) {
 void TableFixture::TapPiece(int sq) {
   CChessPiece* piece = chess().PieceMap[sq].get();
   if (!piece) throw std::runtime_error("no piece on " + std::to_string(sq));
-  w_.Click(PathOf(piece->gameObject()));
+  w_.ClickAt(piece->transform()->TransformPoint({0, 0}));
   w_.Step();
 }
 
@@ -87,7 +99,7 @@ void TableFixture::Play(int from, int to) {
   TapPiece(from);
   rt::RectTransform* mark = chess().HintRoot->Find("Hint" + std::to_string(to));
   if (mark)
-    w_.Click(PathOf(mark->gameObject()));
+    w_.ClickAt(mark->TransformPoint({0, 0}));
   else
     TapBoard(to);
   w_.Step();

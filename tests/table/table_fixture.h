@@ -1,5 +1,5 @@
 #pragma once
-// A started client and the real table template on a canvas of the headless world, with
+// A started client and the real table template in the headless world, with
 // drivers that tap pieces, legal-move marks and board points as a player does.
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "runtime/testing/test_world.h"
 #include "table/game/cchess.h"
 #include "table/game/game_types.h"
+#include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq {
 
@@ -25,7 +26,10 @@ int Mv(std::string_view from, std::string_view to);
 
 class TableFixture {
  public:
-  explicit TableFixture(rt::test::ScreenSize screen = {});
+  enum class Where { Canvas, MenuScene };
+  // On a bare canvas the table template is made at once; on the menu scene the table opens
+  // on the main stack with GameBoard::Show.
+  explicit TableFixture(rt::test::ScreenSize screen = {}, Where where = Where::Canvas);
   ~TableFixture();
 
   CChess& chess() { return *CChess::Ins; }
@@ -52,6 +56,7 @@ class TableFixture {
   std::string Tray(int side);
 
  private:
+  xq::test::InstalledTestKeys keys_;
   rt::test::World w_;
   Client* client_ = nullptr;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// What the table asks of the services above it (items, adverts): the composition root
+// installs each; one that is not installed gives the least answer noted beside it.
+
+#include <functional>
+#include <string>
+
+namespace xq {
+
+struct TableServices {
+  // The tip cards held; not installed: none.
+  static inline std::function<int()> TipCardCount;
+  // Uses one tip card and answers whether it was used; not installed: never used.
+  static inline std::function<void(std::function<void(bool)>)> UseTipCard;
+  // The interstitial advert of a placement, shown per its own pacing; not installed: none.
+  static inline std::function<void(const std::string&)> ShowInterstitial;
+};
+
+}  // namespace xq
