@@ -10,6 +10,7 @@
 #include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/text.h"
+#include "table/board/local_game_launcher.h"
 #include "table/game/chess_player.h"
 #include "table/game/table_services.h"
 #include "tests/table/table_fixture.h"
@@ -99,6 +100,29 @@ TEST_F(GameBoardTest, EscapeAsksBeforeLeavingAndTheTvBuildIgnoresIt) {
   t.world().Advance(0.5);
   EXPECT_THAT(Dialog(), ::testing::Not(::testing::HasSubstr("CommonDialog")));
   EXPECT_NE(GameBoard::Ins, nullptr);
+}
+
+TEST_F(GameBoardTest, TheLauncherOpensALocalGameAndTheStepLabelCountsFullMoves) {
+  rt::GameObject* button = rt::GameObject::Create("Launcher");
+  auto* launcher = button->AddComponent<LocalGameLauncher>();
+  launcher->aiDepth = 2;
+  launcher->OpenLocalAi();
+  t.world().Step();
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  EXPECT_EQ(CChess::Ins->PlayerOf(1)->AiDepth, 2);
+  launcher->OpenLocalPvp();
+  t.world().Step();
+  const std::vector<std::pair<std::pair<const char*, const char*>, const char*>> line = {
+      {{"h2", "e2"}, "1"}, {{"h9", "g7"}, "1"}, {{"h0", "g2"}, "2"}};
+  for (const auto& [move, steps] : line) {
+    t.Play(Sq(move.first), Sq(move.second));
+    EXPECT_EQ(GameBoard::Ins->step->text(), steps);
+  }
+  constexpr int64_t kBegin = 1'800'000'000;
+  GameBoard::Ins->start = kBegin * rt::WallClock::kTicksPerSecond;
+  t.world().SetUnixTime(kBegin + 65 * 60 + 7);
+  t.world().Step();
+  EXPECT_EQ(GameBoard::Ins->time->text(), "65:07");
 }
 
 TEST(GameBoardLabels, ElapsedTime) {
