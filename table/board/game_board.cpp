@@ -36,6 +36,11 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnBackClick", &GameBoard::OnBackClick);
   m.Add("OnResetClick", &GameBoard::OnResetClick);
   m.Add("OnHintClick", &GameBoard::OnHintClick);
+  m.Add("OnCollectClick", &GameBoard::OnCollectClick);
+  m.Add("OnUnCollectClick", &GameBoard::OnUnCollectClick);
+  m.Add("OnRecordShareClick", &GameBoard::OnRecordShareClick);
+  m.Add("OnShareClick", &GameBoard::OnShareClick);
+  m.Add("OnEndGameWxShareClick", &GameBoard::OnEndGameWxShareClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,

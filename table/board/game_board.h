@@ -64,6 +64,12 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void OnResetClick();
   void OnHintClick();
   void RefreshCollectButtons();
+  void OnCollectClick();
+  void OnUnCollectClick();
+  void OnRecordShareClick();
+  // Sharing from the table is not offered: both only show the tip.
+  void OnShareClick();
+  void OnEndGameWxShareClick();
   void RefreshHintCount();
 
   void Fields(rt::FieldVisitor& f) override;

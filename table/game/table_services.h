@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/json/jtoken.h"
+
 namespace xq {
 
 struct TableServices {
@@ -14,6 +16,13 @@ struct TableServices {
   static inline std::function<void(std::function<void(bool)>)> UseTipCard;
   // The interstitial advert of a placement, shown per its own pacing; not installed: none.
   static inline std::function<void(const std::string&)> ShowInterstitial;
+  // A blocking request to the game server, answering whether it succeeded; not installed:
+  // every request fails.
+  static inline std::function<void(const std::string& route, JObjectPtr params,
+                                   std::function<void(bool ok)> done)>
+      Request;
+  // An analytics event; not installed: none is sent.
+  static inline std::function<void(const std::string& event)> Track;
 };
 
 }  // namespace xq

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/json/jobject.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
@@ -36,6 +37,7 @@ class GameBoardTest : public ::testing::Test {
     TableServices::ShowInterstitial = nullptr;
     TableServices::TipCardCount = nullptr;
     TableServices::UseTipCard = nullptr;
+    TableServices::Request = nullptr;
     TvMode::SetSource(nullptr);
   }
 
@@ -123,6 +125,42 @@ TEST_F(GameBoardTest, TheLauncherOpensALocalGameAndTheStepLabelCountsFullMoves) 
   t.world().SetUnixTime(kBegin + 65 * 60 + 7);
   t.world().Step();
   EXPECT_EQ(GameBoard::Ins->time->text(), "65:07");
+}
+
+TEST_F(GameBoardTest, ARecordIsCollectedUncollectedAndSharedByItsId) {
+  std::vector<std::string> sent;
+  bool accept = true;
+  TableServices::Request = [&](const std::string& route, JObjectPtr params,
+                               std::function<void(bool)> done) {
+    sent.push_back(route + " " + std::to_string((*params)["id"]->AsInt()));
+    done(accept);
+  };
+  auto record =
+      std::make_shared<CChessRecord>("", std::vector<int>{Mv("h2", "e2")}, GameResult::None, -1);
+  record->RecordID = 77;
+  GameBoard::Show(GameInfo::ViewRecord(record, {}, {}, false));
+  t.world().Step();
+  GameBoard& board = *GameBoard::Ins;
+  auto shown = [&] {
+    return std::string(board.collectNode->activeSelf() ? "collect" : "") +
+           (board.unCollectNode->activeSelf() ? "uncollect" : "");
+  };
+  EXPECT_EQ(shown(), "collect");
+  t.world().ClickRaw(board.collectNode.get());
+  t.world().Step();
+  EXPECT_EQ(shown(), "uncollect");
+  EXPECT_THAT(t.world().Dump("TipCanvas"), ::testing::HasSubstr("收藏成功"));
+  accept = false;  // refused: the buttons stay
+  t.world().ClickRaw(board.unCollectNode.get());
+  t.world().Step();
+  EXPECT_EQ(shown(), "uncollect");
+  accept = true;
+  t.world().ClickRaw(board.unCollectNode.get());
+  t.world().Step();
+  EXPECT_EQ(shown(), "collect");
+  board.OnRecordShareClick();
+  EXPECT_THAT(sent, ::testing::ElementsAre("Record.Collect 77", "Record.CancelCollect 77",
+                                           "Record.CancelCollect 77", "Record.Share 77"));
 }
 
 TEST(GameBoardLabels, ElapsedTime) {
