@@ -3,9 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/random_source.h"
+#include "engine/search.h"
+#include "runtime/assets/sprite.h"
 #include "runtime/sdl/capture.h"
+#include "runtime/ui/image.h"
 #include "table/board/game_board.h"
+#include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
 #include "tests/table/table_fixture.h"
 
@@ -51,6 +57,32 @@ TEST_P(TableScreens, AGameAgainstTheEngineByTaps) {
   }
   EXPECT_EQ(c.TotalMoves(), 6);
   ExpectPicture(t.world(), "table_moves_" + size + ".png");
+}
+
+// Red is played by taps, each tap chosen by a deeper search than the table's engine, until the
+// engine is mated; with the seeds fixed the game repeats move for move.
+TEST(TableGame, TapsPlayRedToMateAgainstTheEngine) {
+  engine::SharedRandomSource().Seed(7);
+  TableFixture t({1080, 1920}, TableFixture::Where::MenuScene);
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  CChess& c = *CChess::Ins;
+  engine::RandomSource chance(7);
+  std::vector<int> line;
+  while (c.State == GameState::Playing && line.size() < 200) {
+    engine::CChessPosition copy = c.Pos;
+    engine::CChessSearch search(copy, 16, engine::SteadyMillisClock(), chance);
+    const int mv = search.searchMain(4, 10000);
+    ASSERT_NE(mv, 0);
+    line.push_back(mv);
+    t.TapPiece(mv & 255);
+    t.TapBoard(mv >> 8);
+    t.world().Advance(1.5);
+    ASSERT_TRUE(t.BoardMatchesPosition());
+  }
+  EXPECT_TRUE(t.world().HasLog("game end: Mate, winner 0")) << line.size() << " red moves";
+  EXPECT_TRUE(c.PlayerOf(1)->King->Image->sprite->name().ends_with("bkm"));
+  ExpectPicture(t.world(), "table_mate_1080x1920.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TableScreens,
