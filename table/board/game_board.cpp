@@ -36,6 +36,7 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnBackClick", &GameBoard::OnBackClick);
   m.Add("OnResetClick", &GameBoard::OnResetClick);
   m.Add("OnHintClick", &GameBoard::OnHintClick);
+  m.Add("OnNextLevelClick", &GameBoard::OnNextLevelClick);
   m.Add("OnCollectClick", &GameBoard::OnCollectClick);
   m.Add("OnUnCollectClick", &GameBoard::OnUnCollectClick);
   m.Add("OnRecordShareClick", &GameBoard::OnRecordShareClick);

@@ -28,6 +28,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
  public:
   static constexpr const char* kTemplate = "UI/GameBoard";
   static constexpr float kRestartFade = 0.6f;
+  static constexpr float kNextLevelFade = 0.5f;
 
   static inline ZUI::UIGroupPtr Group;
   static inline bool IsGaming = false;  // the elapsed-time and move labels run
@@ -63,6 +64,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void OnBackClick();
   void OnResetClick();
   void OnHintClick();
+  void OnNextLevelClick();
   void RefreshCollectButtons();
   void OnCollectClick();
   void OnUnCollectClick();

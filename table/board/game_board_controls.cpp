@@ -4,6 +4,7 @@
 #include "framework/ui/dialogs/black.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/red_point.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/gameobject.h"
@@ -83,6 +84,28 @@ void GameBoard::OnResetClick() {
           nullptr, true);
     }
   }
+}
+
+void GameBoard::OnNextLevelClick() {
+  if (nextLevel) nextLevel->SetActive(false);
+  if (ZUI::ModMenu* menu = ZUI::ModMenu::Ins; menu && Group) menu->BackTo(Group, true);
+  if (eventState) eventState->over_nextLevel();
+  const auto& level = gameInfo ? gameInfo->Record : nullptr;
+  std::shared_ptr<CChessRecord> next =
+      level && TableServices::NextLevel ? TableServices::NextLevel(*level) : nullptr;
+  if (!next) {
+    if (TableServices::ShowChapter) TableServices::ShowChapter();
+    return;
+  }
+  rt::Ref<GameBoard> self = this;
+  Black::FadeOutIn(
+      kNextLevelFade,
+      [self, next] {
+        if (!self || !self->chess) return;
+        self->gameInfo->Record = next;
+        self->chess->Restart();
+      },
+      nullptr);
 }
 
 void GameBoard::RefreshHintCount() {

@@ -3,11 +3,14 @@
 // installs each; one that is not installed gives the least answer noted beside it.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "framework/json/jtoken.h"
 
 namespace xq {
+
+class CChessRecord;
 
 struct TableServices {
   // The tip cards held; not installed: none.
@@ -21,6 +24,10 @@ struct TableServices {
   static inline std::function<void(const std::string& route, JObjectPtr params,
                                    std::function<void(bool ok)> done)>
       Request;
+  // The endgame level after a level; not installed, or after a chapter's last level: none.
+  static inline std::function<std::shared_ptr<CChessRecord>(const CChessRecord& level)> NextLevel;
+  // Back to the endgame chapter screen; not installed: the table stays.
+  static inline std::function<void()> ShowChapter;
   // An analytics event; not installed: none is sent.
   static inline std::function<void(const std::string& event)> Track;
 };

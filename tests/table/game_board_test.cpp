@@ -38,6 +38,8 @@ class GameBoardTest : public ::testing::Test {
     TableServices::TipCardCount = nullptr;
     TableServices::UseTipCard = nullptr;
     TableServices::Request = nullptr;
+    TableServices::NextLevel = nullptr;
+    TableServices::ShowChapter = nullptr;
     TvMode::SetSource(nullptr);
   }
 
@@ -161,6 +163,29 @@ TEST_F(GameBoardTest, ARecordIsCollectedUncollectedAndSharedByItsId) {
   board.OnRecordShareClick();
   EXPECT_THAT(sent, ::testing::ElementsAre("Record.Collect 77", "Record.CancelCollect 77",
                                            "Record.CancelCollect 77", "Record.Share 77"));
+}
+
+TEST_F(GameBoardTest, TheNextLevelRestartsOnItAndAfterTheLastTheChapterShows) {
+  auto first = std::make_shared<CChessRecord>(
+      "4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::vector<int>{Mv("a0", "a9")}, GameResult::Mate, 0);
+  auto last = std::make_shared<CChessRecord>("3k5/9/9/9/9/9/9/9/4R4/4K4 w",
+                                             std::vector<int>{Mv("e1", "d1")}, GameResult::Mate, 0);
+  int chapters = 0;
+  TableServices::NextLevel = [&](const CChessRecord& level) {
+    return &level == first.get() ? last : nullptr;
+  };
+  TableServices::ShowChapter = [&] { ++chapters; };
+  GameBoard::Show(GameInfo::LocalEndGame(first, false));
+  t.world().Step();
+  GameBoard::Ins->OnNextLevelClick();
+  t.world().Advance(0.6);
+  EXPECT_EQ(CChess::Ins->GameInfo()->Record, last);
+  EXPECT_EQ(CChess::Ins->Pos.GenerateFen(), "3k5/9/9/9/9/9/9/9/4R4/4K4 w");
+  EXPECT_EQ(chapters, 0);
+  GameBoard::Ins->OnNextLevelClick();
+  t.world().Advance(0.6);
+  EXPECT_EQ(chapters, 1);
+  EXPECT_EQ(CChess::Ins->GameInfo()->Record, last);
 }
 
 TEST(GameBoardLabels, ElapsedTime) {
