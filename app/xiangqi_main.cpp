@@ -26,6 +26,7 @@
 #include "app/log_tee.h"
 #include "app/program_options.h"
 #include "core/client/client_config.h"
+#include "engine/random_source.h"
 #include "framework/json/jtoken.h"
 #include "framework/localization/language.h"
 #include "framework/localization/localization.h"
@@ -187,8 +188,9 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
                           .screen = {540, 960},
                           .unixTime = static_cast<int64_t>(NowUnixSeconds()),
                           .utcOffsetHours = LocalUtcOffsetSeconds() / 3600,
-                          .seed = std::random_device{}(),
+                          .seed = options.seed.value_or(std::random_device{}()),
                           .systemLanguage = DeviceLanguage()});
+  if (options.seed) engine::SharedRandomSource().Seed(*options.seed);
   // The driver captures the log for the wait commands; the program's log still shows.
   rt::Log::SetSink(
       std::make_shared<xq::LogTee>(rt::Log::SetSink(nullptr), std::make_shared<rt::StderrSink>()));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/chess_util.h"
 #include "framework/ui/widgets/atlas.h"
 #include "framework/ui/widgets/red_point.h"
 #include "runtime/anim/sequence.h"
@@ -71,14 +72,17 @@ int CChessPlayer::UpDir() const {
   return Side == 0 ? red : -red;
 }
 
+int CChessPlayer::Step() const {
+  const int count = static_cast<int>(chess_.Pos.mvList.size());
+  return (Side == 1 ? count - 1 : count) / 2;
+}
+
 bool CChessPlayer::Flipped() const {
   return Side == 1 && CChess::GameInfo() && CChess::GameInfo()->FlipOpponent;
 }
 
 void CChessPlayer::Reset() {
-  if (SelectMark1) SelectMark1->SetActive(false);
-  if (SelectMark2) SelectMark2->SetActive(false);
-  CurSelected = nullptr;
+  HideMark();
   IsOver = false;
   King = nullptr;
   Timer = std::make_unique<CChessTimer>();
@@ -238,6 +242,115 @@ void CChessPlayer::DelCapturePiece(int pieceType) {
     }
   }
   rt::Destroy(piece->gameObject());
+}
+
+namespace {
+
+// The selection mark sits on the piece so that it follows the piece's animation.
+void PlaceMark(rt::GameObject* mark, rt::RectTransform* parent, rt::Vec2 at) {
+  if (!mark || !parent) return;
+  mark->transform().SetParent(parent, false);
+  mark->transform().set_localPosition({at.x, at.y, 0});
+  mark->SetActive(true);
+}
+
+}  // namespace
+
+void CChessPlayer::MarkSelect(CChessPiece* piece) {
+  CurSelected = piece;
+  PlaceMark(SelectMark1.get(), piece->transform(), {0, 0});
+  if (SelectMark1) SelectMark1->transform().SetAsFirstSibling();
+  if (SelectMark2) SelectMark2->SetActive(false);
+  if (CChessPlayer* opponent = Opponent()) opponent->HideMark();
+}
+
+void CChessPlayer::MarkMove(CChessPiece* piece, int src) {
+  CurSelected = nullptr;
+  PlaceMark(SelectMark1.get(), piece->transform(), {0, 0});
+  if (SelectMark1) SelectMark1->transform().SetAsFirstSibling();
+  if (chess_.Board) {
+    PlaceMark(SelectMark2.get(), chess_.PieceRoot.get(), chess_.Board->SqToPos(src));
+    if (SelectMark2) SelectMark2->transform().SetAsFirstSibling();
+  }
+}
+
+void CChessPlayer::HideMark() {
+  CurSelected = nullptr;
+  if (SelectMark1) {
+    SelectMark1->SetActive(false);
+    SelectMark1->transform().SetParent(chess_.transform(), false);
+  }
+  if (SelectMark2) SelectMark2->SetActive(false);
+}
+
+void CChessPlayer::MovePiece(CChessPiece* piece, int dst, std::function<void()> cb) {
+  if (!piece || piece->Side() != Side) return;
+  if (Timer->Option()) Timer->TurnEnd(true);
+  rt::Ref<CChessPiece> enemy = chess_.PieceMap[dst];
+  if (enemy.get() == piece) enemy = nullptr;
+  MarkMove(piece, piece->sq);
+  piece->MoveTo(dst, [this, enemy, cb = std::move(cb)]() mutable {
+    PlayMoveSnd(enemy.get() != nullptr);
+    if (enemy) {
+      enemy->OffBoard();
+      CapturePiece(enemy.get(), std::move(cb));
+    } else if (cb) {
+      cb();
+    }
+  });
+}
+
+void CChessPlayer::UndoMove(std::function<void()> cb) {
+  engine::CChessPosition& pos = chess_.Pos;
+  if (chess_.TotalMoves() == 0 || chess_.NowSide() == Side) {
+    if (cb) cb();
+    return;
+  }
+  CChessPlayer* opponent = Opponent();
+  opponent->HideMark();
+  if (opponent->IsOver) {
+    opponent->IsOver = false;
+    if (opponent->King) {
+      if (std::shared_ptr<Atlas> atlas = chess_.res.PieceAtlas())
+        opponent->King->Image->sprite =
+            atlas->GetSprite(CChessPiece::SpriteName(opponent->King->pc));
+    }
+  }
+  const int mv = pos.mvList.back();
+  const int captured = pos.pcList.back();
+  pos.UndoMakeMove();
+  const int src = engine::CChessUtil::SRC(mv), dst = engine::CChessUtil::DST(mv);
+  CChessPiece* piece = chess_.PieceMap[dst].get();
+  if (!piece) {
+    if (cb) cb();
+    return;
+  }
+  MarkMove(piece, dst);
+  piece->MoveTo(src, std::move(cb));
+  if (captured > 0) {
+    DelCapturePiece(captured & 7);
+    chess_.AddPiece(dst, captured);
+  }
+}
+
+void CChessPlayer::OnCheck() {
+  chess_.res.SpawnFx(chess_.res.fxCheck);
+  CChessRes::PlayVoice(chess_.res.voCheck);
+}
+
+void CChessPlayer::OnMate() {
+  IsOver = true;
+  chess_.res.SpawnFx(Side == 1 ? chess_.res.fxMate1 : chess_.res.fxMate2);
+  if (King) {
+    if (std::shared_ptr<Atlas> atlas = chess_.res.PieceAtlas())
+      King->Image->sprite = atlas->GetSprite(CChessPiece::SpriteName(King->pc) + "m");
+  }
+  CChessRes::PlayVoice(chess_.res.voMate);
+}
+
+void CChessPlayer::PlayMoveSnd(bool capture) {
+  CChessRes::PlaySfx(chess_.res.sfxMove);
+  if (capture) CChessRes::PlayVoice(chess_.res.voCapture);
 }
 
 }  // namespace xq

@@ -1,6 +1,7 @@
 #pragma once
-// One side at the table: its clock, its selection marks and the tray of the enemy pieces it
-// captured. The moves and engine turns build on it with the game's control.
+// One side at the table: who plays it, its clock, its selection and last-move marks, its king
+// view and the tray of the enemy pieces it captured. It animates its own moves, captures and
+// take-backs for the game object and shows the check and mate effects.
 
 #include <array>
 #include <functional>
@@ -30,7 +31,7 @@ class CChessPlayer {
   CChessPlayer(int side, rt::RectTransform* captureRoot, CChess& chess);
 
   int Side;
-  int AiDepth = 0;
+  int AiDepth = 0;  // -1 remote, 0 a person at this device, above 0 the engine's depth
   rt::Ref<CChessPiece> King;
   bool IsOver = false;
   rt::Ref<CChessPiece> CurSelected;
@@ -44,9 +45,21 @@ class CChessPlayer {
   bool IsMe() const;
   // The screen direction "up" for this side.
   int UpDir() const;
+  // The moves this side made since set-up, red moving first.
+  int Step() const;
 
   // Hides the marks, a new clock, and the tray emptied and laid out with its six slots.
   void Reset();
+  void MarkSelect(CChessPiece* piece);
+  void MarkMove(CChessPiece* piece, int src);
+  void HideMark();
+  // This side's move, with the capture it makes; a piece of the other side is ignored.
+  void MovePiece(CChessPiece* piece, int dst, std::function<void()> cb);
+  // Takes back the last move when this side made it, else cb at once.
+  void UndoMove(std::function<void()> cb);
+  void OnCheck();
+  void OnMate();
+  void PlayMoveSnd(bool capture);
   // Animates a captured piece into the tray, then cb.
   void CapturePiece(CChessPiece* enemyPiece, std::function<void()> cb = nullptr);
   // The same at once (rebuilding a position from its moves).

@@ -1,10 +1,12 @@
 #include "table/game/chess_res.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/client/client.h"
 #include "core/player/skin_module.h"
 #include "framework/localization/lresources.h"
+#include "framework/ui/audio/audio_manager.h"
 #include "framework/ui/widgets/atlas.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -50,6 +52,30 @@ void CChessRes::SpawnFx(const std::string& fxPath) const {
     return;
   }
   if (CChess::Ins) rt::Instantiate(*tpl, CChess::Ins->transform(), false);
+}
+
+namespace {
+
+void PlayOn(rt::Ref<AudioPlayer> AudioManager::*channel, const std::string& clipPath) {
+  AudioManager* audio = AudioManager::Ins;
+  if (clipPath.empty() || !audio) return;
+  AudioPlayer* player = (audio->*channel).get();
+  if (!player) return;
+  try {
+    player->Play(clipPath);
+  } catch (const std::invalid_argument&) {
+    rt::Log::Warning("no clip " + clipPath);
+  }
+}
+
+}  // namespace
+
+void CChessRes::PlaySfx(const std::string& clipPath) {
+  PlayOn(&AudioManager::SfxPlayer, clipPath);
+}
+
+void CChessRes::PlayVoice(const std::string& clipPath) {
+  PlayOn(&AudioManager::VoicePlayer, clipPath);
 }
 
 }  // namespace xq

@@ -23,6 +23,9 @@ struct CChessRes {
   std::shared_ptr<Atlas> PlaceHolderAtlas() const;
   // One instance of the effect template under the game object, keeping its local placement.
   void SpawnFx(const std::string& fxPath) const;
+  // On the scene's sound or voice channel; an empty name or a missing clip plays nothing.
+  static void PlaySfx(const std::string& clipPath);
+  static void PlayVoice(const std::string& clipPath);
 
   void Fields(rt::FieldVisitor& f);
 };

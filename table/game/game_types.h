@@ -97,8 +97,7 @@ class DeskInfo {
   explicit DeskInfo(const JObjectPtr& json);
 };
 
-// A game record that the table can replay and that endgame puzzles extend. The moves it
-// checks against the game come with the game object's control.
+// A game record that the table can replay and that endgame puzzles extend.
 class CChessRecord {
  public:
   std::string FEN;  // empty: the standard start position
@@ -112,6 +111,11 @@ class CChessRecord {
                int winner)
       : FEN(std::move(fen)), MoveList(std::move(moveList)), Result(result), Winner(winner) {}
   virtual ~CChessRecord() = default;
+
+  // The record's move after the moves made on the table, while the game follows the record.
+  virtual std::optional<int> NextMove();
+  // Every move made on the table so far is the record's move at the same place.
+  virtual bool CheckInMove();
 };
 
 // What the table reads of a stall desk; the chess stall implements it.
