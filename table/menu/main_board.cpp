@@ -8,6 +8,7 @@
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/methods.h"
 #include "runtime/ui/text.h"
+#include "table/board/game_board.h"
 
 namespace xq {
 
@@ -70,11 +71,11 @@ void MainBoard::Refresh() {
 }
 
 void MainBoard::OnPlayEngineClick() {
-  if (OpenLocalGame) OpenLocalGame(true);
+  GameBoard::Show(GameInfo::LocalAi(kEngineDepth, {}));
 }
 
 void MainBoard::OnPlayTwoClick() {
-  if (OpenLocalGame) OpenLocalGame(false);
+  GameBoard::Show(GameInfo::LocalPvp());
 }
 
 }  // namespace xq

@@ -2,8 +2,6 @@
 // The main menu, as far as the start of the game needs one: the player's name and coins, and
 // the way into a game. It is the page the start screen leads to after the login.
 
-#include <functional>
-
 #include "core/client/client_event.h"
 #include "framework/ui/stack/ui_behaviour.h"
 #include "framework/ui/stack/ui_group.h"
@@ -24,9 +22,9 @@ class MainBoard final : public ZUI::UIBehaviour {
 
   // The main menu's group while it is open.
   static inline ZUI::UIGroupPtr Group;
-  // What the play buttons open (a game against the engine, or two players at one screen);
-  // the table installs it.
-  static inline std::function<void(bool againstEngine)> OpenLocalGame;
+  // The engine's search depth in the game the play button opens (the middle of the local
+  // game's three strengths).
+  static constexpr int kEngineDepth = 3;
 
   rt::Ref<rt::Text> txtName, txtCoin;
 
