@@ -40,7 +40,8 @@ TEST(XiangqiProgram, ADataFolderThatCannotBeMadeIsNamed) {
 TEST(XiangqiProgram, AHeadlessScriptRunsOnTheMenuSceneAndGivesItsOutcome) {
   test::TempFolder temp;
   const std::filesystem::path shot = temp.path() / "menu.png";
-  const auto passes = temp.Write("passes.rts", "wait-visible Canvas/ModMenu 10\nstep 2\n");
+  const auto passes =
+      temp.Write("passes.rts", "wait-visible Canvas/GameArea/SafeArea/ModMenu 10\nstep 2\n");
   const auto fails = temp.Write("fails.rts", "step\nexpect-visible Canvas/Nothing\n");
   const std::string data = ShellQuote((temp.path() / "data").string());
 
