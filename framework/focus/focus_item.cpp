@@ -17,8 +17,6 @@
 namespace xq::ZPlugin::Focus {
 namespace {
 
-constexpr float kSiblingBonus = 1500;
-
 const std::string& NameOf(const rt::RectTransform* node) {
   static const std::string none;
   return node ? node->gameObject()->name() : none;

@@ -27,6 +27,9 @@ class FocusItem : public rt::Script {
   RT_COMPONENT(FocusItem, rt::Script)
 
  public:
+  // Added to a well-aligned candidate that is a sibling or a child.
+  static constexpr float kSiblingBonus = 1500;
+
   bool ForceFirstFocus = false;
   bool FirstFocus = false;
   bool TraceFirstFocus = false;
