@@ -1,8 +1,10 @@
 // rtscript: runs a script of driver commands (see runtime/testing/script.h) on a world, headless
 // or in a desktop window, and reports the first command that fails.
 //
-//   rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT
+//   rtscript [--window] [--tv] [--assets DIR] [--size WxH] [--lang zh] SCRIPT
 //
+// --tv runs as the TV build: remote-control focus navigation is on, as the client's boot turns
+// it on there.
 // Without --assets the packaged assets are the first folder named "assets" beside the script
 // or in a folder above it. Headless runs keep the fixed headless text metric (the same layouts
 // on every machine); their screenshots draw those layouts with the desktop's fonts.
@@ -17,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "framework/focus/focus_manager.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/log.h"
 #include "runtime/sdl/capture.h"
 #include "runtime/sdl/desktop.h"
@@ -29,15 +33,16 @@ namespace fs = std::filesystem;
 
 struct Options {
   bool window = false;
+  bool tv = false;  // the TV build: remote-control focus navigation on
   std::string assets, lang = "zh", script;
   int width = 1080, height = 1920;
 };
 
 int Usage(const char* problem) {
-  std::fprintf(
-      stderr,
-      "rtscript: %s\nusage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT\n",
-      problem);
+  std::fprintf(stderr,
+               "rtscript: %s\nusage: rtscript [--window] [--tv] [--assets DIR] [--size WxH] "
+               "[--lang zh] SCRIPT\n",
+               problem);
   return 2;
 }
 
@@ -47,6 +52,8 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
     const std::string arg = argv[i];
     if (arg == "--window") {
       o.window = true;
+    } else if (arg == "--tv") {
+      o.tv = true;
     } else if (arg == "--assets" || arg == "--size" || arg == "--lang") {
       if (i + 1 >= argc) {
         *problem = "option without a value";
@@ -111,6 +118,10 @@ int main(int argc, char** argv) {
 
   rt::test::World driver(
       {.assets = o.assets, .screen = {o.width, o.height}, .systemLanguage = o.lang});
+  if (o.tv) {
+    xq::TvMode::SetSource([] { return true; });
+    xq::ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
   rt::test::ScriptHost host;
   std::unique_ptr<rt::sdl::Desktop> desktop;
   if (o.window) {

@@ -1,13 +1,14 @@
 // rtview: opens a template or a scene in a desktop window, as a screen author sees it.
 //
 //   rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]
-//          [--frames N] [--screenshot out.png] [--sample sample.json]
+//          [--frames N] [--screenshot out.png] [--sample sample.json] [--tv]
 //
 // A template is shown under a root canvas that scales a 1080x1920 design to fit the window.
 // The client's localization starts as at start-up, with --lang as the device's language, so
 // screens show the texts of their keys.
 // --sample opens the template as the screen stack would, over the scene and templates the
 // file names and with its open arguments (see rtview_sample.h).
+// --tv shows it as the TV build: focus navigation on, the shown template a focus scope.
 // Without --frames the window stays until it is closed; with it, the viewer runs N frames,
 // writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display.
 // Exit status: 0 shown, 1 the content or the window could not be opened, 2 bad usage.
@@ -19,8 +20,11 @@
 #include <random>
 #include <string>
 
+#include "framework/focus/focus_manager.h"
+#include "framework/focus/focus_root.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/cipher_settings.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -34,6 +38,7 @@ namespace {
 
 struct Options {
   std::string assets, templatePath, scene, lang = "zh", screenshot, sample;
+  bool tv = false;  // the TV build: remote-control focus navigation on
   int width = 540, height = 960;
   std::optional<int> frames;
 };
@@ -42,7 +47,7 @@ int Usage(const char* problem) {
   std::fprintf(
       stderr,
       "rtview: %s\nusage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] "
-      "[--lang zh] [--frames N] [--screenshot out.png] [--sample sample.json]\n",
+      "[--lang zh] [--frames N] [--screenshot out.png] [--sample sample.json] [--tv]\n",
       problem);
   return 2;
 }
@@ -58,6 +63,10 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--tv") {
+      o.tv = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       *problem = "every option takes a value";
       return std::nullopt;
@@ -154,6 +163,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   desktop->Attach(world);
+  if (o.tv) {
+    xq::TvMode::SetSource([] { return true; });
+    xq::ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
 
   if (!o.scene.empty()) {
     if (!world.resources().Resolve(o.scene, rt::AssetKind::Scene)) {
@@ -174,6 +187,7 @@ int main(int argc, char** argv) {
     auto* scaler = canvas->AddComponent<rt::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     scaler->screenMatchMode = rt::CanvasScaler::MatchMode::Expand;
+    if (o.tv) canvas->AddComponent<xq::ZPlugin::Focus::FocusRoot>();  // the template's scope
     if (!rtview::OpenSample(world, sample, o.templatePath, &canvas->transform(), &error)) {
       std::fprintf(stderr, "rtview: %s\n", error.c_str());
       return 1;
