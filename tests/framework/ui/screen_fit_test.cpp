@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/ui/adapt/screen_parts.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/testing/test_world.h"
@@ -161,6 +162,47 @@ TEST_F(ScreenFitTest, ASafeAreaOutsideTheGameAreaShrinksThePanelToNothingAtTheOr
   EXPECT_EQ(panel.anchoredPosition(), (rt::Vec2{}));
   EXPECT_EQ(panel.localScale().x, 0);
   EXPECT_FALSE(std::isnan(panel.sizeDelta().x));
+}
+
+TEST_F(ScreenFitTest, FullScreenCoversTheGameAreaAndDrawsItsOtherSidesToTheSafeArea) {
+  const struct {
+    bool top, bottom;
+    rt::Rect expected;  // in the canvas
+  } cases[] = {
+      {true, true, {-540, -1170, 1080, 2340}},
+      {false, true, {-540, -1170, 1080, 2170}},  // the notch's 200 pixels stay clear
+      {false, false, {-540, -1100, 1080, 2100}},
+  };
+  w.SetScreen(1080, 2400, {0, 100, 1080, 2100});
+  rt::GameObject* canvas = w.Find("Canvas");
+  for (const auto& c : cases) {
+    auto cover = rt::GameObject::CreateDetached("Cover");  // set up as a template sets it
+    auto* full = cover->AddComponent<FullScreen>();
+    full->ExtendToTop = c.top;
+    full->ExtendToBottom = c.bottom;
+    rt::GameObject* go = rt::GameObject::Attach(std::move(cover), &canvas->transform());
+    w.Step(3);
+    const rt::Rect r = go->transform().rect();
+    const rt::Vec2 at = go->transform().localPosition().xy();
+    EXPECT_EQ((rt::Rect{at.x + r.x, at.y + r.y, r.width, r.height}), c.expected)
+        << c.top << c.bottom;
+    rt::Destroy(go);
+  }
+}
+
+TEST_F(ScreenFitTest, ScaleToolsScalesAnElementToItsParentsHeight) {
+  rt::GameObject* parent = rt::GameObject::Create("Holder", &w.Find("Canvas")->transform());
+  parent->transform().set_sizeDelta({300, 600});
+  for (const bool scaleObject : {false, true}) {
+    rt::GameObject* go = rt::GameObject::Create("Art", &parent->transform());
+    go->transform().set_sizeDelta({100, 200});
+    go->AddComponent<ScaleTools>()->ScaleObject = scaleObject;
+    w.Step(2);
+    const rt::Vec2 size = go->transform().sizeDelta();
+    const float scale = go->transform().localScale().x;
+    EXPECT_EQ(size, (scaleObject ? rt::Vec2{100, 200} : rt::Vec2{300, 600})) << scaleObject;
+    EXPECT_EQ(scale, scaleObject ? 3 : 1) << scaleObject;
+  }
 }
 
 }  // namespace
