@@ -1,6 +1,7 @@
 #pragma once
 // The per-orientation settings the adaptors apply: a rectangle's placement, a grid layout's
 // arrangement and a layout element's ignore flag. Each can be taken from a live component.
+#include "framework/json/jtoken.h"
 #include "runtime/core/fields.h"
 #include "runtime/core/math.h"
 #include "runtime/ui/layout/rect_offset.h"
@@ -13,7 +14,11 @@ class RectTransform;
 
 namespace xq {
 
-struct RectTransformAdaptConfig {
+// The base of the configs stored as JSON. Reading uses the strict accessors: a missing key,
+// a wrong kind or a short array throws the JSON model's error.
+struct AdaptConfig {};
+
+struct RectTransformAdaptConfig : AdaptConfig {
   bool isActive = true;
   rt::Vec3 localPosition{};
   rt::Vec2 sizeDelta{100, 100};
@@ -28,10 +33,14 @@ struct RectTransformAdaptConfig {
   // In the order position, size, anchors, pivot, rotation, scale, anchored position; the
   // recorded active flag is not applied.
   void ApplyTo(rt::RectTransform& rect) const;
+  // "active", "localPosition", "sizeDelta", "anchorMin", "anchorMax", "pivot",
+  // "localEulerAngles", "localScale", "anchoredPosition".
+  JObjectPtr ToJson() const;
+  static RectTransformAdaptConfig FromJson(const JObjectPtr& json);
   void Fields(rt::FieldVisitor& f);
 };
 
-struct LayoutAdaptorConfig {
+struct LayoutAdaptorConfig : AdaptConfig {
   rt::RectOffset Padding;
   rt::Vec2 CellSize{100, 100};
   rt::Vec2 Spacing{};
@@ -42,6 +51,10 @@ struct LayoutAdaptorConfig {
 
   static LayoutAdaptorConfig From(const rt::GridLayoutGroup& grid);
   void ApplyTo(rt::GridLayoutGroup& grid) const;
+  // "padding" [left, right, top, bottom], "cellSize", "spacing", "corner", "axis",
+  // "constraint", "constraintCount".
+  JObjectPtr ToJson() const;
+  static LayoutAdaptorConfig FromJson(const JObjectPtr& json);
   void Fields(rt::FieldVisitor& f);
 };
 

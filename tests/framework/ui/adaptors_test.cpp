@@ -128,5 +128,45 @@ TEST_F(AdaptorTest, TheListShownOnATurnTakesTheHiddenListsData) {
   EXPECT_FALSE(w.IsVisible("Canvas/Portrait"));
 }
 
+TEST(AdaptConfigs, RoundTripThroughJsonAndRefuseMissingOrMistypedKeys) {
+  RectTransformAdaptConfig rect;
+  rect.isActive = false;
+  rect.localPosition = {1, 2, 3};
+  rect.sizeDelta = {400, 300};
+  rect.anchorMin = {0, 0.5f};
+  rect.pivot = {0, 1};
+  rect.localScale = {2, 2, 1};
+  rect.anchoredPosition = {10, 20, 0};
+  const RectTransformAdaptConfig back = RectTransformAdaptConfig::FromJson(rect.ToJson());
+  EXPECT_EQ(back.isActive, false);
+  EXPECT_EQ(back.localPosition, rect.localPosition);
+  EXPECT_EQ(back.sizeDelta, rect.sizeDelta);
+  EXPECT_EQ(back.anchorMin, rect.anchorMin);
+  EXPECT_EQ(back.pivot, rect.pivot);
+  EXPECT_EQ(back.localScale, rect.localScale);
+  EXPECT_EQ(back.anchoredPosition, rect.anchoredPosition);
+  EXPECT_EQ(rect.ToJson()->ToString().substr(0, 36), R"({"active":false,"localPosition":[1,2)");
+
+  LayoutAdaptorConfig grid;
+  grid.Padding = {1, 2, 3, 4};
+  grid.CellSize = {120, 80};
+  grid.Corner = 3;
+  grid.Constraint = 1;
+  grid.ConstraintCount = 5;
+  const LayoutAdaptorConfig gridBack = LayoutAdaptorConfig::FromJson(grid.ToJson());
+  EXPECT_EQ(gridBack.Padding.bottom, 4);
+  EXPECT_EQ(gridBack.CellSize, grid.CellSize);
+  EXPECT_EQ(gridBack.Corner, 3);
+  EXPECT_EQ(gridBack.ConstraintCount, 5);
+
+  for (const char* bad : {R"({"padding":[1,2,3,4],"cellSize":[1,1],"spacing":[0,0]})",
+                          R"({"padding":[1,2],"cellSize":[1,1],"spacing":[0,0],"corner":0,
+                              "axis":0,"constraint":0,"constraintCount":1})",
+                          R"({"padding":"wide","cellSize":[1,1],"spacing":[0,0],"corner":0,
+                              "axis":0,"constraint":0,"constraintCount":1})"}) {
+    EXPECT_THROW(LayoutAdaptorConfig::FromJson(JObject::Parse(bad)), JsonException) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace xq::testing
