@@ -70,7 +70,7 @@ void FocusItem::Fields(rt::FieldVisitor& f) {
 void FocusItem::OnEnable() {
   if (!NavigationOn()) return;
   FocusManager::Ins()->canUpdate = false;
-  StartRoutine(RegisterLater());
+  registering_ = StartRoutine(RegisterLater());
   if (!sceneListener_) {
     sceneListener_ = rt::World::Get().AddSceneLoadedListener([this](rt::Scene&) {
       if (isActiveAndEnabled() && NavigationOn())
@@ -81,6 +81,7 @@ void FocusItem::OnEnable() {
 
 rt::Routine FocusItem::RegisterLater() {
   co_await rt::Frames{2};
+  registering_ = {};
   if (!NavigationOn()) co_return;
   FocusManager* manager = FocusManager::Ins();
   manager->RegisterItem(FindRoot(), this, [manager] { manager->canUpdate = true; });
@@ -88,6 +89,12 @@ rt::Routine FocusItem::RegisterLater() {
 
 void FocusItem::OnDisable() {
   StopSceneListener();
+  if (registering_) {
+    // Gone before it registered: the refresh it held back may run again.
+    StopRoutine(registering_);
+    registering_ = {};
+    if (FocusManager* manager = FocusManager::Current()) manager->canUpdate = true;
+  }
   if (NavigationOn()) FocusManager::Ins()->UnRegister(Root.get(), this);
 }
 

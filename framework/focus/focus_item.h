@@ -91,6 +91,7 @@ class FocusItem : public rt::Script {
 
   bool isActive_ = true;
   int sceneListener_ = 0;
+  rt::RoutineId registering_{};
 };
 
 // Left (-1, 0), right (1, 0), up (0, 1), down (0, -1).

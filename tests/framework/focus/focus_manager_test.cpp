@@ -245,6 +245,26 @@ TEST_F(FocusTest, BackReachesTheNewestCancelTargetAndAShieldLimitsItToTheTopScop
   EXPECT_EQ(clicks["BoardClose"], 2);
 }
 
+TEST_F(FocusTest, AnItemGoneBeforeItRegisteredDoesNotHoldTheFocusBack) {
+  rt::GameObject* board = Scope("Board");
+  Item(board, "A", {0, 0})->FirstFocus = true;
+  Item(board, "B", {300, 0});
+  Settle();
+  ASSERT_EQ(Current(), "A");
+  rt::GameObject* flash = Scope("Flash", 1);
+  FocusItem* shown = Item(flash, "Shown", {0, 300});
+  w.Step();
+  shown->set_enabled(false);  // gone again within its two frames
+  flash->SetActive(false);
+  Settle();
+  EXPECT_TRUE(manager->canUpdate);
+  EXPECT_EQ(manager->Containers().size(), 1u);
+  // Hiding the focused control picks another one.
+  board->transform().Find("A")->gameObject()->SetActive(false);
+  Settle();
+  EXPECT_EQ(Current(), "B");
+}
+
 TEST_F(FocusTest, OffNothingRegistersAndNoKeyIsHandled) {
   manager->SetEnable(false);
   rt::GameObject* scope = Scope("Screen");
