@@ -265,6 +265,21 @@ TEST_F(FocusTest, AnItemGoneBeforeItRegisteredDoesNotHoldTheFocusBack) {
   EXPECT_EQ(Current(), "B");
 }
 
+TEST_F(FocusTest, ObjectsShownOnlyWithNavigationOnOrOff) {
+  for (const bool on : {true, false}) {
+    manager->SetEnable(on);
+    rt::GameObject* hint = rt::GameObject::Create("RemoteHint", &canvas->transform());
+    hint->AddComponent<Focus::EnableOnFocusable>();
+    rt::GameObject* touch = rt::GameObject::Create("TouchHint", &canvas->transform());
+    touch->AddComponent<Focus::DisableOnFocusable>();
+    w.Step();
+    EXPECT_EQ(hint->activeSelf(), on);
+    EXPECT_EQ(touch->activeSelf(), !on);
+    rt::Destroy(hint);
+    rt::Destroy(touch);
+  }
+}
+
 TEST_F(FocusTest, OffNothingRegistersAndNoKeyIsHandled) {
   manager->SetEnable(false);
   rt::GameObject* scope = Scope("Screen");
