@@ -265,6 +265,34 @@ TEST_F(FocusTest, AnItemGoneBeforeItRegisteredDoesNotHoldTheFocusBack) {
   EXPECT_EQ(Current(), "B");
 }
 
+TEST_F(FocusTest, MenuAndHomeReachTheNewestTargetsAndADelayedFocusKeepsToItsScope) {
+  rt::GameObject* scope = Scope("Screen");
+  FocusItem* a = Item(scope, "A", {0, 0});
+  FocusItem* b = Item(scope, "B", {300, 0});
+  a->FirstFocus = true;
+  a->gameObject()->AddComponent<Focus::FocusMenuItem>();
+  b->gameObject()->AddComponent<Focus::FocusMenuItem>();
+  a->gameObject()->AddComponent<Focus::FocusHomeItem>();
+  Settle();
+  Press(rt::Key::Menu);
+  Press(rt::Key::RightControl);
+  Press(rt::Key::Home);
+  EXPECT_EQ(clicks["B"], 2);
+  EXPECT_EQ(clicks["A"], 1);
+
+  manager->FocusDelayed(b);
+  w.Step(3);
+  EXPECT_EQ(Current(), "A");
+  w.Step();
+  EXPECT_EQ(Current(), "B");
+  Item(Scope("Other"), "Elsewhere", {0, 600});
+  Settle();
+  ASSERT_EQ(Current(), "Elsewhere");
+  manager->FocusDelayed(a);  // another scope's item: not taken
+  w.Step(5);
+  EXPECT_EQ(Current(), "Elsewhere");
+}
+
 TEST_F(FocusTest, ObjectsShownOnlyWithNavigationOnOrOff) {
   for (const bool on : {true, false}) {
     manager->SetEnable(on);
