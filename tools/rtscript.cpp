@@ -1,9 +1,11 @@
 // rtscript: runs a script of driver commands (see runtime/testing/script.h) on a world, headless
 // or in a desktop window, and reports the first command that fails.
 //
-//   rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] SCRIPT
+//   rtscript [--window] [--tv] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] SCRIPT
 //   rtscript --help
 //
+// --tv runs as the TV build: remote-control focus navigation is on, as the client's boot turns
+// it on there.
 // Without --assets the packaged assets are the first folder named "assets" beside the script
 // or in a folder above it. The client's cipher keys and localization start as at start-up
 // (see client_start.h), with --lang as the device's language, so screens show their texts.
@@ -20,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+#include "framework/focus/focus_manager.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/log.h"
 #include "runtime/sdl/capture.h"
 #include "runtime/sdl/desktop.h"
@@ -32,10 +36,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] SCRIPT\n";
+    "usage: rtscript [--window] [--tv] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] "
+    "SCRIPT\n";
 
 struct Options {
   bool window = false, help = false;
+  bool tv = false;  // the TV build: remote-control focus navigation on
   std::string assets, device = "zh", keys, script;
   int width = 1080, height = 1920;
 };
@@ -54,6 +60,8 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
       return o;
     } else if (arg == "--window") {
       o.window = true;
+    } else if (arg == "--tv") {
+      o.tv = true;
     } else if (arg == "--assets" || arg == "--size" || arg == "--lang" || arg == "--keys") {
       if (i + 1 >= argc) {
         *problem = "option without a value";
@@ -138,6 +146,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   tools::StartLocalization();
+  if (o.tv) {
+    xq::TvMode::SetSource([] { return true; });
+    xq::ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
   rt::test::ScriptHost host;
   std::unique_ptr<rt::sdl::Desktop> desktop;
   if (o.window) {

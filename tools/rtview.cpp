@@ -1,7 +1,7 @@
 // rtview: opens a template or a scene in a desktop window, as a screen author sees it.
 //
 //   rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]
-//          [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json]
+//          [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json] [--tv]
 //   rtview --help
 //
 // A template is shown under a root canvas that scales a 1080x1920 design to fit the window.
@@ -9,6 +9,7 @@
 // --lang as the device's language, so screens show the texts of their keys.
 // --sample opens the template as the screen stack would, over the scene and templates the
 // file names and with its open arguments (see rtview_sample.h).
+// --tv shows it as the TV build: focus navigation on, the shown template a focus scope.
 // Without --frames the window stays until it is closed; with it, the viewer runs N frames,
 // writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display; as
 // nothing can close a window there, it runs kOffscreenFrames frames when --frames is not given.
@@ -20,6 +21,9 @@
 #include <optional>
 #include <string>
 
+#include "framework/focus/focus_manager.h"
+#include "framework/focus/focus_root.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -37,11 +41,13 @@ constexpr int kOffscreenFrames = 30;
 
 constexpr const char* kUsage =
     "usage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]\n"
-    "              [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json]\n";
+    "              [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json] "
+    "[--tv]\n";
 
 struct Options {
   std::string assets, templatePath, scene, keys, screenshot, sample;
   std::string lang = "zh", device = "zh";  // the language's folder name, the device's language
+  bool tv = false;                         // the TV build: remote-control focus navigation on
   int width = 540, height = 960;
   std::optional<int> frames;
   bool help = false;
@@ -66,6 +72,10 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
     if (flag == "--help" || flag == "-h") {
       o.help = true;
       return o;
+    }
+    if (flag == "--tv") {
+      o.tv = true;
+      continue;
     }
     if (i + 1 >= argc) {
       *problem = "every option but --help takes a value";
@@ -166,6 +176,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   desktop->Attach(world);
+  if (o.tv) {
+    xq::TvMode::SetSource([] { return true; });
+    xq::ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
 
   if (!o.scene.empty()) {
     if (!world.resources().Resolve(o.scene, rt::AssetKind::Scene)) {
@@ -186,6 +200,7 @@ int main(int argc, char** argv) {
     auto* scaler = canvas->AddComponent<rt::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     scaler->screenMatchMode = rt::CanvasScaler::MatchMode::Expand;
+    if (o.tv) canvas->AddComponent<xq::ZPlugin::Focus::FocusRoot>();  // the template's scope
     if (!rtview::OpenSample(world, sample, o.templatePath, &canvas->transform(), &error)) {
       std::fprintf(stderr, "rtview: %s\n", error.c_str());
       return 1;

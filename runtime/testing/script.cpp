@@ -23,6 +23,8 @@ constexpr CommandShape kCommands[] = {
     {"expect-hidden", 1, 1}, {"expect-log", 1, 1},
     {"screenshot", 1, 1},    {"dump", 0, 1},
     {"wait-log", 2, 2},      {"wait-visible", 2, 2},
+    {"key-down", 1, 1},      {"key-up", 1, 1},
+    {"axis", 2, 2},          {"screen", 2, 2},
 };
 
 const CommandShape* ShapeOf(const std::string& command) {
@@ -97,10 +99,22 @@ class Runner {
     } else if (c == "click") {
       driver_.Click(a[0]);
       Step(1);
-    } else if (c == "key") {
-      const auto key = KeyNamed(a[0]);
-      if (!key) throw Failure("no key named " + a[0]);
-      driver_.Key(*key);
+    } else if (c == "key" || c == "key-down" || c == "key-up") {
+      const Key key = KeyOf(a[0]);
+      if (c == "key") {
+        driver_.Key(key);
+      } else if (c == "key-down") {
+        driver_.KeyDown(key);
+      } else {
+        driver_.KeyUp(key);
+      }
+      Step(1);
+    } else if (c == "axis") {
+      if (a[0] != "Horizontal" && a[0] != "Vertical") throw Failure("no axis named " + a[0]);
+      driver_.Axis(a[0], AxisValue(a[1]));
+      Step(1);
+    } else if (c == "screen") {
+      driver_.SetScreen(Pixels(a[0]), Pixels(a[1]));
       Step(1);
     } else if (c == "type") {
       driver_.Type(a[0], a[1]);
@@ -145,6 +159,21 @@ class Runner {
     if (used != text.size() || !fits(value))
       throw Failure(std::string("not a number of ") + what + ": " + text);
     return value;
+  }
+  static Key KeyOf(const std::string& name) {
+    const auto key = KeyNamed(name);
+    if (!key) throw Failure("no key named " + name);
+    return *key;
+  }
+  static int Pixels(const std::string& text) {
+    return Number<int>(
+        text, [](const std::string& t, size_t* used, int base) { return std::stoi(t, used, base); },
+        [](int n) { return n >= 1; }, "pixels");
+  }
+  static float AxisValue(const std::string& text) {
+    return static_cast<float>(Number<double>(
+        text, [](const std::string& t, size_t* used, int) { return std::stod(t, used); },
+        [](double v) { return v >= -1 && v <= 1; }, "an axis (-1 to 1)"));
   }
   static int Count(const std::string& text) {
     return Number<int>(

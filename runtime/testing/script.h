@@ -9,6 +9,9 @@
 //   expect-text PATH TEXT          expect-visible PATH    expect-hidden PATH
 //   expect-log TEXT                screenshot FILE        dump [PATH]
 //   wait-log TEXT SECONDS          wait-visible PATH SECONDS
+//   key-down KEY                   key-up KEY             (a key held over frames)
+//   axis NAME VALUE                (Horizontal or Vertical, -1 to 1, until set again)
+//   screen WIDTH HEIGHT            (pixels; the safe area becomes the whole screen)
 //
 // The wait commands step frames until the text was logged or the object shows, and fail once
 // that much unscaled time has passed without it.
@@ -16,8 +19,8 @@
 // \\ inside quotes). A script is read whole before it runs: an unknown command or a wrong
 // number of arguments fails it without running anything. It stops at the first command that
 // fails, naming the line ("demo.rts:7: expect-text Canvas/Title: expected \"Play\", got
-// \"Menu\""). click, key and type step one frame after their input, so that the next line
-// sees what it did.
+// \"Menu\""). click, key, key-down, key-up, axis, screen and type step one frame after their
+// input, so that the next line sees what it did.
 
 #include <functional>
 #include <iosfwd>

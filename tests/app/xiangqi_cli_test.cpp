@@ -55,7 +55,8 @@ TEST(XiangqiProgram, ADataFolderThatCannotBeMadeIsNamed) {
 TEST(XiangqiProgram, AHeadlessScriptRunsOnTheMenuSceneAndGivesItsOutcome) {
   test::TempFolder temp;
   const std::filesystem::path shot = temp.path() / "menu.png";
-  const auto passes = temp.Write("passes.rts", "wait-visible Canvas/ModMenu 10\nstep 2\n");
+  const auto passes =
+      temp.Write("passes.rts", "wait-visible Canvas/GameArea/SafeArea/ModMenu 10\nstep 2\n");
   const auto fails = temp.Write("fails.rts", "step\nexpect-visible Canvas/Nothing\n");
   const std::string data = ShellQuote((temp.path() / "data").string());
 
@@ -86,7 +87,7 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
   const auto script = temp.Write("boot.rts",
                                  "wait-log 已登录到服务器 20\n"
                                  "step 10\n"
-                                 "dump Canvas/ModMenu\n");
+                                 "dump Canvas/GameArea/SafeArea/ModMenu\n");
   const std::string args = "--headless --data " + ShellQuote((temp.path() / "data").string()) +
                            " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
                            " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) +

@@ -121,6 +121,27 @@ TEST_F(ScriptTest, DrivesTheWorldAsAPersonWould) {
   EXPECT_EQ(dumps_.str(), "Status [Text \"back\"]\n");
 }
 
+TEST_F(ScriptTest, HoldsKeysSetsAxesAndTurnsTheScreen) {
+  InputSystem& input = world_.world().Extension<InputSystem>();
+  ScriptResult r =
+      Run("load-scene Scenes/Code\n"
+          "key-down RightArrow\n"
+          "step 3\n"
+          "axis Vertical -0.5\n"
+          "screen 1920 1080\n");
+  ASSERT_TRUE(r.passed) << r.failure;
+  EXPECT_TRUE(input.GetKey(Key::RightArrow));
+  EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -0.5f);
+  EXPECT_EQ(world_.world().screen().width(), 1920);
+  EXPECT_EQ(world_.world().screen().height(), 1080);
+
+  r = Run("key-up RightArrow\n");
+  ASSERT_TRUE(r.passed) << r.failure;
+  EXPECT_TRUE(input.GetKeyUp(Key::RightArrow));
+  EXPECT_FALSE(input.GetKey(Key::RightArrow));
+}
+
 TEST_F(ScriptTest, StopsAtTheFirstFailureAndSaysWhy) {
   const struct {
     const char* line;
@@ -143,6 +164,10 @@ TEST_F(ScriptTest, StopsAtTheFirstFailureAndSaysWhy) {
       {"advance -1", "t.rts:2: advance -1: not a number of seconds: -1"},
       {"screenshot a.png", "t.rts:2: screenshot a.png: screenshots need the desktop backend"},
       {"load-scene Scenes/None", "t.rts:2: load-scene Scenes/None: "},
+      {"key-down Esc", "t.rts:2: key-down Esc: no key named Esc"},
+      {"axis Sideways 1", "t.rts:2: axis Sideways: no axis named Sideways"},
+      {"axis Vertical 2", "t.rts:2: axis Vertical: not a number of an axis (-1 to 1): 2"},
+      {"screen 0 1080", "t.rts:2: screen 0: not a number of pixels: 0"},
   };
   for (const auto& c : cases) {
     const ScriptResult r = Run(std::string("load-scene Scenes/Code\n") + c.line + "\ndump\n");

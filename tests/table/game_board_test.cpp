@@ -51,10 +51,11 @@ class GameBoardTest : public ::testing::Test {
     auto* text = count ? count->gameObject()->GetComponent<rt::Text>() : nullptr;
     return text ? text->text() : "";
   }
-  std::string Dialog() { return t.world().Dump("Canvas/ModMenu"); }
+  std::string Dialog() { return t.world().Dump("Canvas/GameArea/SafeArea/ModMenu"); }
   // The stack's groups share a name, so the dialog's button is pressed where it is found.
   void ClickDialog(const char* button) {
-    rt::RectTransform* found = t.world().Find("Canvas/ModMenu")->transform().FindDeep(button);
+    rt::RectTransform* found =
+        t.world().Find("Canvas/GameArea/SafeArea/ModMenu")->transform().FindDeep(button);
     ASSERT_NE(found, nullptr) << button;
     t.world().ClickRaw(found->gameObject());
     t.world().Step();

@@ -1,8 +1,12 @@
 #include "framework/ui/stack/mod_menu.h"
 
 #include <string>
+#include <utility>
 
+#include "framework/ui/widgets/tv_mode.h"
+#include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
+#include "runtime/core/registry.h"
 
 namespace xq::ZUI {
 
@@ -17,6 +21,16 @@ void ModMenu::Back(bool destroy) {
     UIStack::Back(destroy);
   } else {
     LogNothingToClose();
+  }
+}
+
+void ModMenu::OnUIGroupCreated(UIGroup& uiGroup) {
+  rt::GameObject* container = uiGroup.Container();
+  if (!container || !TvMode::IsOn()) return;
+  if (auto root = rt::ComponentRegistry::Create("FocusRoot")) {
+    container->AddComponent(std::move(root));
+  } else {
+    rt::Log::Error("没有注册FocusRoot，界面组没有焦点范围");
   }
 }
 

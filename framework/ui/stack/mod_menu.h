@@ -18,6 +18,9 @@ class ModMenu : public UIMod<ModMenu> {
   // Closes the top group while more than one page or more than one group on the top page is
   // open; otherwise logs and does nothing.
   void Back(bool destroy) override;
+  // In TV mode every new group is a focus scope of its own: its container gets the component
+  // registered as "FocusRoot" (made by name: the focus library sits beside this one).
+  void OnUIGroupCreated(UIGroup& uiGroup) override;
 };
 
 }  // namespace xq::ZUI

@@ -79,8 +79,9 @@ void SimpleScroller::Bind(rt::GameObject& cellRoot, int index) {
   if (!data_ || index >= data_->Count()) return;
   const SimpleViewHolder holder{&cellRoot, index, cellRoot.GetComponent<rt::LayoutElement>()};
   const std::any item = data_->At(index);
-  for (SimpleCellView* cell : cellRoot.GetComponentsInChildren<SimpleCellView>(true)) {
-    rt::GuardedHook("UpdateCell", *cell, [&] { cell->UpdateCell(holder, item); });
+  for (ISimpleCellFill* cell : cellRoot.GetComponentsInChildren<ISimpleCellFill>(true)) {
+    auto* component = dynamic_cast<rt::Component*>(cell);
+    rt::GuardedHook("UpdateCell", *component, [&] { cell->UpdateCell(holder, item); });
   }
 }
 

@@ -2,7 +2,7 @@
 // The recycling list every long list is built on: a grid of cells over a list of data items,
 // on a scroll view's object with a RecyclingGridView. It holds the caller's list itself (not
 // a copy), so a change to the list shows after RefreshVisible (or SetDatas again). Each cell
-// is a copy of the grid's cell template; filling one calls UpdateCell on every SimpleCellView
+// is a copy of the grid's cell template; filling one calls UpdateCell on every ISimpleCellFill
 // under it with the holder (item index, cell root, its layout element) and the item.
 //
 // When created it hides the cell template and gives it a layout element when it has none;
@@ -55,10 +55,18 @@ struct SimpleViewHolder {
   rt::LayoutElement* layoutElement = nullptr;
 };
 
-// The base of every list cell: UpdateCell fills it from its item (a T* in an std::any).
-class SimpleCellView : public rt::Script {
+// What a list's fill reaches under a cell: every component with this interface gets the holder
+// and the item, so a component that is not a cell view (a focus item) can learn its index.
+class ISimpleCellFill {
  public:
-  virtual void UpdateCell(const SimpleViewHolder& /*holder*/, const std::any& /*data*/) {}
+  virtual ~ISimpleCellFill() = default;
+  virtual void UpdateCell(const SimpleViewHolder& holder, const std::any& data) = 0;
+};
+
+// The base of every list cell: UpdateCell fills it from its item (a T* in an std::any).
+class SimpleCellView : public rt::Script, public ISimpleCellFill {
+ public:
+  void UpdateCell(const SimpleViewHolder& /*holder*/, const std::any& /*data*/) override {}
 };
 
 class SimpleScroller : public rt::Script, public rt::IGridDataSource {

@@ -18,8 +18,9 @@
 namespace xq::testing {
 namespace {
 
-constexpr const char* kConnect = "Canvas/ModMenu/Group/ConnectDialog(Clone)";
-constexpr const char* kDisconnect = "Canvas/ModMenu/Group/DisconnectDialog(Clone)";
+constexpr const char* kConnect = "Canvas/GameArea/SafeArea/ModMenu/Group/ConnectDialog(Clone)";
+constexpr const char* kDisconnect =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/DisconnectDialog(Clone)";
 
 class ConnectDialogTest : public ::testing::Test {
  protected:

@@ -28,7 +28,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* kDialog = "Canvas/ModMenu/Group/CommonDialog(Clone)";
+constexpr const char* kDialog = "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)";
 
 class LoginTest : public ::testing::Test {
  protected:

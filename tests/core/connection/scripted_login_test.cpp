@@ -29,7 +29,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-constexpr const char* kDialog = "Canvas/ModMenu/Group/CommonDialog(Clone)";
+constexpr const char* kDialog = "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)";
 // The link's clock starts late enough for the first ping to go out at once.
 constexpr int64_t kStartMs = 10'000;
 

@@ -24,7 +24,7 @@ namespace {
 
 using ZUI::testing::Must;
 
-constexpr const char* kDialog = "Canvas/ModMenu/Group/CommonDialog(Clone)";
+constexpr const char* kDialog = "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)";
 
 std::string Part(const char* part) {
   return std::string(kDialog) + "/" + part;
@@ -193,10 +193,10 @@ TEST_F(Dialogs, BigDialogShowsOneBodyAndRunsItsActionAfterClosing) {
     int done = 0;
     BigCommonDialog::Show(isLong, [&] {
       ++done;
-      EXPECT_EQ(w.Find("Canvas/ModMenu/Group/BigCommonDialog(Clone)"), nullptr);
+      EXPECT_EQ(w.Find("Canvas/GameArea/SafeArea/ModMenu/Group/BigCommonDialog(Clone)"), nullptr);
     });
     w.Step();
-    const std::string dialog = "Canvas/ModMenu/Group/BigCommonDialog(Clone)";
+    const std::string dialog = "Canvas/GameArea/SafeArea/ModMenu/Group/BigCommonDialog(Clone)";
     EXPECT_EQ(w.IsVisible(dialog + "/LongContent"), isLong);
     EXPECT_EQ(w.IsVisible(dialog + "/ShortContent"), !isLong);
     w.Click(dialog + "/Button");
@@ -211,7 +211,7 @@ TEST_F(Dialogs, ATapOnTheDimmedBackgroundClosesTheDialog) {
   w.Step();
   w.ClickAt({20, 20});
   w.Step();
-  EXPECT_EQ(w.Find("Canvas/ModMenu/Group/BigCommonDialog(Clone)"), nullptr);
+  EXPECT_EQ(w.Find("Canvas/GameArea/SafeArea/ModMenu/Group/BigCommonDialog(Clone)"), nullptr);
   EXPECT_EQ(done, 0);
 
   CommonDialog::Alert("blocked", nullptr);
@@ -224,7 +224,7 @@ TEST_F(Dialogs, ATapOnTheDimmedBackgroundClosesTheDialog) {
 TEST_F(Dialogs, TheBusyIndicatorsRingTurnsWhileItIsShown) {
   WaitTip::Show();
   w.Advance(0.25);
-  const rt::GameObject* ring = w.Find("Canvas/WaitTip/Ring");
+  const rt::GameObject* ring = w.Find("Canvas/GameArea/SafeArea/WaitTip/Ring");
   ASSERT_NE(ring, nullptr);
   EXPECT_NEAR(ring->transform().localEulerAngles().z, -90, 2);
   w.Advance(1);
@@ -239,13 +239,13 @@ TEST_F(Dialogs, ControlsThatCloseTheirDialogStillClick) {
     std::function<void()> open;
   };
   const Case cases[] = {
-      {"Canvas/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm",
+      {"Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm",
        [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
-      {"Canvas/ModMenu/Group/CommonDialog(Clone)/Buttons/CancelSlot/BtnCancel",
+      {"Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/Buttons/CancelSlot/BtnCancel",
        [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
-      {"Canvas/ModMenu/Group/CommonDialog(Clone)/CloseButton",
+      {"Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/CloseButton",
        [] { CommonDialog::Confirm("C", nullptr, nullptr, true); }},
-      {"Canvas/ModMenu/Group/BigCommonDialog(Clone)/Button",
+      {"Canvas/GameArea/SafeArea/ModMenu/Group/BigCommonDialog(Clone)/Button",
        [] { BigCommonDialog::Show(true, nullptr); }},
   };
   for (const Case& c : cases) {

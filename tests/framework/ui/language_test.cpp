@@ -145,7 +145,7 @@ TEST_F(Language, TheDialogStoresTheChoiceAndRestartsAtFullBlack) {
 
   ChooseLangDialog::Show();
   w.Step();
-  const std::string dialog = "Canvas/ModMenu/Group/ChooseLangDialog(Clone)";
+  const std::string dialog = "Canvas/GameArea/SafeArea/ModMenu/Group/ChooseLangDialog(Clone)";
   EXPECT_TRUE(Must(Must(w.Find(dialog + "/Languages/en")).GetComponent<rt::Toggle>()).isOn());
   w.Click(dialog + "/Languages/zht");
   w.Step();
