@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything in Release and runs the program's main job:
-# the engine's answer on the start position at the three strengths of the local game.
+# Sets up the machine, builds everything in Release and runs the client: in a window when a
+# display exists, otherwise a short headless demo (boot, a visitor login against the program's
+# own server, the main menu, a game against the engine) whose screenshots go to build/demo/.
+# Arguments are passed to the program (see `xiangqi --help`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-start="rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C5C1/9/RNBAKABNR w"
-for depth in 1 3 5; do
-  echo "depth $depth: $(build/release/bench/engine_bench search "$start" 10000 "$depth")"
-done
+program=build/release/app/xiangqi
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${SDL_VIDEODRIVER:-}" != offscreen ]; then
+  exec "$program" "$@"
+fi
+echo "No display: running the headless demo. To run it yourself without a display:"
+echo "  $program --headless --script scripts/demo/headless.rts"
+mkdir -p build/demo
+"$program" --headless --script scripts/demo/headless.rts "$@"
+echo "Screenshots: build/demo/main_menu.png build/demo/table.png"

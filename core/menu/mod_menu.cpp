@@ -10,6 +10,7 @@
 #include "core/menu/menu_links.h"
 #include "core/menu/start_board.h"
 #include "core/native/native_module.h"
+#include "framework/focus/focus_manager.h"
 #include "framework/json/jtoken.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_dict.h"
@@ -34,6 +35,7 @@ void ModMenu::Start() {
   }
   Localization::StartUp();
   Client* client = Client::Create();
+  ZPlugin::Focus::FocusManager::Ins()->SetEnable(client->Config->TVMode);
   UpdateManager::Ins().Init(client->Config->VersionCode, false);
   client->Init([this] { OnClientReady(); });
   gameObject()->AddComponent<DisconnectWatcher>();

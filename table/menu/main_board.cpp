@@ -4,6 +4,9 @@
 
 #include "core/client/client.h"
 #include "core/menu/mod_menu.h"
+#include "core/player/bag_module.h"
+#include "core/player/item_info.h"
+#include "core/player/item_type.h"
 #include "core/player/player_module.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/methods.h"
@@ -68,6 +71,10 @@ void MainBoard::Refresh() {
   Client* client = Client::Ins();
   if (!client) return;
   if (rt::Text* name = txtName.get()) name->set_text(client->Player->Me.Name);
+  if (rt::Text* coin = txtCoin.get()) {
+    const ItemInfoPtr coins = client->Bag->AcquireItemInfo(ItemType::Coin);
+    coin->set_text(std::to_string(coins ? coins->Amount : 0));
+  }
 }
 
 void MainBoard::OnPlayEngineClick() {
