@@ -49,6 +49,26 @@ TEST(PackagedClientConfig, IsLoadedByTheNewClient) {
 }
 
 // The framework cannot see the configuration: the assembly tells it whether this is the TV build.
+// The program's --tv: every client made while the override stands is the TV build, the one a
+// restart makes included; without it the switch stays as packaged (off).
+TEST(PackagedClientConfig, TheTvOverrideHoldsForEveryLaterClient) {
+  rt::test::World world({.assets = XQ_GENERATED_ASSETS});
+  std::string error;
+  CipherSettings::Install(CipherSettingsFile::Read(XQ_DEPLOY_DIR "/CipherKeys.json", error));
+  InstallClientAssembly();
+  ClientConfig::SetPackagedOverride(JObject::Parse(R"({"TVMode": true})"));
+  for (int client = 0; client < 2; ++client) {
+    Client::Create();
+    EXPECT_TRUE(TvMode::IsOn()) << client;
+    Client::Ins()->Destroy();
+    world.Step();
+  }
+  ClientConfig::SetPackagedOverride(nullptr);
+  Client::Create();
+  EXPECT_FALSE(TvMode::IsOn());
+  CipherSettings::Install(std::nullopt);
+}
+
 TEST(PackagedClientConfig, TheTvBuildSwitchOfTheFrameworkFollowsIt) {
   rt::test::World world({.assets = XQ_GENERATED_ASSETS});
   std::string error;
