@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/data_folder.h"
+#include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
@@ -26,6 +27,20 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using boost::system::error_code;
 
+std::filesystem::path PackagedData(const ServerOptions& options) {
+  return options.packagedData.empty() ? std::filesystem::path(XQ_PACKAGED_DATA)
+                                      : options.packagedData;
+}
+
+DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
+  if (options.monotonicMs) return options.monotonicMs;
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
 }  // namespace
 
 struct GameServer::State {
@@ -33,7 +48,9 @@ struct GameServer::State {
       : options(std::move(opts)),
         lock(options.dataFolder),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
-        context{services, routes, options.settings, hub} {}
+        context{services, routes, options.settings, hub},
+        desks(hub, store, io.get_executor(), DeskRules::FromPackagedData(PackagedData(options)),
+              options.settings, DeskClock(options)) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {
@@ -70,6 +87,7 @@ struct GameServer::State {
   net::io_context io;
   StoreWriter store;
   ServerContext context;
+  DeskRoom desks;
   tcp::acceptor wsAcceptor{io};
   tcp::acceptor httpAcceptor{io};
   uint16_t wsPort = 0;
@@ -82,6 +100,8 @@ GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   AddUserService(state_->services, state_->store);
   AddEmptyReplies(state_->services);
+  state_->desks.AddHandlers(state_->services);
+  state_->hub.SetPresence(&state_->desks);
 }
 
 GameServer::~GameServer() {
@@ -103,6 +123,7 @@ void GameServer::Start() {
   s.httpPort = s.Listen(s.httpAcceptor, s.options.httpPort);
   s.Accept<WsSession>(s.wsAcceptor);
   s.Accept<HttpSession>(s.httpAcceptor);
+  s.desks.StartTicking();
   s.work.emplace(s.io.get_executor());
   s.thread = std::thread([&s] {
     for (;;) {
@@ -134,6 +155,7 @@ void GameServer::Stop() {
     error_code ignored;
     s.wsAcceptor.close(ignored);
     s.httpAcceptor.close(ignored);
+    s.desks.StopTicking();
     s.hub.ShutdownAll();
     closed.set_value();
   });

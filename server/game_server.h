@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ struct ServerOptions {
   uint16_t wsPort = 10000;  // 0: chosen by the system
   uint16_t httpPort = 10080;
   ServerSettings settings;
+  // The packaged table database; empty: the one of this build.
+  std::filesystem::path packagedData;
+  // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
+  std::function<int64_t()> monotonicMs;
 };
 
 // The stand-in game server: a WebSocket port for the RPC frames and an HTTP port for the
