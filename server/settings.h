@@ -21,8 +21,8 @@ struct ServerSettings {
 
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
 // "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "idleTimeoutMs", "robotWaitMs",
-// "readyTimeoutMs", "robotDepth" and "scoreStep" (positive numbers). An unknown key, a wrong kind or a value out of range throws
-// std::runtime_error naming it.
+// "readyTimeoutMs", "robotDepth" and "scoreStep" (positive numbers). An unknown key, a wrong kind
+// or a value out of range throws std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server

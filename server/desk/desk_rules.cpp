@@ -1,5 +1,6 @@
 #include "server/desk/desk_rules.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -7,18 +8,26 @@
 #include <string>
 
 #include "framework/tabledb/json_lite_db.h"
-#include "framework/util/utils.h"
 
 namespace xq::server {
 namespace {
 
+// A tuning value: whole numbers separated by ",".
 std::vector<int> IntList(const std::map<std::string, std::string>& values, const std::string& key) {
   const auto found = values.find(key);
   if (found == values.end()) throw std::runtime_error("packaged data: \"" + key + "\" is missing");
-  try {
-    return Utils::Str2Arr(found->second, Utils::ParseInt, ',');
-  } catch (const std::invalid_argument&) {
-    throw std::runtime_error("packaged data: \"" + key + "\" is not a list of numbers");
+  std::vector<int> list;
+  std::string_view rest = found->second;
+  for (;;) {
+    const size_t comma = rest.find(',');
+    const std::string_view piece = rest.substr(0, comma);
+    int value = 0;
+    const auto [end, fault] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (fault != std::errc() || end != piece.data() + piece.size() || piece.empty())
+      throw std::runtime_error("packaged data: \"" + key + "\" is not a list of numbers");
+    list.push_back(value);
+    if (comma == std::string_view::npos) return list;
+    rest.remove_prefix(comma + 1);
   }
 }
 

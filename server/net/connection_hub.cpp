@@ -55,7 +55,8 @@ bool ConnectionHub::IsOnline(int64_t player) const {
 void ConnectionHub::Answered(const Connection* connection, int id,
                              const std::optional<std::string>& error, const JTokenPtr& result) {
   const auto player = playerOf_.find(connection);
-  if (player != playerOf_.end() && presence_) presence_->Answered(player->second, id, error, result);
+  if (player != playerOf_.end() && presence_)
+    presence_->Answered(player->second, id, error, result);
 }
 
 void ConnectionHub::ShutdownAll() {
