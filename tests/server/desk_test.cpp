@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <deque>
 
 #include "engine/iccs.h"
 #include "server/store/database.h"
 #include "server/store/schema.h"
+#include "tests/server/desk_peer.h"
 #include "tests/server/server_fixture.h"
 
 namespace xq::test {
@@ -34,58 +34,6 @@ std::string Error(const JObjectPtr& answer) {
   return answer ? answer["E"]->OptString("") : "<no answer>";
 }
 
-// One logged-in client; frames that arrive while it waits for something else are kept.
-class Peer {
- public:
-  Peer(uint16_t port, const JObjectPtr& login, std::unique_ptr<WsTestClient> client)
-      : client_(std::move(client)) {
-    (void)port;
-    id = login["P"]["id"]->AsLong();
-    token = login["P"]["token"]->AsString();
-    loginResult = login["P"]->GetObject();
-  }
-
-  JObjectPtr Call(const std::string& action, const std::string& params = "{}") {
-    const JObjectPtr answer = client_->Call(action, JObject::Parse(params));
-    for (JObjectPtr& frame : client_->TakeSkipped()) backlog_.push_back(std::move(frame));
-    return answer;
-  }
-
-  // The next push or server request with that action, skipping (and keeping) others.
-  JObjectPtr Next(const std::string& action) {
-    for (auto it = backlog_.begin(); it != backlog_.end(); ++it) {
-      if ((*it)["A"]->OptString("") == action) {
-        JObjectPtr frame = *it;
-        backlog_.erase(it);
-        return frame;
-      }
-    }
-    while (JObjectPtr frame = client_->ReceiveFrame()) {
-      if (frame["A"]->OptString("") == action) return frame;
-      backlog_.push_back(std::move(frame));
-    }
-    return nullptr;
-  }
-
-  // Whether a frame with that action has come, without waiting.
-  bool Got(const std::string& action) const {
-    for (const JObjectPtr& frame : backlog_)
-      if (frame["A"]->OptString("") == action) return true;
-    return false;
-  }
-
-  bool Send(const std::string& text) { return client_->Send(text); }
-  void Drop() { client_.reset(); }
-
-  int64_t id = 0;
-  std::string token;
-  JObjectPtr loginResult;
-
- private:
-  std::unique_ptr<WsTestClient> client_;
-  std::deque<JObjectPtr> backlog_;
-};
-
 class DeskTest : public ServerFixture {
  protected:
   void SetUp() override {
@@ -98,13 +46,13 @@ class DeskTest : public ServerFixture {
   std::unique_ptr<Peer> Login(const std::string& udid) {
     auto client = std::make_unique<WsTestClient>(server_->WsPort(), 5s);
     const JObjectPtr login = Online(*client, udid);
-    return std::make_unique<Peer>(server_->WsPort(), login, std::move(client));
+    return std::make_unique<Peer>(login, std::move(client));
   }
 
   std::unique_ptr<Peer> Relogin(const Peer& peer) {
     auto client = std::make_unique<WsTestClient>(server_->WsPort(), 5s);
     const JObjectPtr login = Reconnect(*client, peer.id, peer.token);
-    return std::make_unique<Peer>(server_->WsPort(), login, std::move(client));
+    return std::make_unique<Peer>(login, std::move(client));
   }
 
   static JObjectPtr Join(Peer& peer, int mode = kNormal5, int index = 0) {
