@@ -349,6 +349,8 @@ void DeskRoom::Answered(int64_t player, int id, const std::optional<std::string>
 
 void DeskRoom::StartGame(Desk& desk) {
   desk.starting = true;
+  // The sides of the game just finished stay on show until the next one starts.
+  AssignSides(desk);
   const std::array<int64_t, 2> players = {desk.seats[desk.SeatOfSide(0)]->Id(),
                                           desk.seats[desk.SeatOfSide(1)]->Id()};
   struct Opened {
@@ -548,7 +550,6 @@ void DeskRoom::Finish(Desk& desk, Ruling ruling, int leaverSide) {
   for (const Seat* seat : bySide)
     if (!seat->robot) humans.push_back(seat->Id());
   ++desk.gamesPlayed;
-  AssignSides(desk);
   for (auto& seat : desk.seats) seat->ready = seat->robot;
   ArmReadyDeadlines(desk);
   InStore<std::array<SideChange, 2>>(

@@ -175,6 +175,8 @@ TEST_F(DeskTest, TwoPlayersPlayAGameThatBlackGivesUpAndTheStoreKeepsIt) {
   // The desk waits again, both not ready; the next game swaps the sides.
   const JObjectPtr after = red_->Call("Desk.Resume");
   EXPECT_EQ(after["P"]["state"]->OptInt(0), 3);
+  EXPECT_EQ(after["P"]["winner"]->OptInt(-1), 0);
+  EXPECT_EQ(after["P"]["myPlayer"]["side"]->OptInt(-1), 0);  // the finished game's sides
   EXPECT_FALSE(after["P"]["myPlayer"]["ready"]->OptBool(true));
   EXPECT_EQ(after["P"]["myPlayer"]["coin"]->OptInt(0), 600);
   red_->Call("Desk.ChangeReady", R"({"ready":true})");
