@@ -19,7 +19,6 @@ class GameClock {
  public:
   explicit GameClock(TimeOption option) : option_(option) {}
 
-  const TimeOption& Option() const { return option_; }
   // Seconds the side may spend on its next (or running) step.
   int64_t StepLimit(int side) const;
   void StartStep(int side, int64_t nowMs);

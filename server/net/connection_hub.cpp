@@ -47,11 +47,6 @@ bool ConnectionHub::Push(int64_t player, std::string text) {
   return true;
 }
 
-bool ConnectionHub::IsOnline(int64_t player) const {
-  const auto owner = players_.find(player);
-  return owner != players_.end() && !owner->second.expired();
-}
-
 void ConnectionHub::Answered(const Connection* connection, int id,
                              const std::optional<std::string>& error, const JTokenPtr& result) {
   const auto player = playerOf_.find(connection);

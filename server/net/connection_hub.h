@@ -47,7 +47,6 @@ class ConnectionHub {
                 const JTokenPtr& result = nullptr);
   // Sends to the player's current link; false when he has none.
   bool Push(int64_t player, std::string text);
-  bool IsOnline(int64_t player) const;
   // An answer frame from a connection, handed to the presence when it is a player's.
   void Answered(const Connection* connection, int id, const std::optional<std::string>& error,
                 const JTokenPtr& result);
