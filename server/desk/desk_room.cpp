@@ -310,10 +310,14 @@ void DeskRoom::LoggedIn(int64_t player, const JTokenPtr& result) {
   seat.online = true;
   if (result && result->IsObject()) result->GetObject()->Add("desk", desk.View(place.seat, now_()));
   if (wasOffline) PushOther(desk, place.seat, "Desk.OnPlayerConnect", Empty());
-  if (desk.state == DeskState::Playing && !desk.game->robotAsk) {
-    const int toMove = desk.SeatOfSide(desk.game->judge.SideToMove());
-    if (toMove >= 0 && desk.seats[toMove]->robot) AskRobot(desk);
-  }
+  // A robot move asked of an older link is asked again, after the login reply has gone out.
+  net::post(executor_, [this, player, deskId = desk.id] {
+    const Place current = PlaceOf(player);
+    if (!current.desk || current.desk->id != deskId || current.desk->state != DeskState::Playing)
+      return;
+    const int toMove = current.desk->SeatOfSide(current.desk->game->judge.SideToMove());
+    if (current.desk->seats[toMove]->robot) AskRobot(*current.desk);
+  });
 }
 
 void DeskRoom::LinkLost(int64_t player) {

@@ -16,6 +16,7 @@ class Peer {
     id = login["P"]["id"]->AsLong();
     token = login["P"]["token"]->AsString();
     loginResult = login["P"]->GetObject();
+    for (JObjectPtr& frame : client_->TakeSkipped()) backlog_.push_back(std::move(frame));
   }
 
   JObjectPtr Call(const std::string& action, const std::string& params = "{}") {

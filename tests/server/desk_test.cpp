@@ -340,6 +340,32 @@ TEST_F(DeskTest, ARobotSitsAfterTheWaitAndPlaysThroughTheClientOrItself) {
   EXPECT_EQ(finish["P"]["winner"]->OptInt(-1), 1);
 }
 
+TEST_F(DeskTest, ARobotDoesNotWaitForAClientThatDropped) {
+  StartServer();
+  red_ = Login("red-device");
+  Join(*red_);
+  Advance(10'000);
+  ASSERT_TRUE(red_->Next("Desk.OnPlayerJoin"));
+  red_->Call("Desk.ChangeReady", R"({"ready":true})");
+  ASSERT_TRUE(red_->Next("Desk.OnStart"));
+  Play(*red_, "h2e2");
+  ASSERT_TRUE(red_->Next("Game.RequestAIMove"));
+  const Peer dropped = std::move(*red_);
+  red_->Drop();
+  red_ = Relogin(dropped);
+  const JObjectPtr desk = red_->loginResult["desk"]->GetObject();
+  ASSERT_TRUE(desk);
+  EXPECT_TRUE(desk["oppPlayer"]["robot"]->OptBool(false));
+  // The robot moved on its own once the link was gone, or asks the new link at once.
+  if (desk["moveList"]->Count() == 1) {
+    const JObjectPtr ask = red_->Next("Game.RequestAIMove");
+    ASSERT_TRUE(ask);
+    red_->Send(R"({"T":"Resp","ID":)" + ask["ID"]->ToString() + R"(,"E":"busy"})");
+    ASSERT_TRUE(red_->Next("Game.OnAddMove"));
+  }
+  EXPECT_EQ(red_->Call("Desk.Resume")["P"]["moveList"]->Count(), 2);
+}
+
 TEST_F(DeskTest, ADroppedPlayerKeepsHisSeatAndResumes) {
   StartServer();
   StartPair();
