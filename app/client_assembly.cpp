@@ -1,19 +1,27 @@
 #include "app/client_assembly.h"
 
+#include <utility>
+
+#include "app/network_hooks.h"
+#include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/client/services.h"
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
 #include "core/connection/network_module.h"
+#include "core/menu/menu_links.h"
 #include "core/native/native_module.h"
 #include "core/player/bag_module.h"
 #include "core/player/icon_module.h"
 #include "core/player/item_module.h"
+#include "core/player/player_hooks.h"
 #include "core/player/player_module.h"
 #include "core/player/skin_module.h"
 #include "framework/http/curl_http_backend.h"
 #include "framework/ui/widgets/tv_mode.h"
+#include "platform/ads/ad_service.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics_module.h"
 #include "platform/brenik/brenik_module.h"
@@ -33,6 +41,7 @@
 #include "social/rank/rank_model.h"
 #include "social/rank/season_module.h"
 #include "stall/stall_module.h"
+#include "table/menu/main_board.h"
 #include "watch/endgame/end_game_model.h"
 #include "watch/records/watch_game_model.h"
 
@@ -79,10 +88,29 @@ void InstallClientAssembly() {
                                                            : std::string();
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
+  InstallNetworkHooks();
+  AccountLink::Install([](const std::string& id, const std::string& name) {
+    Client* client = Client::Ins();
+    if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
+  });
+  Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
+  // No VIP model answers yet, and the player data has no advert-free time yet: both read as
+  // none until their modules install theirs.
+  AdsModule::InstallPaidPlayerSources({[] { return false; }, {}});
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;
   });
+  MenuLinks& menu = MenuLinks::Installed();
+  menu.showMainBoard = &MainBoard::Show;
+  menu.inMainBoard = &MainBoard::InMainBoard;
+  // The mall and the VIP time come with the shop's screens and models.
+  PlayerHooks hooks;
+  hooks.appId = [] {
+    const Client* client = Client::Ins();
+    return client && client->Config ? client->Config->ZGameAppID : std::string();
+  };
+  PlayerHooks::Install(std::move(hooks));
   TvMode::SetSource([] {
     const Client* client = Client::Ins();
     return client && client->Config && client->Config->TVMode;

@@ -1,5 +1,6 @@
 #include "app/program_options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace xq {
@@ -28,6 +29,7 @@ const char* ProgramUsage() {
          "  --headless            no window (SDL's offscreen driver)\n"
          "  --script FILE         run driver commands, then exit (0 passed, 1 failed)\n"
          "  --screenshot FILE     write a PNG of the last frame at exit\n"
+         "  --seed N              with --headless: the seed of every chance (engine included)\n"
          "  --help                this text\n";
 }
 
@@ -48,6 +50,15 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& args) {
       o.help = true;
       continue;
     }
+    if (flag == "--seed") {
+      const std::string text = i + 1 < args.size() ? args[++i] : "";
+      uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return refuse("--seed takes a whole number, not " + text);
+      o.seed = seed;
+      continue;
+    }
     std::string* value = flag == "--data"           ? &o.data
                          : flag == "--lang"         ? &o.lang
                          : flag == "--server"       ? &o.server
@@ -61,6 +72,7 @@ ParsedOptions ParseProgramOptions(const std::vector<std::string>& args) {
     if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(flag + " needs a value");
     *value = args[++i];
   }
+  if (o.seed && !o.headless) return refuse("--seed needs --headless");
   if (!o.lang.empty() && o.lang != "zh" && o.lang != "zht" && o.lang != "en" && o.lang != "vi")
     return refuse("--lang takes zh, zht, en or vi, not " + o.lang);
   if (!o.server.empty() && !HasScheme(o.server, "ws://", "wss://"))

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the client program.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct ProgramOptions {
   bool headless = false;
   std::string script;      // driver commands to run, then exit
   std::string screenshot;  // a PNG written at the end
+  // Headless only: the one seed of the runtime's and the engine's chance, so a scripted game
+  // repeats move for move.
+  std::optional<uint64_t> seed;
   bool help = false;
 };
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -21,11 +22,16 @@
 
 #include "app/client_assembly.h"
 #include "app/data_folder.h"
+#include "app/embedded_server.h"
 #include "app/log_tee.h"
 #include "app/program_options.h"
+#include "core/client/client_config.h"
+#include "engine/random_source.h"
+#include "framework/json/jtoken.h"
 #include "framework/localization/language.h"
 #include "framework/localization/localization.h"
 #include "framework/storage/cipher_settings_file.h"
+#include "host/desktop_host.h"
 #include "runtime/core/log.h"
 #include "runtime/core/world.h"
 #include "runtime/sdl/desktop.h"
@@ -64,14 +70,59 @@ double NowUnixSeconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// What every run does once its world exists: the client's module list, the language asked
-// for, then the menu scene.
-void Boot(rt::World& world, const xq::ProgramOptions& options) {
+// What the client runs with beside its world: the desktop host and, when the client would
+// talk to the packaged loopback address where nobody listens, the program's own server.
+struct Surroundings {
+  std::optional<xq::EmbeddedServer> server;
+  std::unique_ptr<xq::DesktopHost> host;
+};
+
+// The packaged address with the scheme, host and port of `base`.
+std::string Rebased(const std::string& url, const std::string& base) {
+  const auto parts = xq::SplitUrl(url);
+  return base + (parts ? parts->rest : std::string());
+}
+
+// Everything that changes where the client connects, and the TV switch, goes into the
+// packaged configuration's override, so that restarts keep it.
+void Surround(Surroundings& around, const xq::ProgramOptions& options, const fs::path& data) {
+  const auto packaged = xq::ClientConfig::Load();
+  auto override = xq::JObject::New();
+  if (options.tv) override->Add("TVMode", true);
+  std::string http = options.http;
+  std::string server = options.server;
+  if (server.empty()) {
+    around.server = xq::StartEmbeddedServer(
+        packaged->ServerURL, http.empty() ? packaged->GameCenterURL : http, data / "server");
+    if (around.server) {
+      server = around.server->wsUrl;
+      if (http.empty()) http = around.server->httpUrl;
+    }
+  }
+  if (!server.empty()) override->Add("ServerURL", server);
+  if (!http.empty()) {
+    override->Add("GameCenterURL", http);
+    override->Add("AccountPassURL", http);
+    override->Add("FeedbackPageURL", Rebased(packaged->FeedbackPageURL, http));
+  }
+  xq::ClientConfig::SetPackagedOverride(override);
+
+  xq::DesktopHostOptions host;
+  host.dataFolder = data;
+  if (!options.hostScript.empty()) host.scriptFile = options.hostScript;
+  if (!options.hostJournal.empty()) host.journalFile = options.hostJournal;
+  around.host = std::make_unique<xq::DesktopHost>(host);
+}
+
+// What every run does once its world exists: the client's module list, the host and server
+// around it, the language asked for, then the menu scene, whose root module boots the client.
+void Boot(rt::World& world, Surroundings& around, const xq::ProgramOptions& options,
+          const fs::path& data) {
   xq::InstallClientAssembly();
+  Surround(around, options, data);
   if (const auto lang = xq::ParseLanguage(options.lang, xq::LetterCase::kIgnored)) {
     xq::Localization::SetLanguage(*lang);
   }
-  xq::Localization::StartUp();
   world.LoadScene(kMenuScene);
 }
 
@@ -110,12 +161,13 @@ int RunWindow(const xq::ProgramOptions& options, const fs::path& assets, const f
   config.utcOffsetSeconds = LocalUtcOffsetSeconds();
   config.seed = std::random_device{}();
   config.systemLanguage = DeviceLanguage();
+  Surroundings around;  // outlives the world: the client leaves before its server stops
   rt::World world(config);
   std::string error;
   auto desktop = OpenDesktop(&error);
   if (!desktop) return Fail(error);
   desktop->Attach(world);
-  Boot(world, options);
+  Boot(world, around, options, data);
   desktop->Run();
   return Screenshot(*desktop, options.screenshot);
 }
@@ -129,14 +181,16 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   const rt::test::ParsedScript script = rt::test::ParseScript(name, text.str());
   if (!script.error.empty()) return Fail(script.error);
 
+  Surroundings around;  // outlives the world: the client leaves before its server stops
   rt::test::World driver({.assets = assets.string(),
                           .streaming = assets.string(),
                           .data = data.string(),
                           .screen = {540, 960},
                           .unixTime = static_cast<int64_t>(NowUnixSeconds()),
                           .utcOffsetHours = LocalUtcOffsetSeconds() / 3600,
-                          .seed = std::random_device{}(),
+                          .seed = options.seed.value_or(std::random_device{}()),
                           .systemLanguage = DeviceLanguage()});
+  if (options.seed) engine::SharedRandomSource().Seed(*options.seed);
   // The driver captures the log for the wait commands; the program's log still shows.
   rt::Log::SetSink(
       std::make_shared<xq::LogTee>(rt::Log::SetSink(nullptr), std::make_shared<rt::StderrSink>()));
@@ -145,7 +199,7 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   if (!desktop) return Fail(error);
   desktop->Attach(driver.world());
   WallFrames frames(*desktop);
-  Boot(driver.world(), options);
+  Boot(driver.world(), around, options, data);
   rt::test::ScriptHost host;
   host.step = [&](int n) { frames.Step(n); };
   host.screenshot = [&](const std::string& file, std::string* why) {
@@ -186,6 +240,11 @@ int main(int argc, char** argv) {
   xq::CipherSettings::Install(keys);
 
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  return options.script.empty() ? RunWindow(options, assets, data)
-                                : RunScript(options, assets, data);
+  try {
+    return options.script.empty() ? RunWindow(options, assets, data)
+                                  : RunScript(options, assets, data);
+  } catch (const std::exception& failure) {
+    // A host script that cannot be used, or a server whose store is in use by another run.
+    return Fail(failure.what());
+  }
 }

@@ -28,11 +28,15 @@ function(xq_warnings target)
   target_compile_options(${target} PRIVATE ${XQ_WARNINGS})
 endfunction()
 
-# xq_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# xq_library(<name> [COMPONENTS] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A static library whose public headers are included by path from the repository root
-# ("engine/position.h").
+# ("engine/position.h"). COMPONENTS marks a library whose components data files name; see
+# xq_link_components.
 function(xq_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "COMPONENTS" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(ARG_COMPONENTS)
+    set_property(GLOBAL APPEND PROPERTY XQ_COMPONENT_LIBRARIES ${name})
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
@@ -68,6 +72,19 @@ function(xq_header_check)
   add_library(xq_header_check OBJECT ${sources})
   target_link_libraries(xq_header_check PRIVATE ${libraries})
   xq_warnings(xq_header_check)
+endfunction()
+
+# xq_link_components(<target>)
+# Components register themselves only when their object files are linked, and scenes and
+# templates name them where no code does: a program that opens packaged screens takes every
+# object of every component library (those defined so far). The objects go in once each; the
+# libraries themselves still supply their dependencies.
+function(xq_link_components target)
+  get_property(libraries GLOBAL PROPERTY XQ_COMPONENT_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${library}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${libraries})
 endfunction()
 
 # xq_executable(<name> SOURCES ... [LIBS ...])

@@ -11,11 +11,16 @@
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
+#include "server/items/item_rules.h"
+#include "server/items/item_service.h"
+#include "server/items/login_items.h"
+#include "server/items/player_data_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
 #include "server/net/server_context.h"
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
+#include "server/orders/order_routes.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
 #include "server/user/user_service.h"
@@ -26,11 +31,6 @@ namespace {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using boost::system::error_code;
-
-std::filesystem::path PackagedData(const ServerOptions& options) {
-  return options.packagedData.empty() ? std::filesystem::path(XQ_PACKAGED_DATA)
-                                      : options.packagedData;
-}
 
 DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
   if (options.monotonicMs) return options.monotonicMs;
@@ -47,9 +47,11 @@ struct GameServer::State {
   explicit State(ServerOptions opts)
       : options(std::move(opts)),
         lock(options.dataFolder),
+        items(LoadItemRules(options.assetsFolder, options.settings)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
         context{services, routes, options.settings, hub},
-        desks(hub, store, io.get_executor(), DeskRules::FromPackagedData(PackagedData(options)),
+        desks(hub, store, io.get_executor(),
+              DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
               options.settings, DeskClock(options)) {}
 
   template <class Session>
@@ -80,6 +82,7 @@ struct GameServer::State {
 
   ServerOptions options;
   DataFolderLock lock;
+  ItemRules items;
   xq::server::Services services;
   HttpRoutes routes;
   ConnectionHub hub;
@@ -98,10 +101,17 @@ struct GameServer::State {
 
 GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
-  AddUserService(state_->services, state_->store);
-  AddEmptyReplies(state_->services);
-  state_->desks.AddHandlers(state_->services);
-  state_->hub.SetPresence(&state_->desks);
+  State& s = *state_;
+  AddUserService(s.services, s.store,
+                 [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
+                   AddLoginItems(db, rules, player, result);
+                 });
+  AddItemService(s.services, s.store, s.items);
+  AddPlayerDataService(s.services, s.store, s.items);
+  AddEmptyReplies(s.services);
+  s.desks.AddHandlers(s.services);
+  s.hub.SetPresence(&s.desks);
+  AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
 }
 
 GameServer::~GameServer() {

@@ -17,9 +17,9 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   uint16_t wsPort = 10000;  // 0: chosen by the system
   uint16_t httpPort = 10080;
+  // Holds the packaged "Data.json" whose "Item" table the item handlers go by.
+  std::filesystem::path assetsFolder = XQ_SERVER_ASSETS;
   ServerSettings settings;
-  // The packaged table database; empty: the one of this build.
-  std::filesystem::path packagedData;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;
 };

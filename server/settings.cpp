@@ -18,6 +18,22 @@ double Positive(const std::string& key, const JTokenPtr& value) {
   return *number;
 }
 
+int64_t Count(const std::string& key, const JTokenPtr& value) {
+  const std::optional<int64_t> number = value->IsNumber() ? value->GetLong() : std::nullopt;
+  if (!number || *number < 0 || *number > 1000000000000)
+    throw std::runtime_error("settings: \"" + key + "\" must be a whole number from 0");
+  return *number;
+}
+
+std::map<std::string, int64_t, std::less<>> Rewards(const std::string& key,
+                                                    const JTokenPtr& value) {
+  if (!value->IsObject()) throw std::runtime_error("settings: \"" + key + "\" must be an object");
+  std::map<std::string, int64_t, std::less<>> rewards;
+  for (const auto& [name, coins] : *value->AsObject())
+    rewards[name] = Count(key + "." + name, coins);
+  return rewards;
+}
+
 }  // namespace
 
 ServerSettings ReadSettings(const std::filesystem::path& file) {
@@ -52,6 +68,14 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.robotDepth = static_cast<int>(std::min(Positive(key, value), 10.0));
     else if (key == "scoreStep")
       settings.scoreStep = static_cast<int>(std::min(Positive(key, value), 1e6));
+    else if (key == "newPlayerCoins")
+      settings.newPlayerCoins = Count(key, value);
+    else if (key == "adRewardCap")
+      settings.adRewardCap = static_cast<int64_t>(Positive(key, value));
+    else if (key == "adBamboo")
+      settings.adBamboo = static_cast<int64_t>(Positive(key, value));
+    else if (key == "localGameRewards")
+      settings.localGameRewards = Rewards(key, value);
     else
       throw std::runtime_error("settings: unknown key \"" + key + "\"");
   }

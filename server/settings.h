@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace xq::server {
 
@@ -17,12 +20,20 @@ struct ServerSettings {
   std::chrono::milliseconds readyTimeout{0};     // 0: the packaged ready countdown
   int robotDepth = 2;                            // asked of the client for a robot's move
   int scoreStep = 20;                            // won and lost per game
+  int64_t newPlayerCoins = 10000;                // the coins a new player starts with
+  int64_t adRewardCap = 1000000;                 // the most an advert reward may pay
+  int64_t adBamboo = 100;                        // the bamboo of one watched advert
+  // The coins each local game result pays; other keys are refused.
+  std::map<std::string, int64_t, std::less<>> localGameRewards = {
+      {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
 };
 
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
-// "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "idleTimeoutMs", "robotWaitMs",
-// "readyTimeoutMs", "robotDepth" and "scoreStep" (positive numbers). An unknown key, a wrong kind
-// or a value out of range throws std::runtime_error naming it.
+// "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
+// "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
+// more), "adRewardCap", "adBamboo" and "localGameRewards" (an object of result keys to coins, 0
+// or more, replacing the table). An unknown key, a wrong kind or a value out of range throws
+// std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server

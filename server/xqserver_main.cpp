@@ -1,8 +1,9 @@
 // The stand-in game server as a program:
 //
 //   xqserver [--data DIR] [--host 127.0.0.1] [--port 10000] [--http-port 10080]
-//            [--settings FILE]
+//            [--settings FILE] [--assets DIR]
 //
+// --assets names the folder of the packaged "Data.json" (by default the build's assets).
 // Port 0 lets the system choose. Once listening it prints
 // "xqserver ws://HOST:P http://HOST:Q" on standard output; SIGINT or SIGTERM end it.
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: xqserver [--data DIR] [--host 127.0.0.1] [--port 10000] [--http-port 10080] "
-    "[--settings FILE]\n";
+    "[--settings FILE] [--assets DIR]\n";
 
 std::optional<uint16_t> ReadPort(std::string_view text) {
   unsigned value = 0;
@@ -48,6 +49,9 @@ std::optional<xq::server::ServerOptions> ReadArgs(int argc, char** argv) {
       const std::optional<uint16_t> port = ReadPort(value);
       if (!port) return std::nullopt;
       (flag == "--port" ? options.wsPort : options.httpPort) = *port;
+    } else if (flag == "--assets") {
+      if (value.empty()) return std::nullopt;
+      options.assetsFolder = value;
     } else if (flag == "--settings") {
       options.settings = xq::server::ReadSettings(std::string(value));
     } else {

@@ -1,13 +1,16 @@
 // rtscript: runs a script of driver commands (see runtime/testing/script.h) on a world, headless
 // or in a desktop window, and reports the first command that fails.
 //
-//   rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT
+//   rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] SCRIPT
+//   rtscript --help
 //
 // Without --assets the packaged assets are the first folder named "assets" beside the script
-// or in a folder above it. Headless runs keep the fixed headless text metric (the same layouts
-// on every machine); their screenshots draw those layouts with the desktop's fonts.
-// Exit status: 0 every command passed, 1 a command failed or the script is malformed (the line
-// is named on standard error), 2 bad usage.
+// or in a folder above it. The client's cipher keys and localization start as at start-up
+// (see client_start.h), with --lang as the device's language, so screens show their texts.
+// Headless runs keep the fixed headless text metric (the same layouts on every machine);
+// their screenshots lay texts out and draw them with the desktop's fonts.
+// Exit status: 0 every command passed, 1 a command failed, the script is malformed (the line
+// is named on standard error) or the keys cannot be used, 2 bad usage.
 
 #include <cstdio>
 #include <filesystem>
@@ -22,22 +25,23 @@
 #include "runtime/sdl/desktop.h"
 #include "runtime/testing/script.h"
 #include "runtime/testing/test_world.h"
+#include "tools/client_start.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kUsage =
+    "usage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] [--keys FILE] SCRIPT\n";
+
 struct Options {
-  bool window = false;
-  std::string assets, lang = "zh", script;
+  bool window = false, help = false;
+  std::string assets, device = "zh", keys, script;
   int width = 1080, height = 1920;
 };
 
 int Usage(const char* problem) {
-  std::fprintf(
-      stderr,
-      "rtscript: %s\nusage: rtscript [--window] [--assets DIR] [--size WxH] [--lang zh] SCRIPT\n",
-      problem);
+  std::fprintf(stderr, "rtscript: %s\n%s", problem, kUsage);
   return 2;
 }
 
@@ -45,16 +49,27 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--window") {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      return o;
+    } else if (arg == "--window") {
       o.window = true;
-    } else if (arg == "--assets" || arg == "--size" || arg == "--lang") {
+    } else if (arg == "--assets" || arg == "--size" || arg == "--lang" || arg == "--keys") {
       if (i + 1 >= argc) {
         *problem = "option without a value";
         return std::nullopt;
       }
       const std::string value = argv[++i];
       if (arg == "--assets") o.assets = value;
-      if (arg == "--lang") o.lang = value;
+      if (arg == "--keys") o.keys = value;
+      if (arg == "--lang") {
+        const std::optional<tools::ViewerLanguage> language = tools::ParseViewerLanguage(value);
+        if (!language) {
+          *problem = tools::kLanguageHelp;
+          return std::nullopt;
+        }
+        o.device = language->device;
+      }
       if (arg == "--size") {
         char x = 0, rest = 0;
         if (std::sscanf(value.c_str(), "%d%c%d%c", &o.width, &x, &o.height, &rest) != 3 ||
@@ -97,6 +112,10 @@ int main(int argc, char** argv) {
   std::optional<Options> options = Parse(argc, argv, &problem);
   if (!options) return Usage(problem);
   Options& o = *options;
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
 
   std::ifstream in(o.script, std::ios::binary);
   if (!in) {
@@ -109,8 +128,16 @@ int main(int argc, char** argv) {
   const rt::test::ParsedScript script = rt::test::ParseScript(name, text.str());
   if (o.assets.empty()) o.assets = AssetsNear(o.script);
 
-  rt::test::World driver(
-      {.assets = o.assets, .screen = {o.width, o.height}, .systemLanguage = o.lang});
+  rt::test::World driver({.assets = o.assets,
+                          .streaming = o.assets,
+                          .screen = {o.width, o.height},
+                          .systemLanguage = o.device});
+  std::string keysError;
+  if (!tools::InstallKeys(o.keys, o.assets, &keysError)) {
+    std::fprintf(stderr, "rtscript: %s\n", keysError.c_str());
+    return 1;
+  }
+  tools::StartLocalization();
   rt::test::ScriptHost host;
   std::unique_ptr<rt::sdl::Desktop> desktop;
   if (o.window) {

@@ -1,26 +1,25 @@
 // rtview: opens a template or a scene in a desktop window, as a screen author sees it.
 //
 //   rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]
-//          [--frames N] [--screenshot out.png] [--sample sample.json]
+//          [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json]
+//   rtview --help
 //
 // A template is shown under a root canvas that scales a 1080x1920 design to fit the window.
-// The client's localization starts as at start-up, with --lang as the device's language, so
-// screens show the texts of their keys.
+// The client's cipher keys and localization start as at start-up (see client_start.h), with
+// --lang as the device's language, so screens show the texts of their keys.
 // --sample opens the template as the screen stack would, over the scene and templates the
 // file names and with its open arguments (see rtview_sample.h).
 // Without --frames the window stays until it is closed; with it, the viewer runs N frames,
-// writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display.
-// Exit status: 0 shown, 1 the content or the window could not be opened, 2 bad usage.
+// writes the screenshot if asked, and exits. SDL_VIDEODRIVER=offscreen needs no display; as
+// nothing can close a window there, it runs kOffscreenFrames frames when --frames is not given.
+// Exit status: 0 shown, 1 the content, the keys or the window could not be opened, 2 bad usage.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 
-#include "framework/localization/localization.h"
-#include "framework/storage/cipher_settings.h"
 #include "runtime/assets/resources.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
@@ -28,22 +27,28 @@
 #include "runtime/sdl/desktop.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/canvas_scaler.h"
+#include "tools/client_start.h"
 #include "tools/rtview_sample.h"
 
 namespace {
 
+// Half a second at the frame cap: opening tweens have settled.
+constexpr int kOffscreenFrames = 30;
+
+constexpr const char* kUsage =
+    "usage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] [--lang zh]\n"
+    "              [--keys FILE] [--frames N] [--screenshot out.png] [--sample sample.json]\n";
+
 struct Options {
-  std::string assets, templatePath, scene, lang = "zh", screenshot, sample;
+  std::string assets, templatePath, scene, keys, screenshot, sample;
+  std::string lang = "zh", device = "zh";  // the language's folder name, the device's language
   int width = 540, height = 960;
   std::optional<int> frames;
+  bool help = false;
 };
 
 int Usage(const char* problem) {
-  std::fprintf(
-      stderr,
-      "rtview: %s\nusage: rtview --assets DIR (--template UI/X | --scene Scenes/S) [--size WxH] "
-      "[--lang zh] [--frames N] [--screenshot out.png] [--sample sample.json]\n",
-      problem);
+  std::fprintf(stderr, "rtview: %s\n%s", problem, kUsage);
   return 2;
 }
 
@@ -58,8 +63,12 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+      return o;
+    }
     if (i + 1 >= argc) {
-      *problem = "every option takes a value";
+      *problem = "every option but --help takes a value";
       return std::nullopt;
     }
     const std::string value = argv[++i];
@@ -70,7 +79,15 @@ std::optional<Options> Parse(int argc, char** argv, const char** problem) {
     } else if (flag == "--scene") {
       o.scene = value;
     } else if (flag == "--lang") {
-      o.lang = value;
+      const std::optional<tools::ViewerLanguage> language = tools::ParseViewerLanguage(value);
+      if (!language) {
+        *problem = tools::kLanguageHelp;
+        return std::nullopt;
+      }
+      o.lang = language->name;
+      o.device = language->device;
+    } else if (flag == "--keys") {
+      o.keys = value;
     } else if (flag == "--screenshot") {
       o.screenshot = value;
     } else if (flag == "--sample") {
@@ -113,18 +130,6 @@ struct TempFolder {
   std::string path;
 };
 
-// Keys for this run only. The start-up language choice reads and stores the enciphered
-// preference "lang"; the viewer's preferences live in its private folder and go with it.
-xq::CipherSettings ViewerKeys() {
-  std::random_device random;
-  auto text = [&](size_t length) {
-    std::string key;
-    for (size_t i = 0; i < length; ++i) key += static_cast<char>('!' + random() % 94);
-    return key;
-  };
-  return {{text(16), text(16)}, {text(8), text(8)}};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,18 +137,25 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = Parse(argc, argv, &problem);
   if (!options) return Usage(problem);
   const Options& o = *options;
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
 
   TempFolder data;
   rt::WorldConfig config;
   config.folders = {o.assets, o.assets, data.path};
   config.screenWidth = o.width;
   config.screenHeight = o.height;
-  config.systemLanguage = o.lang;
+  config.systemLanguage = o.device;
   rt::World world(config);
-  xq::CipherSettings::Install(ViewerKeys());
-  xq::Localization::StartUp();
-
   std::string error;
+  if (!tools::InstallKeys(o.keys, o.assets, &error)) {
+    std::fprintf(stderr, "rtview: %s\n", error.c_str());
+    return 1;
+  }
+  tools::StartLocalization();
+
   auto desktop =
       rt::sdl::Desktop::Open({.title = "rtview " + (o.scene.empty() ? o.templatePath : o.scene),
                               .width = o.width,
@@ -180,7 +192,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  desktop->Run(o.frames.value_or(-1));
+  desktop->Run(o.frames.value_or(desktop->onScreen() ? -1 : kOffscreenFrames));
   if (!o.screenshot.empty() && !desktop->Screenshot(o.screenshot, &error)) {
     std::fprintf(stderr, "rtview: %s\n", error.c_str());
     return 1;

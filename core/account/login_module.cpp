@@ -16,4 +16,16 @@ void LoginModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) {
   done();
 }
 
+void LoginModule::Login(bool isAuto, std::function<void(JObjectPtr)> cb) {
+  NativeModule* native = Client::Ins()->Native;
+  if (!native) {
+    cb(nullptr);
+    return;
+  }
+  const JObjectPtr ext = JObject::New();
+  ext->Add("autoVisitor", isAuto);
+  ext->Add("deviceid", native->GetDeviceID());
+  native->Login(ext, [cb = std::move(cb)](const JObjectPtr& answer) { cb(answer); });
+}
+
 }  // namespace xq

@@ -14,6 +14,10 @@ class LoginModule : public BaseModule {
   // Takes the login data of the host's "init" answer.
   void Init(const JsonLiteDB& db, std::function<void()> done) override;
 
+  // Obtains login data through the host's login ({"autoVisitor", "deviceid"}); `cb` gets the
+  // host's answer object, or none when the answer is not an object or there is no host.
+  void Login(bool isAuto, std::function<void(JObjectPtr)> cb);
+
   // The login data sent with "User.Login"; none when there is none.
   JObjectPtr LoginData;
 };

@@ -12,6 +12,7 @@
 #include "core/client/red_point_system.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "framework/update/uresources.h"
+#include "framework/util/time_util.h"
 #include "runtime/anim/tween.h"
 #include "runtime/assets/text_asset.h"
 #include "runtime/core/log.h"
@@ -33,6 +34,10 @@ Client::ModuleAssembly& InstalledAssembly() {
 
 void Client::InstallModuleAssembly(ModuleAssembly assembly) {
   InstalledAssembly() = std::move(assembly);
+}
+
+bool Client::HasModuleAssembly() {
+  return static_cast<bool>(InstalledAssembly());
 }
 
 Client::Client() : Config(ClientConfig::Load()) {}
@@ -84,6 +89,27 @@ void Client::ReadyAll(const std::function<void()>& cb) {
   rt::Log::Info("客户端初始化结束");
   if (cb) cb();
   inited_ = true;
+}
+
+rt::Task<bool> Client::QueryModules() {
+  const int64_t start = TimeUtil::Timestamp();
+  std::vector<rt::Task<>> loginQueries;
+  for (BaseModule* module : modList) {
+    auto* model = dynamic_cast<BaseModel*>(module);
+    if (!model || !model->Proxy) continue;
+    loginQueries.push_back(model->Proxy->_LoginQuery());
+    rt::Spawn(model->Proxy->_OpenQuery(), this);
+  }
+  for (rt::Task<>& query : loginQueries) {
+    // A feature whose login query fails must not hold the login up.
+    try {
+      co_await query;
+    } catch (const std::exception& e) {
+      rt::Log::Warning(std::string("登录查询失败: ") + e.what());
+    }
+  }
+  rt::Log::Info("模块请求耗时：" + std::to_string(TimeUtil::Timestamp() - start));
+  co_return true;
 }
 
 void Client::RegisteModulesRed() {

@@ -11,6 +11,7 @@
 #include "runtime/core/component.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/script.h"
+#include "runtime/core/task.h"
 
 namespace xq {
 
@@ -57,6 +58,8 @@ class Client : public rt::Script {
   // Adds the modules, in order, with AddModule.
   using ModuleAssembly = std::function<void(Client&)>;
   static void InstallModuleAssembly(ModuleAssembly assembly);
+  // Whether a program installed the module list (tools that only show screens do not).
+  static bool HasModuleAssembly();
 
   // The client; null before Create and again once the client object is gone.
   static Client* Ins() { return ins_; }
@@ -77,6 +80,9 @@ class Client : public rt::Script {
   void Init(std::function<void()> cb);
   bool Inited() const { return inited_; }
 
+  // The post-login queries: every feature model's login query, awaited (failures absorbed),
+  // and its open query, not awaited. Completes with true.
+  rt::Task<bool> QueryModules();
   // Runs every feature model's badge registration, in list order (after each login's queries).
   void RegisteModulesRed();
   // Destroys the client's scene object.

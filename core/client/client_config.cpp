@@ -39,6 +39,8 @@ constexpr Key<bool> kPackagedBools[] = {
 constexpr Key<std::string> kPackagedTexts[] = {
     {"ZGameAppID", &ClientConfig::ZGameAppID},
     {"GameCenterURL", &ClientConfig::GameCenterURL},
+    {"AccountPassURL", &ClientConfig::AccountPassURL},
+    {"FeedbackPageURL", &ClientConfig::FeedbackPageURL},
 };
 
 // Layered keys; a missing or unconvertible value keeps the field's current value.
@@ -94,6 +96,15 @@ JObjectPtr DecipherPackaged(const std::optional<std::string>& cipherText) {
 
 }  // namespace
 
+JObjectPtr& ClientConfig::PackagedOverride() {
+  static JObjectPtr override;
+  return override;
+}
+
+void ClientConfig::SetPackagedOverride(JObjectPtr values) {
+  PackagedOverride() = std::move(values);
+}
+
 void ClientConfig::InstallGameCenter(GameCenterLink link) {
   InstalledLink() = std::move(link);
 }
@@ -108,7 +119,9 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
 std::unique_ptr<ClientConfig> ClientConfig::FromPackaged(
     const std::optional<std::string>& cipherText) {
   auto config = std::make_unique<ClientConfig>();
-  config->Set(DecipherPackaged(cipherText));
+  JObjectPtr packaged = DecipherPackaged(cipherText);
+  if (const JObjectPtr& override = PackagedOverride()) packaged->Merge(override);
+  config->Set(packaged);
   return config;
 }
 

@@ -18,6 +18,10 @@ namespace xq {
 class ClientConfig {
  public:
   static void InstallGameCenter(GameCenterLink link);
+  // Values merged over the packaged object before it is read, for every client made from now
+  // on (restarts included): how one program runs another deployment's addresses or the TV
+  // build. Null: none.
+  static void SetPackagedOverride(JObjectPtr values);
 
   // The packaged enciphered asset "ClientConfig"; an asset that is missing, does not decipher
   // or is not a JSON object counts as an empty object.
@@ -72,7 +76,9 @@ class ClientConfig {
   std::optional<std::string> FeedbackURL;
   std::string ShareURL;
   std::string ServerURL;
-  std::string GameCenterURL;  // the game-center service's origin, a build setting
+  std::string GameCenterURL;    // the game-center service's origin, a build setting
+  std::string AccountPassURL;   // the account pass's web site, a build setting
+  std::string FeedbackPageURL;  // the start screen's customer-service page, a build setting
   std::string TypeName = "test";
   bool CanAutoLogin = false;
   bool SupportPay = false;
@@ -98,6 +104,7 @@ class ClientConfig {
   JObjectPtr ThirdConfig = JObject::New();
 
  private:
+  static JObjectPtr& PackagedOverride();
   void MergeLayer(const JObjectPtr& layer, const JObjectPtr& config);
 
   Multicast<const JObjectPtr&>::Subscription serverSubscription_;

@@ -33,6 +33,11 @@ class Services : public rt::Script {
 
   // The advert service (loaded on first use); null without a factory.
   static IOnlyLoadService* Ad();
+  // The advert service as the type the factory makes (null when it is not one).
+  template <class T>
+  static T* Ad() {
+    return dynamic_cast<T*>(Ad());
+  }
   // The saving services, in registration order.
   static const std::vector<IService*>& ServiceList();
 

@@ -221,22 +221,18 @@ RectTransform* RectTransform::GetChild(int index) const {
 }
 
 RectTransform* RectTransform::Find(std::string_view path) const {
-  const RectTransform* node = this;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view step = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    const RectTransform* next = nullptr;
-    for (const auto& child : node->children_) {
-      if (child->name() == step) {
-        next = &child->transform();
-        break;
-      }
-    }
-    if (!next) return nullptr;
-    node = next;
+  if (path.empty()) return const_cast<RectTransform*>(this);
+  const std::size_t slash = path.find('/');
+  const std::string_view step = path.substr(0, slash);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  // Siblings may share a name (the groups of a screen stack): the path goes on through the
+  // first of them under which the rest of it is found.
+  for (const auto& child : children_) {
+    if (child->name() != step) continue;
+    if (RectTransform* found = child->transform().Find(rest)) return found;
   }
-  return const_cast<RectTransform*>(node);
+  return nullptr;
 }
 
 RectTransform* RectTransform::FindDeep(std::string_view name) const {

@@ -84,7 +84,8 @@ class RectTransform final : public Component {
   void SetParent(RectTransform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   RectTransform* GetChild(int index) const;
-  // "a/b/c": direct children by exact name at each step, the first match, inactive included.
+  // "a/b/c": direct children by exact name at each step, inactive included; where siblings
+  // share a name, the first under which the whole path is found.
   RectTransform* Find(std::string_view path) const;
   // The first object of that name in the subtree below, depth-first.
   RectTransform* FindDeep(std::string_view name) const;

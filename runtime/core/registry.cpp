@@ -9,9 +9,14 @@
 namespace rt {
 namespace {
 
+struct Entry {
+  ComponentRegistry::Factory factory;
+  bool takesOver = false;
+};
+
 struct Table {
   std::mutex mutex;
-  std::map<std::string, ComponentRegistry::Factory, std::less<>> factories;
+  std::map<std::string, Entry, std::less<>> factories;
 };
 
 // Built on first use: registrations run during static initialisation, in no set order.
@@ -22,14 +27,19 @@ Table& TheTable() {
 
 }  // namespace
 
-bool ComponentRegistry::Add(std::string_view name, Factory factory) {
+bool ComponentRegistry::Add(std::string_view name, Factory factory, bool takesOver) {
   Table& t = TheTable();
   std::lock_guard lock(t.mutex);
-  if (!t.factories.emplace(std::string(name), std::move(factory)).second) {
-    Log::Warning("component type \"" + std::string(name) + "\" is registered twice");
-    return false;
+  auto [it, added] = t.factories.try_emplace(std::string(name), Entry{factory, takesOver});
+  if (added) return true;
+  // Registrations run in no set order: whichever comes first, the subclass keeps the name.
+  if (takesOver && !it->second.takesOver) {
+    it->second = Entry{std::move(factory), true};
+    return true;
   }
-  return true;
+  if (!takesOver && it->second.takesOver) return false;
+  Log::Warning("component type \"" + std::string(name) + "\" is registered twice");
+  return false;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
@@ -39,7 +49,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
     std::lock_guard lock(t.mutex);
     auto it = t.factories.find(name);
     if (it == t.factories.end()) return nullptr;
-    factory = it->second;
+    factory = it->second.factory;
   }
   return factory();
 }

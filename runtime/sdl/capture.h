@@ -1,7 +1,7 @@
 #pragma once
 // A picture of a world without a window or a display: its display list drawn in memory at its
-// screen size with SDL's software renderer and the desktop's fonts, written as a PNG. What a
-// window would show, for headless runs.
+// screen size with SDL's software renderer and the desktop's fonts (texts laid out with them
+// too), written as a PNG. What a window would show, for headless runs.
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,7 @@
 #include "runtime/sdl/desktop.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "runtime/audio/audio_device.h"
@@ -125,6 +126,11 @@ int Desktop::Run(int maxFrames) {
 
 SDL_Window* Desktop::window() const {
   return parts_->window->window();
+}
+
+bool Desktop::onScreen() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::strcmp(driver, "offscreen") != 0;
 }
 
 bool Desktop::Screenshot(const std::filesystem::path& file, std::string* error) {

@@ -58,6 +58,9 @@ class Desktop {
   bool Screenshot(const std::filesystem::path& file, std::string* error);
 
   SDL_Window* window() const;
+  // False under a video driver that shows nothing (the offscreen one), where no one can close
+  // the window.
+  bool onScreen() const;
 
  private:
   struct Parts;

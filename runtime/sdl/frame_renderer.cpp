@@ -129,7 +129,7 @@ void FrameRenderer::DrawText(const DrawCommand& command) {
   if (!text || !command.text) return;
   const TextLayout& layout = *command.text;
   const Vec2 box = text->transform()->rect().size();
-  if (box.x <= 0 || box.y <= 0) return;
+  if (box.x <= 0 || box.y <= 0 || layout.fontSize <= 0) return;
   const FontLibrary::Chain& chain = ChainOf(fonts_, text->font.get());
   const int anchor = int(command.textAlignment);
   const float column = float(anchor % 3) / 2;  // 0 left, 0.5 centre, 1 right
@@ -137,28 +137,98 @@ void FrameRenderer::DrawText(const DrawCommand& command) {
   const float top = (box.y - layout.height) * row;
   // Glyphs are white coverage: the grey material greys the colour itself.
   const SDL_Color color = ToSdl(command.grey ? Greyed(command.color) : command.color);
-  // Glyphs are drawn at the pixel size they show at on the screen.
+  // Glyphs are drawn at the pixel size they show at on the screen, one texture pixel to a
+  // screen pixel, so that no row or column of them is lost to resampling.
   const auto& [ll, ul, ur, lr] = command.corners;
-  const Vec2 up = ul - ll;
-  const float shown = std::sqrt(up.x * up.x + up.y * up.y) / box.y * float(layout.fontSize);
+  const Vec2 across = lr - ll, up = ul - ll;
+  const float screenPerUnit = std::sqrt(up.x * up.x + up.y * up.y) / box.y;
+  const float shown = screenPerUnit * float(layout.fontSize);
+  if (!(shown > 0) || color.a == 0) return;
   const int glyphSize = std::clamp(int(std::lround(shown)), 1, kLargestGlyphs);
-  const float unitsPerPixel = float(layout.fontSize) / float(glyphSize);
+  const float pixelsPerUnit = screenPerUnit * std::min(1.f, float(kLargestGlyphs) / shown);
+  // Upright, unmirrored, as wide as high and not scaled up: texture pixels land on screen
+  // pixels.
+  const bool upright = std::abs(across.y) < 1e-3f && std::abs(up.x) < 1e-3f && up.y > 0 &&
+                       std::abs(across.x / box.x - screenPerUnit) < 1e-3f * screenPerUnit &&
+                       shown <= float(kLargestGlyphs);
+  // A point of the rect, in its units from the upper left, on the screen.
+  const auto onScreen = [&](float x, float y) {
+    return ll + across * (x / box.x) + up * (1 - y / box.y);
+  };
+  const Rect visible = Visible(command);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
-    const TextLine& line = layout.lines[i];
-    const TextRasterizer::Line* drawn = text_.Get(chain, layout.fontSize, glyphSize, line.text);
+    TextRasterizer::Line* drawn =
+        text_.Get(chain, layout.fontSize, glyphSize, pixelsPerUnit, layout.lines[i].text);
     if (!drawn) continue;
-    // The line's texture in the rect's units, measured from the rect's upper left.
-    const float x = (box.x - line.width) * column - float(drawn->penX) * unitsPerPixel;
-    const float y = top + float(i) * layout.lineHeight;
-    const float w = float(drawn->width) * unitsPerPixel, h = float(drawn->height) * unitsPerPixel;
-    const Rect quad{x / box.x, 1 - (y + h) / box.y, w / box.x, h / box.y};
-    DrawMesh(command, color, QuadMesh({{0, 1}, {1, 0}}), drawn->texture.get(), quad);
+    const float ppu = drawn->pixelsPerUnit;
+    // The pen start and the textures' top, in the rect's units from its upper left.
+    float penX = (box.x - float(drawn->boxRight - drawn->boxLeft) / ppu) * column -
+                 float(drawn->boxLeft) / ppu;
+    float rowsTop = top + float(i) * layout.lineHeight + float(drawn->top) / ppu;
+    if (upright) {  // on whole pixels
+      const Vec2 at = onScreen(penX, rowsTop);
+      penX += (std::round(at.x) - at.x) * box.x / across.x;
+      rowsTop -= (std::round(at.y) - at.y) * box.y / up.y;
+    }
+    // Texture pixels (x from the pen start, y from the textures' top) on the screen.
+    const Vec2 origin = onScreen(penX, rowsTop);
+    const Vec2 stepX = across * (1 / (box.x * ppu)), stepY = up * (-1 / (box.y * ppu));
+    const float det = stepX.x * stepY.y - stepY.x * stepX.y;
+    if (std::abs(det) < 1e-12f) continue;
+    float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (const Vec2 corner :
+         {Vec2{visible.x, visible.y}, Vec2{visible.x + visible.width, visible.y},
+          Vec2{visible.x, visible.y + visible.height},
+          Vec2{visible.x + visible.width, visible.y + visible.height}}) {
+      const Vec2 d = corner - origin;
+      const float tx = (d.x * stepY.y - stepY.x * d.y) / det;
+      const float ty = (stepX.x * d.y - d.x * stepX.y) / det;
+      minX = std::min(minX, tx), maxX = std::max(maxX, tx);
+      minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+    if (maxY <= 0 || minY >= float(drawn->height)) continue;
+    for (size_t p = 0; p < drawn->pieces.size(); ++p) {
+      const TextRasterizer::Piece& piece = drawn->pieces[p];
+      // Only the part of the piece on the screen is handed to the renderer.
+      const int from = std::max(piece.left, int(std::floor(minX)));
+      const int to = std::min(piece.left + piece.width, int(std::ceil(maxX)));
+      if (from >= to) continue;
+      SDL_Texture* texture = text_.Texture(*drawn, p);
+      if (!texture) continue;
+      if (upright) {
+        // A copy between whole-pixel rectangles of one size: geometry would be rounded down
+        // to a pixel less here and there, and the software renderer then drops a row.
+        const int left = int(std::lround(origin.x)) + from;
+        const int rowsTopOnScreen = screenHeight_ - int(std::lround(origin.y));
+        const SDL_Rect source{from - piece.left, 0, to - from, drawn->height};
+        const SDL_Rect target{left, rowsTopOnScreen, to - from, drawn->height};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopy(renderer_, texture, &source, &target);
+        continue;
+      }
+      const float x0 = penX + float(from) / ppu, x1 = penX + float(to) / ppu;
+      const float y1 = rowsTop + float(drawn->height) / ppu;
+      const Rect quad{x0 / box.x, 1 - y1 / box.y, (x1 - x0) / box.x, (y1 - rowsTop) / box.y};
+      const float u0 = float(from - piece.left) / float(piece.width);
+      const float u1 = float(to - piece.left) / float(piece.width);
+      DrawMesh(command, color, QuadMesh({{u0, 1}, {u1, 0}}), texture, quad);
+    }
   }
 }
 
+Rect FrameRenderer::Visible(const DrawCommand& command) const {
+  Rect screen{0, 0, float(screenWidth_), float(screenHeight_)};
+  if (!command.clip) return screen;
+  const Rect& c = *command.clip;
+  const float x0 = std::max(screen.x, c.x), y0 = std::max(screen.y, c.y);
+  const float x1 = std::min(screen.width, c.x + c.width);
+  const float y1 = std::min(screen.height, c.y + c.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 void FrameRenderer::Draw(const std::vector<DrawCommand>& commands, SDL_Color background) {
-  int width = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &screenHeight_);
+  SDL_GetRendererOutputSize(renderer_, &screenWidth_, &screenHeight_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, background.a);
   SDL_RenderClear(renderer_);

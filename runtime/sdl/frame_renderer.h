@@ -36,6 +36,8 @@ class FrameRenderer {
   void DrawImage(const DrawCommand& command);
   void DrawRawImage(const DrawCommand& command);
   void DrawText(const DrawCommand& command);
+  // The part of the screen the command may draw on, in the display list's pixels.
+  Rect Visible(const DrawCommand& command) const;
   // `quad`: the part of the command's quad the mesh spans (fractions of it).
   void DrawMesh(const DrawCommand& command, SDL_Color color, const Mesh& mesh, SDL_Texture* texture,
                 Rect quad = {0, 0, 1, 1});
@@ -44,7 +46,7 @@ class FrameRenderer {
   FontLibrary& fonts_;
   TextRasterizer text_;
   TextureCache textures_;
-  int screenHeight_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;  // reused from command to command
   std::vector<int> indices_;
 };

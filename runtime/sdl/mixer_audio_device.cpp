@@ -32,6 +32,12 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error, siz
     *error = "no audio: " + device->audio_.error();
     return nullptr;
   }
+  // Without a sound card, opening the sound library's default device prints a page of errors
+  // of its own; a driver that lists no output device has nothing to open.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    *error = "no audio output device";
+    return nullptr;
+  }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     *error = "cannot open the audio device: " + SdlError();

@@ -1,97 +1,120 @@
 #include "runtime/sdl/text_rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
-#include <vector>
 
 #include "framework/json/utf8.h"
 
 namespace rt::sdl {
 namespace {
 
-struct PlacedGlyph {
-  SurfacePtr surface;  // ARGB8888, the face's full height, top at the face's ascent
-  int left = 0;        // surface's left edge, relative to the line's pen start
-  int top = 0;         // surface's top, relative to the line's top
-};
+constexpr int kWidestPiece = 4096;
 
-// Where the glyph's origin lies inside the surface SDL_ttf renders for it: glyphs that reach
-// left of their origin (a 'j', a combining accent) start the surface there.
-int OriginInSurface(TTF_Font* font, char32_t codePoint) {
-  int minX = 0;
-  if (TTF_GlyphMetrics32(font, codePoint, &minX, nullptr, nullptr, nullptr, nullptr) != 0) return 0;
-  return std::max(0, -minX);
+// Where the glyph's origin lies inside the surface SDL_ttf renders for it: the surface starts
+// at the ink where a glyph reaches left of its origin (a 'j', a combining accent), and its
+// baseline moves down where the ink reaches above the face's ascent.
+SDL_Point OriginInSurface(TTF_Font* font, int minX, int maxY) {
+  return {std::max(0, -minX), std::max(TTF_FontAscent(font), maxY)};
 }
 
 // Coverage is combined by taking the larger alpha, so that overlapping glyphs do not darken.
-void Stamp(SDL_Surface* line, const PlacedGlyph& glyph, int offsetX) {
-  SDL_Surface* g = glyph.surface.get();
-  for (int y = 0; y < g->h; ++y) {
-    const int ly = glyph.top + y;
-    if (ly < 0 || ly >= line->h) continue;
-    const auto* src =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(g->pixels) + y * g->pitch);
-    auto* dst = static_cast<Uint8*>(line->pixels) + ly * line->pitch;
-    for (int x = 0; x < g->w; ++x) {
-      const int lx = offsetX + glyph.left + x;
-      if (lx < 0 || lx >= line->w) continue;
+void Stamp(SDL_Surface* target, SDL_Surface* glyph, int left, int top) {
+  for (int y = 0; y < glyph->h; ++y) {
+    const int ty = top + y;
+    if (ty < 0 || ty >= target->h) continue;
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph->pixels) +
+                                                      y * glyph->pitch);
+    auto* dst = static_cast<Uint8*>(target->pixels) + ty * target->pitch;
+    for (int x = 0; x < glyph->w; ++x) {
+      const int tx = left + x;
+      if (tx < 0 || tx >= target->w) continue;
       const auto alpha = static_cast<Uint8>(src[x] >> 24);
-      Uint8& a = dst[lx * 4 + 3];
+      Uint8& a = dst[tx * 4 + 3];
       a = std::max(a, alpha);
     }
   }
+}
+
+int MaxPieceWidth(SDL_Renderer* renderer, int asked) {
+  SDL_RendererInfo info{};
+  int limit = kWidestPiece;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
+    limit = std::min(limit, info.max_texture_width);
+  return asked > 0 ? std::min(asked, limit) : limit;
 }
 
 }  // namespace
 
 size_t TextRasterizer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
-  h ^= std::hash<const void*>()(k.chain) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= std::hash<int>()(k.layoutSize * 4099 + k.glyphSize) + 0x9e3779b97f4a7c15ull + (h << 6) +
-       (h >> 2);
+  const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<const void*>()(k.chain));
+  mix(std::hash<int>()(k.layoutSize * 4099 + k.glyphSize));
+  mix(std::hash<long>()(k.emWidth));
   return h;
 }
 
-TextRasterizer::TextRasterizer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes)
-    : renderer_(renderer), fonts_(fonts), budget_(budgetBytes) {}
+TextRasterizer::TextRasterizer(SDL_Renderer* renderer, FontLibrary& fonts, size_t budgetBytes,
+                               int maxPieceWidth)
+    : renderer_(renderer),
+      fonts_(fonts),
+      budget_(budgetBytes),
+      maxPieceWidth_(MaxPieceWidth(renderer, maxPieceWidth)) {}
 
-const TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int layoutSize,
-                                                int glyphSize, std::string_view utf8) {
-  Key key{&chain, layoutSize, glyphSize, std::string(utf8)};
+TextRasterizer::Line* TextRasterizer::Get(const FontLibrary::Chain& chain, int layoutSize,
+                                          int glyphSize, float pixelsPerUnit,
+                                          std::string_view utf8) {
+  if (chain.faces.empty() || utf8.empty() || layoutSize <= 0 || glyphSize <= 0 ||
+      !(pixelsPerUnit > 0))
+    return nullptr;
+  const long emWidth = std::lround(double(layoutSize) * pixelsPerUnit * 64);
+  if (emWidth <= 0) return nullptr;
+  Key key{&chain, layoutSize, glyphSize, emWidth, std::string(utf8)};
   if (const auto known = index_.find(key); known != index_.end()) {
     entries_.splice(entries_.begin(), entries_, known->second);
-    return &known->second->line;
+    Line& line = known->second->line;
+    return line.pieces.empty() ? nullptr : &line;
   }
-  Line line = Draw(chain, layoutSize, glyphSize, utf8);
-  if (!line.texture) return nullptr;
-  bytes_ += static_cast<size_t>(line.width) * static_cast<size_t>(line.height) * 4;
+  Line line =
+      Measure(chain, layoutSize, glyphSize, float(double(emWidth) / (64.0 * layoutSize)), utf8);
   entries_.push_front({key, std::move(line)});
   index_.emplace(std::move(key), entries_.begin());
   Trim();
-  return &entries_.front().line;
+  Line& kept = entries_.front().line;
+  return kept.pieces.empty() ? nullptr : &kept;
 }
 
 void TextRasterizer::Trim() {
-  // The line just drawn stays even when it alone is over the budget.
+  const auto bytesOf = [](const Line& line) {
+    size_t bytes = 0;
+    for (const Piece& piece : line.pieces) {
+      if (piece.texture) bytes += size_t(piece.width) * size_t(line.height) * 4;
+    }
+    return bytes;
+  };
+  // The line just asked for stays even when it alone is over the budget.
   while (bytes_ > budget_ && entries_.size() > 1) {
     const Entry& last = entries_.back();
-    bytes_ -= static_cast<size_t>(last.line.width) * static_cast<size_t>(last.line.height) * 4;
+    bytes_ -= bytesOf(last.line);
     index_.erase(last.key);
     entries_.pop_back();
   }
 }
 
-TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int layoutSize,
-                                          int glyphSize, std::string_view utf8) {
+TextRasterizer::Line TextRasterizer::Measure(const FontLibrary::Chain& chain, int layoutSize,
+                                             int glyphSize, float pixelsPerUnit,
+                                             std::string_view utf8) {
   Line line;
-  if (chain.faces.empty() || utf8.empty() || layoutSize <= 0 || glyphSize <= 0) return line;
+  line.pixelsPerUnit = pixelsPerUnit;
+  line.glyphSize = glyphSize;
   const FontLibrary::LineMetrics metrics = fonts_.Metrics(chain, glyphSize);
-  const double scale = double(glyphSize) / layoutSize;
-
-  std::vector<PlacedGlyph> glyphs;
+  line.baseline = metrics.ascent;
+  int inkTop = 0, inkBottom = metrics.ascent + metrics.descent;
+  int inkLeft = INT_MAX, inkRight = INT_MIN;
+  bool startsBlank = false, endsBlank = false, first = true;
   double pen = 0;
-  int minX = 0, maxX = 0;
   const char* p = utf8.data();
   const char* end = p + utf8.size();
   while (p < end) {
@@ -100,39 +123,73 @@ TextRasterizer::Line TextRasterizer::Draw(const FontLibrary::Chain& chain, int l
     const FontLibrary::FaceId face = fonts_.Pick(chain, cp);
     TTF_Font* font = fonts_.Sized(face, glyphSize);
     if (!font) continue;
-    const double advance = fonts_.Advance(face, layoutSize, cp) * scale;
-    if (cp >= 0x20) {
-      PlacedGlyph glyph;
-      glyph.surface.reset(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255}));
-      if (glyph.surface && glyph.surface->w > 0) {
-        glyph.left = int(std::lround(pen)) - OriginInSurface(font, cp);
-        glyph.top = metrics.ascent - TTF_FontAscent(font);
-        minX = std::min(minX, glyph.left);
-        maxX = std::max(maxX, glyph.left + glyph.surface->w);
-        glyphs.push_back(std::move(glyph));
-      }
+    Line::Glyph g{face, cp, int(std::lround(pen)), 0, 0, 0, 0};
+    const bool inked =
+        cp >= 0x20 &&
+        TTF_GlyphMetrics32(font, cp, &g.minX, &g.maxX, &g.minY, &g.maxY, nullptr) == 0 &&
+        g.maxX > g.minX && g.maxY > g.minY;
+    if (inked) {
+      inkLeft = std::min(inkLeft, g.x + g.minX);
+      inkRight = std::max(inkRight, g.x + g.maxX);
+      inkTop = std::min(inkTop, line.baseline - g.maxY);
+      inkBottom = std::max(inkBottom, line.baseline - g.minY);
+      line.glyphs.push_back(g);
     }
-    pen += advance;
+    if (first) startsBlank = !inked, first = false;
+    endsBlank = !inked;
+    pen += fonts_.Advance(face, layoutSize, cp) * double(pixelsPerUnit);
   }
-  maxX = std::max(maxX, int(std::ceil(pen)));
-  const int width = maxX - minX;
-  const int height = metrics.ascent + metrics.descent;
-  if (glyphs.empty() || width <= 0 || height <= 0) return line;
+  if (line.glyphs.empty()) return line;
+  line.top = inkTop;
+  line.height = inkBottom - inkTop;
+  line.boxLeft = startsBlank ? std::min(0, inkLeft) : inkLeft;
+  line.boxRight = endsBlank ? std::max(int(std::lround(pen)), inkRight) : inkRight;
 
-  // White everywhere, so that the colour stays right where coverage is partial.
-  SurfacePtr composed(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!composed) return line;
-  SDL_FillRect(composed.get(), nullptr, SDL_MapRGBA(composed->format, 255, 255, 255, 0));
-  for (const PlacedGlyph& glyph : glyphs) Stamp(composed.get(), glyph, -minX);
-
-  line.texture.reset(SDL_CreateTextureFromSurface(renderer_, composed.get()));
-  if (!line.texture) return line;
-  SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
-  line.width = width;
-  line.height = height;
-  line.penX = -minX;
-  line.baseline = metrics.ascent;
+  Piece piece;
+  int right = 0;
+  for (size_t i = 0; i < line.glyphs.size(); ++i) {
+    const Line::Glyph& g = line.glyphs[i];
+    const int gl = g.x + g.minX, gr = g.x + g.maxX;
+    if (i > piece.firstGlyph && std::max(right, gr) - std::min(piece.left, gl) > maxPieceWidth_) {
+      piece.endGlyph = i;
+      piece.width = right - piece.left;
+      line.pieces.push_back(std::move(piece));
+      piece = Piece{};
+      piece.firstGlyph = i;
+    }
+    if (i == piece.firstGlyph) piece.left = gl, right = gr;
+    piece.left = std::min(piece.left, gl);
+    right = std::max(right, gr);
+  }
+  piece.endGlyph = line.glyphs.size();
+  piece.width = right - piece.left;
+  line.pieces.push_back(std::move(piece));
   return line;
+}
+
+SDL_Texture* TextRasterizer::Texture(Line& line, size_t index) {
+  Piece& piece = line.pieces[index];
+  if (piece.texture) return piece.texture.get();
+  // White everywhere, so that the colour stays right where coverage is partial.
+  SurfacePtr composed(
+      SDL_CreateRGBSurfaceWithFormat(0, piece.width, line.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!composed) return nullptr;
+  SDL_FillRect(composed.get(), nullptr, SDL_MapRGBA(composed->format, 255, 255, 255, 0));
+  for (size_t i = piece.firstGlyph; i < piece.endGlyph; ++i) {
+    const Line::Glyph& g = line.glyphs[i];
+    TTF_Font* font = fonts_.Sized(g.face, line.glyphSize);
+    SurfacePtr drawn(TTF_RenderGlyph32_Blended(font, g.codePoint, SDL_Color{255, 255, 255, 255}));
+    if (!drawn) continue;
+    const SDL_Point origin = OriginInSurface(font, g.minX, g.maxY);
+    Stamp(composed.get(), drawn.get(), g.x - origin.x - piece.left,
+          line.baseline - origin.y - line.top);
+  }
+  piece.texture.reset(SDL_CreateTextureFromSurface(renderer_, composed.get()));
+  if (!piece.texture) return nullptr;
+  SDL_SetTextureBlendMode(piece.texture.get(), SDL_BLENDMODE_BLEND);
+  bytes_ += size_t(piece.width) * size_t(line.height) * 4;
+  if (&entries_.front().line == &line) Trim();  // others' lines stay valid until the next Get
+  return piece.texture.get();
 }
 
 }  // namespace rt::sdl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "framework/json/utf8.h"
 
@@ -16,6 +17,32 @@ struct Glyph {
 
 bool IsBreakingSpace(char32_t c) {
   return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+bool IsOneOf(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
+}
+
+// Punctuation no line may start with: CJK closing marks, their full-width Latin forms, and
+// Latin ones that cling to the text before them.
+bool IsClosing(char32_t c) {
+  return IsOneOf(c,
+                 U"。，、；：？！）」』】》〉〕〗〙〛…—’”"
+                 U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF60\uFF61\uFF63\uFF64"
+                 U").,!?:;]}%");
+}
+
+// Punctuation no line may end with.
+bool IsOpening(char32_t c) {
+  return IsOneOf(c, U"（「『【《〈〔〖〘〚‘“\uFF08\uFF3B\uFF5B\uFF5F\uFF62([{");
+}
+
+// Whether a line may end between two code points that are not spaces: around wide (CJK)
+// characters, but never before closing or after opening punctuation. Latin words and numbers
+// hold together.
+bool MayBreakBetween(char32_t before, char32_t after) {
+  if (IsClosing(after) || IsOpening(before)) return false;
+  return IsWideCodePoint(before) || IsWideCodePoint(after);
 }
 
 class LineBreaker {
@@ -42,29 +69,41 @@ class LineBreaker {
   }
 
  private:
+  char32_t At(size_t i) const { return glyphs_[i].codePoint; }
+
   // Emits the line beginning at glyph `start`; returns where the next one begins.
   size_t WrapOneLine(size_t start) {
-    size_t breakEnd = start, breakNext = start;  // the last place the line may end (none: start)
+    size_t breakAt = start;  // the last place the line may end (none: start)
     float width = 0;
     for (size_t i = start; i < glyphs_.size(); ++i) {
       const Glyph& g = glyphs_[i];
       if (IsBreakingSpace(g.codePoint)) {  // spaces hang past the edge instead of breaking
-        if (i > start && !IsBreakingSpace(glyphs_[i - 1].codePoint)) breakEnd = i, breakNext = i;
+        if (i > start && !IsBreakingSpace(At(i - 1)) && !ClosingAfterSpaces(i)) breakAt = i;
         width += g.advance;
         continue;
       }
-      const bool wide = IsWideCodePoint(g.codePoint);
-      if (wide && i > start) breakEnd = i, breakNext = i;
+      if (i > start && !IsBreakingSpace(At(i - 1)) && MayBreakBetween(At(i - 1), g.codePoint))
+        breakAt = i;
       if (width + g.advance > box_ && i > start) {
-        if (breakEnd == start) breakEnd = i, breakNext = i;
-        Emit(start, breakEnd);
-        return SkipSpaces(breakNext);
+        if (breakAt == start) {
+          // Nowhere to break: the word is cut here, with closing punctuation hanging past the
+          // edge rather than starting the next line.
+          breakAt = i;
+          while (breakAt < glyphs_.size() && IsClosing(At(breakAt))) ++breakAt;
+        }
+        Emit(start, breakAt);
+        return SkipSpaces(breakAt);
       }
       width += g.advance;
-      if (wide) breakEnd = i + 1, breakNext = i + 1;
     }
     Emit(start, glyphs_.size());
     return glyphs_.size();
+  }
+
+  // Whether the spaces from `i` on are followed by closing punctuation.
+  bool ClosingAfterSpaces(size_t i) const {
+    i = SkipSpaces(i);
+    return i < glyphs_.size() && IsClosing(At(i));
   }
 
   size_t SkipSpaces(size_t i) const {

@@ -47,8 +47,11 @@ struct TextLayout {
 };
 
 // Lines are broken at '\n', and with `wrap` also after spaces, around wide (CJK) characters,
-// and inside a word that is wider than the box on its own. A space at a break belongs to no
-// line. Malformed UTF-8 counts as U+FFFD, one per malformed sequence (as xq::utf8 decodes).
+// and inside a word that is wider than the box on its own. No line starts with closing
+// punctuation (。，、；：？！）」』】》〉…— and their full-width or Latin forms) nor ends with
+// opening punctuation (（「『【《〈 and the like): the character before moves down with it. A
+// space at a break belongs to no line. Malformed UTF-8 counts as U+FFFD, one per malformed
+// sequence (as xq::utf8 decodes).
 TextLayout LayoutText(const TextMeasurer& measurer, std::string_view text, const TextStyle& style,
                       float boxWidth, float boxHeight);
 

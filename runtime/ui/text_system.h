@@ -14,7 +14,11 @@ class TextSystem {
  public:
   explicit TextSystem(World&) : measurer_(std::make_unique<HeadlessTextMeasurer>()) {}
   const TextMeasurer& measurer() const { return *measurer_; }
-  void SetMeasurer(std::unique_ptr<TextMeasurer> measurer) { measurer_ = std::move(measurer); }
+  // Returns the measurer it replaces.
+  std::unique_ptr<TextMeasurer> SetMeasurer(std::unique_ptr<TextMeasurer> measurer) {
+    std::swap(measurer_, measurer);
+    return measurer;
+  }
 
  private:
   std::unique_ptr<TextMeasurer> measurer_;

@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
+#include "server/items/item_rules.h"
 #include "server/store/database.h"
 
 namespace xq::server {
 
-// Players' coin balances as the desks change them. Inside the caller's transaction, on the
-// writer thread; a player without a row holds 0.
+// Players' coins (the catalogue's coin item) as the desks change them. Inside the caller's
+// transaction, on the writer thread; a player seen for the first time gets the starting coins.
 class CoinBalances {
  public:
-  explicit CoinBalances(Database& db) : db_(db) {}
+  CoinBalances(Database& db, const ItemRules& items) : db_(db), items_(items) {}
 
   int64_t Get(int64_t player);
   // Adds `change` (negative: takes), never below 0; the balance afterwards.
@@ -18,6 +19,7 @@ class CoinBalances {
 
  private:
   Database& db_;
+  const ItemRules& items_;
 };
 
 }  // namespace xq::server

@@ -40,11 +40,13 @@ int MovesOf(int side, size_t plies) {
 }  // namespace
 
 DeskRoom::DeskRoom(ConnectionHub& hub, StoreWriter& store, net::any_io_executor executor,
-                   DeskRules rules, const ServerSettings& settings, MonotonicMs now)
+                   DeskRules rules, const ItemRules& items, const ServerSettings& settings,
+                   MonotonicMs now)
     : hub_(hub),
       store_(store),
       executor_(executor),
       rules_(std::move(rules)),
+      items_(items),
       settings_(settings),
       now_(std::move(now)),
       readyTimeoutMs_(settings.readyTimeout.count() > 0
@@ -140,7 +142,12 @@ void DeskRoom::Join(const Call& call) {
     Unseat(*place.desk, place.seat);
   }
   InStore<SeatProfile>(
-      [player](Database& db) { return DeskStore(db).Seat(player); },
+      [player, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Seat(player);
+        transaction.Commit();
+        return profile;
+      },
       [this, player, mode = *mode, field = static_cast<int>(field), reply = call.reply](
           SeatProfile profile) { SeatPlayer(player, mode, field, std::move(profile), reply); });
 }
@@ -190,22 +197,28 @@ void DeskRoom::SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile 
 
 void DeskRoom::SeatRobot(int64_t deskId) {
   desks_.at(deskId)->robotAtMs = -1;
-  InStore<SeatProfile>([busy = seatedRobots_](Database& db) { return DeskStore(db).Robot(busy); },
-                       [this, deskId](SeatProfile profile) {
-                         const auto found = desks_.find(deskId);
-                         if (found == desks_.end()) return;
-                         Desk& desk = *found->second;
-                         if (desk.SeatCount() != 1 || desk.state == DeskState::Playing ||
-                             seatedRobots_.contains(profile.player.id))
-                           return;
-                         desk.seats[1] = Seat{std::move(profile), true, true};
-                         seatedRobots_.insert(desk.seats[1]->Id());
-                         AssignSides(desk);
-                         const JObjectPtr params = JObject::New();
-                         params->Add("player", desk.SeatJson(1, now_()));
-                         Push(*desk.seats[0], "Desk.OnPlayerJoin", params);
-                         ArmReadyDeadlines(desk);
-                       });
+  InStore<SeatProfile>(
+      [busy = seatedRobots_, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Robot(busy);
+        transaction.Commit();
+        return profile;
+      },
+      [this, deskId](SeatProfile profile) {
+        const auto found = desks_.find(deskId);
+        if (found == desks_.end()) return;
+        Desk& desk = *found->second;
+        if (desk.SeatCount() != 1 || desk.state == DeskState::Playing ||
+            seatedRobots_.contains(profile.player.id))
+          return;
+        desk.seats[1] = Seat{std::move(profile), true, true};
+        seatedRobots_.insert(desk.seats[1]->Id());
+        AssignSides(desk);
+        const JObjectPtr params = JObject::New();
+        params->Add("player", desk.SeatJson(1, now_()));
+        Push(*desk.seats[0], "Desk.OnPlayerJoin", params);
+        ArmReadyDeadlines(desk);
+      });
 }
 
 // The first to sit plays red in a pair's first game; sides swap each game.
@@ -362,9 +375,10 @@ void DeskRoom::StartGame(Desk& desk) {
     std::array<int64_t, 2> coins{};
   };
   InStore<Opened>(
-      [players, mode = static_cast<int>(desk.mode), field = desk.field](Database& db) {
+      [players, mode = static_cast<int>(desk.mode), field = desk.field,
+       &items = items_](Database& db) {
         Transaction transaction(db);
-        DeskStore store(db);
+        DeskStore store(db, items);
         Opened opened;
         opened.recordId = store.OpenRecord(mode, field, players[0], players[1],
                                            std::string(engine::CChessPosition::START_FEN));
@@ -557,9 +571,9 @@ void DeskRoom::Finish(Desk& desk, Ruling ruling, int leaverSide) {
   for (auto& seat : desk.seats) seat->ready = seat->robot;
   ArmReadyDeadlines(desk);
   InStore<std::array<SideChange, 2>>(
-      [outcome](Database& db) {
+      [outcome, &items = items_](Database& db) {
         Transaction transaction(db);
-        const std::array<SideChange, 2> changes = DeskStore(db).Finish(outcome);
+        const std::array<SideChange, 2> changes = DeskStore(db, items).Finish(outcome);
         transaction.Commit();
         return changes;
       },

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "server/desk/desk.h"
+#include "server/items/item_rules.h"
 #include "server/net/connection_hub.h"
 #include "server/net/services.h"
 #include "server/settings.h"
@@ -26,7 +27,8 @@ class DeskRoom final : public PlayerPresence {
   using MonotonicMs = std::function<int64_t()>;
 
   DeskRoom(ConnectionHub& hub, StoreWriter& store, boost::asio::any_io_executor executor,
-           DeskRules rules, const ServerSettings& settings, MonotonicMs now);
+           DeskRules rules, const ItemRules& items, const ServerSettings& settings,
+           MonotonicMs now);
 
   void AddHandlers(Services& services);
   void StartTicking();
@@ -83,6 +85,7 @@ class DeskRoom final : public PlayerPresence {
   StoreWriter& store_;
   boost::asio::any_io_executor executor_;
   DeskRules rules_;
+  const ItemRules& items_;  // read on the store's thread too
   const ServerSettings& settings_;
   MonotonicMs now_;
   int64_t readyTimeoutMs_;

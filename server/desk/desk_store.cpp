@@ -17,7 +17,7 @@ SeatProfile DeskStore::Seat(int64_t player) {
   PlayerStore players(db_);
   std::optional<PlayerRow> row = players.Load(player);
   if (!row) throw StoreError("no player " + std::to_string(player));
-  return {std::move(*row), CoinBalances(db_).Get(player)};
+  return {std::move(*row), CoinBalances(db_, items_).Get(player)};
 }
 
 SeatProfile DeskStore::Robot(const std::set<int64_t>& busy) {
@@ -60,7 +60,7 @@ void DeskStore::Tally(int64_t player, const char* column) {
 }
 
 std::array<SideChange, 2> DeskStore::Finish(const GameOutcome& outcome) {
-  CoinBalances coins(db_);
+  CoinBalances coins(db_, items_);
   PlayerStore players(db_);
   const char* scoreColumn = outcome.ranked ? "r_score" : "n_score";
   std::array<SideChange, 2> changes{};

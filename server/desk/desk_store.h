@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/items/item_rules.h"
 #include "server/store/database.h"
 #include "server/store/player_store.h"
 
@@ -42,7 +43,7 @@ struct SideChange {
 // writer thread.
 class DeskStore {
  public:
-  explicit DeskStore(Database& db) : db_(db) {}
+  DeskStore(Database& db, const ItemRules& items) : db_(db), items_(items) {}
 
   SeatProfile Seat(int64_t player);
   // A stored robot that is not in `busy`, made when every one is.
@@ -55,6 +56,7 @@ class DeskStore {
   void Tally(int64_t player, const char* column);
 
   Database& db_;
+  const ItemRules& items_;
 };
 
 }  // namespace xq::server

@@ -7,9 +7,7 @@
 namespace xq::server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kEmptyReplies = {{
-    {"User.MergeLocalItem", "{}"},
-    {"User.ClearRewardCoin", "{}"},
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEmptyReplies = {{
     {"Activity.Query", "{}"},
     {"EndGame.Query", R"({"day":0,"chessboard":"{}","dailyTotal":0,"dailyTimes":0,"joinCount":0,)"
                       R"("passCount":0,"localPass":0})"},

@@ -12,6 +12,7 @@ struct HttpCall {
   std::string path;    // the target without its query
   std::string query;   // after "?", empty when none
   std::string body;
+  bool fromLoopback = false;  // the peer's address is this machine's
 };
 
 struct HttpAnswer {

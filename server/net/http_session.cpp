@@ -45,6 +45,9 @@ void HttpSession::Answer(const Request& request) {
   call.path = std::string(target.substr(0, question));
   if (question != std::string_view::npos) call.query = std::string(target.substr(question + 1));
   call.body = request.body();
+  error_code peerError;
+  const auto peer = stream_.socket().remote_endpoint(peerError);
+  call.fromLoopback = !peerError && peer.address().is_loopback();
 
   HttpAnswer answer{404, "text/plain", "not found"};
   if (const HttpHandler* handler = context_.routes.Find(call.path)) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "server/orders/order_tables.h"
+
 namespace xq::server {
 namespace {
 
@@ -23,11 +25,25 @@ constexpr std::array kMigrations = {
               "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
               "  digest TEXT NOT NULL,"
               "  issued_at INTEGER NOT NULL);"},
-    // Desks: coin balances, robot players, game records and each player's tallies.
-    Migration{2,
-              "CREATE TABLE desk_coins ("
+    Migration{2, kOrderTablesSql},
+    // Balances of every item a player holds (a skin's state: 2 in use, 1 owned), and what
+    // the player's own requests store or may claim once.
+    Migration{3,
+              "CREATE TABLE items ("
+              "  player_id INTEGER NOT NULL REFERENCES players (id),"
+              "  item_id INTEGER NOT NULL,"
+              "  amount INTEGER NOT NULL CHECK (amount >= 0),"
+              "  state INTEGER NOT NULL DEFAULT 0,"
+              "  PRIMARY KEY (player_id, item_id));"
+              "CREATE TABLE player_progress ("
               "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
-              "  coins INTEGER NOT NULL CHECK (coins >= 0));"
+              "  end_game TEXT NOT NULL DEFAULT '{}',"
+              "  review_rewarded INTEGER NOT NULL DEFAULT 0,"
+              "  local_items_merged INTEGER NOT NULL DEFAULT 0,"
+              "  reward_coin INTEGER NOT NULL DEFAULT 0,"
+              "  vip_seconds INTEGER NOT NULL DEFAULT 0);"},
+    // Desks: robot players, game records and each player's tallies.
+    Migration{4,
               "CREATE TABLE robot_players ("
               "  player_id INTEGER PRIMARY KEY REFERENCES players (id));"
               "CREATE TABLE game_counts ("

@@ -64,61 +64,67 @@ void PostJob(StoreWriter& store, const Reply& reply, std::string action,
 
 // A fresh token for the player, stored as its digest; the answer goes out after the commit.
 void IssueToken(PlayerStore& players, Transaction& transaction, const PlayerRow& player,
-                bool newAccount, const Reply& reply) {
+                bool newAccount, const Reply& reply, Database& db, const LoginFill& fill) {
   const std::string token = NewToken();
   players.SetToken(player.id, Digest(token));
+  const JObjectPtr result = LoginResult(player, token, newAccount);
+  if (fill) fill(db, player.id, result);
   transaction.Commit();
-  reply.LoggedIn(player.id, LoginResult(player, token, newAccount));
+  reply.LoggedIn(player.id, result);
 }
 
-void LoginByDevice(StoreWriter& store, const Call& call, const std::string& deviceId) {
+void LoginByDevice(StoreWriter& store, const LoginFill& fill, const Call& call,
+                   const std::string& deviceId) {
   PostJob(store, call.reply, call.action,
-          [digest = Digest(deviceId), reply = call.reply](Database& db) {
+          [digest = Digest(deviceId), reply = call.reply, fill](Database& db) {
             Transaction transaction(db);
             PlayerStore players(db);
             const std::optional<int64_t> known = players.PlayerOfDevice(digest);
             const PlayerRow player =
                 known ? players.Load(*known).value() : players.CreateForDevice(digest, NewAvatar());
-            IssueToken(players, transaction, player, !known, reply);
+            IssueToken(players, transaction, player, !known, reply, db, fill);
           });
 }
 
-void Online(StoreWriter& store, const Call& call) {
+void Online(StoreWriter& store, const LoginFill& fill, const Call& call) {
   CheckLoginCommon(call.params);
-  LoginByDevice(store, call, DeviceId(call.params, "udid"));
+  LoginByDevice(store, fill, call, DeviceId(call.params, "udid"));
 }
 
-void Login(StoreWriter& store, const Call& call) {
+void Login(StoreWriter& store, const LoginFill& fill, const Call& call) {
   CheckLoginCommon(call.params);
   call.params.OptString("udid");
   const Params data = call.params.Object("data");
   const std::string type = data.String("type");
   if (type != "visitor") return call.reply.Error("不支持的登录方式: " + type);
-  LoginByDevice(store, call, DeviceId(data, "deviceid"));
+  LoginByDevice(store, fill, call, DeviceId(data, "deviceid"));
 }
 
-void Reconnect(StoreWriter& store, const Call& call) {
+void Reconnect(StoreWriter& store, const LoginFill& fill, const Call& call) {
   CheckLoginCommon(call.params);
   const int64_t id = call.params.Long("id");
   const std::string digest = Digest(call.params.String("token"));
-  PostJob(store, call.reply, call.action, [id, digest, reply = call.reply](Database& db) {
+  PostJob(store, call.reply, call.action, [id, digest, reply = call.reply, fill](Database& db) {
     Transaction transaction(db);
     PlayerStore players(db);
     const std::optional<std::string> stored = players.TokenDigest(id);
     const std::optional<PlayerRow> player = players.Load(id);
     if (!stored || !player || !SameDigest(*stored, digest))
       return reply.Error(std::string(kTokenRefused));
-    IssueToken(players, transaction, *player, false, reply);
+    IssueToken(players, transaction, *player, false, reply, db, fill);
   });
 }
 
 }  // namespace
 
-void AddUserService(Services& services, StoreWriter& store) {
+void AddUserService(Services& services, StoreWriter& store, LoginFill fill) {
   HandlerTable& user = services.Service("User");
-  user.AddLogin("Online", [&store](const Call& call) { Online(store, call); });
-  user.AddLogin("Login", [&store](const Call& call) { Login(store, call); });
-  user.AddLogin("Reconnect", [&store](const Call& call) { Reconnect(store, call); });
+  // Shared by the handlers, which live as long as the services.
+  const auto shared = std::make_shared<const LoginFill>(std::move(fill));
+  user.AddLogin("Online", [&store, shared](const Call& call) { Online(store, *shared, call); });
+  user.AddLogin("Login", [&store, shared](const Call& call) { Login(store, *shared, call); });
+  user.AddLogin("Reconnect",
+                [&store, shared](const Call& call) { Reconnect(store, *shared, call); });
 }
 
 }  // namespace xq::server

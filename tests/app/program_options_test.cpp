@@ -13,9 +13,10 @@ namespace {
 
 TEST(ProgramOptions, ReadsEveryOption) {
   const ParsedOptions p = ParseProgramOptions(
-      {"--data", "/tmp/d", "--lang", "zht", "--server", "ws://127.0.0.1:5", "--http", "https://h:6",
-       "--tv", "--host-script", "s.json", "--host-journal", "j.jsonl", "--headless", "--script",
-       "boot.rts", "--screenshot", "out.png"});
+      {"--data",           "/tmp/d",         "--lang",      "zht",        "--server",
+       "ws://127.0.0.1:5", "--http",         "https://h:6", "--tv",       "--host-script",
+       "s.json",           "--host-journal", "j.jsonl",     "--headless", "--script",
+       "boot.rts",         "--screenshot",   "out.png",     "--seed",     "42"});
   ASSERT_TRUE(p.options) << p.error;
   const ProgramOptions& o = *p.options;
   EXPECT_EQ(o.data, "/tmp/d");
@@ -28,6 +29,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.script, "boot.rts");
   EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.seed, 42u);
   EXPECT_FALSE(o.help);
   EXPECT_TRUE(ParseProgramOptions({"--help"}).options->help);
   EXPECT_TRUE(ParseProgramOptions({}).options);
@@ -46,6 +48,10 @@ TEST(ProgramOptions, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--server", "http://127.0.0.1:1"}, "--server takes a ws:// or wss:// address, not "},
       {{"--server", "ws://"}, "--server takes a ws:// or wss:// address, not ws://"},
       {{"--http", "ws://127.0.0.1:1"}, "--http takes an http:// or https:// address, not "},
+      {{"--headless", "--seed"}, "--seed takes a whole number, not "},
+      {{"--headless", "--seed", "-3"}, "--seed takes a whole number, not -3"},
+      {{"--headless", "--seed", "7x"}, "--seed takes a whole number, not 7x"},
+      {{"--seed", "7"}, "--seed needs --headless"},
   };
   for (const auto& c : cases) {
     const ParsedOptions p = ParseProgramOptions(c.args);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
+#include "server/game_server.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
 
@@ -14,8 +18,19 @@ namespace {
 using test::RunTool;
 using test::ShellQuote;
 
+std::string ReadLog(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::string Program(const std::string& args) {
   return std::string("SDL_AUDIODRIVER=dummy ") + XQ_PROGRAM + " " + args;
+}
+
+// A run that talks to no server: the packaged address would start the program's own server on
+// the default ports, which tests running side by side must not take.
+std::string Offline(const std::string& args) {
+  return Program("--server ws://127.0.0.1:1 " + args);
 }
 
 TEST(XiangqiProgram, HelpAndBadUsage) {
@@ -45,16 +60,51 @@ TEST(XiangqiProgram, AHeadlessScriptRunsOnTheMenuSceneAndGivesItsOutcome) {
   const std::string data = ShellQuote((temp.path() / "data").string());
 
   const auto ok =
-      RunTool(Program("--headless --data " + data + " --script " + ShellQuote(passes.string()) +
+      RunTool(Offline("--headless --data " + data + " --script " + ShellQuote(passes.string()) +
                       " --screenshot " + ShellQuote(shot.string()) + " 2>/dev/null"));
   EXPECT_EQ(ok.exitCode, 0);
   EXPECT_GT(std::filesystem::file_size(shot), 0u);
 
   const auto failed = RunTool(
-      Program("--headless --data " + data + " --script " + ShellQuote(fails.string()) + " 2>&1"));
+      Offline("--headless --data " + data + " --script " + ShellQuote(fails.string()) + " 2>&1"));
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.out.find("fails.rts:2: expect-visible Canvas/Nothing"), std::string::npos)
       << failed.out;
+}
+
+// The program as a player starts it: it boots, logs in to the game server, and the main menu shows
+// the name the server gave the new player; a second run on the same data folder is the same player.
+// Neither log holds the run's token or device id.
+TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
+  test::TempFolder temp;
+  server::ServerOptions options;
+  options.dataFolder = temp.path() / "server";
+  options.wsPort = 0;
+  options.httpPort = 0;
+  server::GameServer server(options);
+  server.Start();
+  const auto script = temp.Write("boot.rts",
+                                 "wait-log 已登录到服务器 20\n"
+                                 "step 10\n"
+                                 "dump Canvas/ModMenu\n");
+  const std::string args = "--headless --data " + ShellQuote((temp.path() / "data").string()) +
+                           " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+                           " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) +
+                           " --script " + ShellQuote(script.string());
+  const auto log = temp.path() / "client.log";
+  for (int run = 0; run < 2; ++run) {
+    const auto r = RunTool(Program(args + " 2>" + ShellQuote(log.string())));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    // The start screen stays under the main menu, which shows the server's name for the player.
+    EXPECT_NE(r.out.find("StartBoard(Clone) (inactive) [StartBoard]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MainBoard(Clone) [MainBoard]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"游客1\""), std::string::npos) << r.out;
+    const std::string lines = ReadLog(log);
+    EXPECT_NE(lines.find("已登录到服务器"), std::string::npos);
+    // Tokens are 32 hex digits and device ids UUIDs: neither shape stands in the log.
+    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
+    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << lines;
+  }
 }
 
 }  // namespace

@@ -81,17 +81,25 @@ std::set<std::string> IndexLines(const std::filesystem::path& file) {
   return lines;
 }
 
-TEST(Atlases, TheGeneratorRemakesTheCommittedIndex) {
-  std::string folder = (std::filesystem::temp_directory_path() / "xq-atlas-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const test::ToolResult run =
-      test::RunTool(test::ShellQuote(XQ_PYTHON) + " " +
-                    test::ShellQuote((kArt / "make_common_atlas.py").string()) + " --out " +
-                    test::ShellQuote(folder));
-  ASSERT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(IndexLines(std::filesystem::path(folder) / "Common.atlas.json"),
-            IndexLines(kAssets / "Atlas" / "Common.atlas.json"));
-  std::filesystem::remove_all(folder);
+TEST(Atlases, TheGeneratorsRemakeTheCommittedIndexes) {
+  const struct {
+    const char* generator;
+    const char* folder;  // under assets/
+    const char* atlas;
+  } cases[] = {{"make_common_atlas.py", "Atlas", "Common"}, {"make_icons.py", "", "Icon"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.generator);
+    std::string folder = (std::filesystem::temp_directory_path() / "xq-atlas-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const test::ToolResult run = test::RunTool(test::ShellQuote(XQ_PYTHON) + " " +
+                                               test::ShellQuote((kArt / c.generator).string()) +
+                                               " --out " + test::ShellQuote(folder));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const std::string index = std::string(c.atlas) + ".atlas.json";
+    EXPECT_EQ(IndexLines(std::filesystem::path(folder) / index),
+              IndexLines(kAssets / c.folder / index));
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -110,8 +110,14 @@ TEST_F(Gallery, EveryPictureIsDrawnAndShowsItsTexts) {
     }
     EXPECT_GT(ink, px.size() / 4 / 2000) << stem << " shows no text";
   }
-  // Four languages at four sizes for every view.
-  EXPECT_GE(perView.size(), ScreenFiles().size());
+  // Four languages at four sizes for every view; every screen (a template at the top of its
+  // folder, or a scene) has one. Templates in sub-folders are parts that screens show.
+  size_t screens = 0;
+  for (const auto& file : ScreenFiles()) {
+    const std::string folder = file.parent_path().filename().string();
+    if (folder == "UI" || folder == "Scenes") ++screens;
+  }
+  EXPECT_GE(perView.size(), screens);
   for (const auto& [view, count] : perView) EXPECT_EQ(count, 16) << view;
   EXPECT_EQ(pictures, int(perView.size()) * 16);
 }

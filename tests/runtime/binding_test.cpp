@@ -50,7 +50,30 @@ TEST(Registry, RegisteredClassesAreMadeByName) {
   EXPECT_EQ(ComponentRegistry::Create("Nope"), nullptr);
 
   rt::test::World w;
+  EXPECT_TRUE(ComponentRegistry::Register<Panel>("TwicePanel"));
+  EXPECT_FALSE(ComponentRegistry::Register<Panel>("TwicePanel"));
+  EXPECT_TRUE(w.HasLog("component type \"TwicePanel\" is registered twice", LogLevel::Warning));
+}
+
+// A higher layer's subclass takes its base's name wherever both are linked.
+class SpecialPanel : public Panel {
+  RT_COMPONENT_TAKING_OVER(SpecialPanel, Panel)
+};
+
+TEST(Registry, ASubclassTakesOverItsBasesNameInEitherOrder) {
+  auto made = ComponentRegistry::Create("Panel");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<SpecialPanel*>(made.get()), nullptr);
+  EXPECT_EQ(made->TypeName(), "Panel");
+
+  rt::test::World w;
+  // The base registering after its subclass (static set-up runs in no set order) changes
+  // nothing, and is not worth a warning.
   EXPECT_FALSE(ComponentRegistry::Register<Panel>("Panel"));
+  EXPECT_NE(dynamic_cast<SpecialPanel*>(ComponentRegistry::Create("Panel").get()), nullptr);
+  EXPECT_FALSE(w.HasLog("registered twice"));
+  // Two that both take over are a mistake: the first stays.
+  EXPECT_FALSE(ComponentRegistry::Register<Panel>("Panel", true));
   EXPECT_TRUE(w.HasLog("component type \"Panel\" is registered twice", LogLevel::Warning));
 }
 

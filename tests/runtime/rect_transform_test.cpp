@@ -144,6 +144,13 @@ TEST(RectTransform, SiblingOrderAndPathLookups) {
 
   EXPECT_EQ(root.Find("A/B/C"), &c);  // through an inactive object
   EXPECT_EQ(root.Find("A/X"), nullptr);
+  // A later sibling of the same name is searched when the first lacks the rest of the path.
+  RectTransform& twin = Node("A", &root, {});
+  RectTransform& deep = Node("D", &twin, {});
+  EXPECT_EQ(root.Find("A/D"), &deep);
+  EXPECT_EQ(root.Find("A/B/C"), &c);
+  EXPECT_EQ(root.Find("A"), &a);
+  twin.SetParent(nullptr);
   EXPECT_EQ(root.FindDeep("C"), &c);
   EXPECT_EQ(a.GetSiblingIndex(), 0);
 

@@ -82,7 +82,7 @@ class DeskTest : public ServerFixture {
 
   void SetCoins(int64_t player, int64_t coins) {
     Database db(folder_.path() / "xqserver.db", ServerMigrations());
-    db.Prepare("INSERT OR REPLACE INTO desk_coins (player_id, coins) VALUES (?1, ?2)")
+    db.Prepare("INSERT OR REPLACE INTO items (player_id, item_id, amount) VALUES (?1, 10, ?2)")
         .Bind(1, player)
         .Bind(2, coins)
         .Run();
@@ -157,8 +157,10 @@ TEST_F(DeskTest, TwoPlayersPlayAGameThatBlackGivesUpAndTheStoreKeepsIt) {
     // The loser cannot lose more than he holds; the winner gains the field's reward.
     EXPECT_EQ(finish["P"]["coinChange"]->ToString(), "[[600,500,100],[0,60,-60]]");
   }
-  EXPECT_EQ(Number("SELECT coins FROM desk_coins WHERE player_id = ?1", red_->id), 600);
-  EXPECT_EQ(Number("SELECT coins FROM desk_coins WHERE player_id = ?1", black_->id), 0);
+  EXPECT_EQ(Number("SELECT amount FROM items WHERE item_id = 10 AND player_id = ?1", red_->id),
+            600);
+  EXPECT_EQ(Number("SELECT amount FROM items WHERE item_id = 10 AND player_id = ?1", black_->id),
+            0);
   EXPECT_EQ(Number("SELECT n_score FROM players WHERE id = ?1", red_->id), 20);
   EXPECT_EQ(Number("SELECT wins FROM game_counts WHERE player_id = ?1", red_->id), 1);
   EXPECT_EQ(Number("SELECT losses FROM game_counts WHERE player_id = ?1", black_->id), 1);

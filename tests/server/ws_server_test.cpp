@@ -83,7 +83,9 @@ TEST_F(WsServerTest, ANewDeviceGetsANewPlayerAndTheSameDeviceTheSamePlayer) {
   EXPECT_LE(p["avatar"]->AsInt(), 15);
   EXPECT_FALSE(p["name"]->AsString().empty());
   EXPECT_EQ(p["today"]->ToString(), R"({"TimeZone":8,"Friend":{}})");
-  EXPECT_EQ(p["bag"]->ToString(), "{}");
+  // The starting coins and the default skins everyone owns.
+  EXPECT_EQ(p["bag"]["10"]["amount"]->AsInt(), 10000);
+  for (const char* skin : {"101", "201", "301"}) EXPECT_EQ(p["bag"][skin]["amount"]->AsInt(), 1);
   EXPECT_EQ(p["endGame"]->ToString(), "{}");
   EXPECT_EQ(p["removeAdv"]->AsInt(), 0);
   EXPECT_TRUE(p["location"]->IsNone());
@@ -131,7 +133,6 @@ TEST_F(WsServerTest, TheFollowUpQueriesOfALoginGetTheirEmptyShapes) {
   const auto client = Connect();
   ASSERT_TRUE(Online(*client, "device-q"));
   const std::pair<const char*, const char*> shapes[] = {
-      {"User.MergeLocalItem", "{}"},
       {"User.ClearRewardCoin", "{}"},
       {"Activity.Query", "{}"},
       {"TimeBox.Query", R"({"middle":{"state":false},"evening":{"state":false}})"},

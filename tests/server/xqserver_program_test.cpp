@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/iccs.h"
+#include "server/settings.h"
 #include "tests/server/desk_peer.h"
 #include "tests/server/http_probe.h"
 #include "tests/server/server_process.h"
@@ -49,14 +50,28 @@ TEST(XqserverProgram, PrintsItsAddressesAndEndsCleanlyOnEitherSignal) {
 TEST(XqserverProgram, BadFlagsPrintTheUsageAndExitWith2) {
   TempFolder folder;
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus", "1"}, {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--http-port", "-1"},
-      {"--data", ""},   {"stray"}};
+      {"--bogus", "1"},      {"--port"},     {"--port", "70000"}, {"--port", "12x"},
+      {"--http-port", "-1"}, {"--data", ""}, {"--assets", ""},    {"stray"}};
   for (const auto& args : bad) {
     SCOPED_TRACE(args.front());
     ServerProcess server(args);
     EXPECT_FALSE(server.Started());
     EXPECT_EQ(server.Wait(), 2);
   }
+}
+
+TEST(XqserverProgram, AnAssetsFolderWithoutTheItemTableStopsTheStart) {
+  TempFolder folder;
+  std::vector<std::string> args = OnFreePorts(folder);
+  args.insert(args.end(), {"--assets", (folder.path() / "nowhere").string()});
+  const std::string errors = (folder.path() / "errors.txt").string();
+  ServerProcess server(args, errors);
+  EXPECT_FALSE(server.Started());
+  EXPECT_EQ(server.Wait(), 1);
+  std::ifstream in(errors);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Data.json"), std::string::npos) << text.str();
 }
 
 TEST(XqserverProgram, ASecondServerOnTheSameFolderRefusesToStart) {
@@ -265,17 +280,19 @@ TEST(XqserverProgram, AKillDuringFinishedGamesKeepsEveryToldCoinTotal) {
   ASSERT_EQ(toldCoins.size(), 2u);
   for (const auto& [player, coins] : toldCoins) {
     const std::string id = std::to_string(player);
-    // Each balance is the sum of its stored changes: no finish was half written ...
+    // Each balance is the starting coins and its stored changes: no finish was half written ...
     const std::string sum =
-        QueryText(db, ("SELECT SUM(CASE WHEN red_id = " + id + " THEN red_coin_change ELSE " +
+        QueryText(db, ("SELECT " + std::to_string(server::ServerSettings{}.newPlayerCoins) +
+                       " + SUM(CASE WHEN red_id = " + id + " THEN red_coin_change ELSE " +
                        "black_coin_change END) FROM desk_history WHERE red_id = " + id +
                        " OR black_id = " + id)
                           .c_str());
-    EXPECT_EQ(QueryText(db, ("SELECT coins FROM desk_coins WHERE player_id = " + id).c_str()), sum);
+    const std::string balance = QueryText(
+        db, ("SELECT amount FROM items WHERE item_id = 10 AND player_id = " + id).c_str());
+    EXPECT_EQ(balance, sum);
     // ... and, unless the kill came between a commit and its pushes, the one last told.
     if (std::stoi(QueryText(db, "SELECT COUNT(*) FROM desk_history")) == finished) {
-      EXPECT_EQ(QueryText(db, ("SELECT coins FROM desk_coins WHERE player_id = " + id).c_str()),
-                std::to_string(coins));
+      EXPECT_EQ(balance, std::to_string(coins));
     }
   }
   const int stored = std::stoi(QueryText(db, "SELECT COUNT(*) FROM desk_history"));

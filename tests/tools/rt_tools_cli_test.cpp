@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "runtime/assets/resources.h"
 #include "runtime/assets/texture.h"
@@ -79,14 +80,18 @@ TEST_F(RtToolsTest, RtviewScreenshotShowsTheTemplate) {
 TEST_F(RtToolsTest, RtviewShowsTheTextsOfTheLanguageGiven) {
   // The packaged language dialog: its keys ("UI_CHOOSELANGDIALOG_TITLE") would run across the
   // whole title row, where each language's short title leaves the left part empty.
-  for (const std::string lang : {"zh", "en", "vi"}) {
+  // Folder names and device forms.
+  const std::pair<std::string, std::string> langs[] = {{"zh", "zh"},       {"zht", "zht"},
+                                                       {"en", "en"},       {"vi", "vi"},
+                                                       {"zh-Hant", "zht"}, {"en_US", "en"}};
+  for (const auto& [lang, shown] : langs) {
     SCOPED_TRACE(lang);
     const fs::path out = dir_ / ("lang_" + lang + ".png");
     const auto run = RunTool(kEnv + RTVIEW + " --assets " + XQ_ASSETS +
                              " --template UI/ChooseLangDialog --lang " + lang +
                              " --frames 2 --screenshot " + ShellQuote(out.string()) + " 2>&1");
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("设置语言:" + lang), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("设置语言:" + shown), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("没有找到相应的本地化字符串"), std::string::npos) << run.out;
     const auto png = ReadPng(out);
     ASSERT_TRUE(png);
@@ -117,12 +122,89 @@ TEST_F(RtToolsTest, RtviewRefusesBadUsageAndMissingContent) {
       {" --template UI/Test/Panel --zoom 2", 2, "unknown option"},
       {" --template UI/NoSuchPanel --frames 1", 1, "cannot open the template UI/NoSuchPanel"},
       {" --scene Scenes/NoSuchScene --frames 1", 1, "no scene Scenes/NoSuchScene"},
+      {" --template UI/Test/Panel --lang fr", 2, "--lang takes zh, zht, en, vi or a device"},
+      {" --template UI/Test/Panel --lang klingon", 2, "--lang takes"},
+      {" --template UI/Test/Panel --keys /nonexistent/keys.json --frames 1", 1,
+       "cannot use the key file /nonexistent/keys.json"},
+      {" --template UI/Test/Panel --help", 0, "usage: rtview --assets DIR"},
   };
   for (const auto& c : cases) {
     const auto run = RunTool(base + c.args + " 2>&1");
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << "\n" << run.out;
   }
+}
+
+TEST_F(RtToolsTest, RtviewOffscreenScreenshotsWithoutFramesExitByThemselves) {
+  const fs::path out = dir_ / "shot.png";
+  const auto run =
+      RunTool("timeout 60 env " + kEnv + RTVIEW + " --assets " + RT_TEST_ASSETS +
+              " --template UI/Test/Panel --screenshot " + ShellQuote(out.string()) + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(ReadPng(out));
+}
+
+TEST_F(RtToolsTest, RtviewRunsSilentWithAtMostOneLineAboutSound) {
+  // SDL picks its own audio driver here: on a machine without a sound card that says so once,
+  // and the sound library's own complaints stay away.
+  const auto run =
+      RunTool("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen " + std::string(RTVIEW) +
+              " --assets " + RT_TEST_ASSETS + " --template UI/Test/Panel --frames 2 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  std::istringstream lines(run.out);
+  int aboutSound = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find("ALSA"), std::string::npos) << line;
+    aboutSound += line.find("audio") != std::string::npos;
+  }
+  EXPECT_LE(aboutSound, 1) << run.out;
+}
+
+TEST_F(RtToolsTest, RtscriptStartsTheTextsAndKeysOfTheClient) {
+  // The language dialog's parts in a scene: its title in the language given, and a switch
+  // that stores the choice enciphered.
+  const fs::path assets = dir_ / "assets";
+  for (const char* lang : {"zh", "zht"}) {
+    fs::create_directories(assets / lang);
+    fs::copy_file(fs::path(XQ_ASSETS) / lang / "UIPrefabText.json",
+                  assets / lang / "UIPrefabText.json");
+  }
+  fs::create_directories(assets / "Scenes");
+  std::ofstream(assets / "Scenes" / "Lang.scene.json") << R"({ "rt": 1, "roots": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Dialog", "rect": {"size": [900, 1000]},
+     "components": [{"type": "ChooseLangDialog", "group": "@Dialog/Languages"}],
+     "children": [
+       {"name": "Title", "rect": {"pos": [0, 400], "size": [700, 80]},
+        "components": [{"type": "Text"},
+                       {"type": "TextLocalizedHelper", "Key": "UI_CHOOSELANGDIALOG_TITLE"}]},
+       {"name": "Languages", "components": [{"type": "ToggleGroup"}], "children": [
+         {"name": "zh", "components": [{"type": "Toggle", "group": "@Dialog/Languages"}]},
+         {"name": "zht", "components": [{"type": "Toggle", "isOn": true,
+                                         "group": "@Dialog/Languages"}]},
+         {"name": "en", "components": [{"type": "Toggle", "group": "@Dialog/Languages"}]},
+         {"name": "vi", "components": [{"type": "Toggle", "group": "@Dialog/Languages"}]}]},
+       {"name": "Switch", "rect": {"pos": [0, -400], "size": [400, 120]},
+        "components": [{"type": "Image"}, {"type": "Button", "onClick": [
+          {"target": "@Dialog", "type": "ChooseLangDialog", "method": "OnSwitchClick"}]}]}]}]}]})";
+  const std::string script = Script("lang.rts",
+                                    "load-scene Scenes/Lang\n"
+                                    "expect-text Canvas/Dialog/Title 選擇語言\n"
+                                    "click Canvas/Dialog/Switch\n"
+                                    "step 30\n");
+  const auto run = RunTool(kEnv + RTSCRIPT + " --lang zht --assets " + ShellQuote(assets.string()) +
+                           " " + script + " 2>&1");
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+TEST_F(RtToolsTest, RtscriptRefusesUnknownLanguagesAndExplainsItself) {
+  const std::string script = Script("empty.rts", "step 1\n");
+  const auto unknown = RunTool(std::string(RTSCRIPT) + " --lang fr " + script + " 2>&1");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.out.find("--lang takes"), std::string::npos) << unknown.out;
+  const auto help = RunTool(std::string(RTSCRIPT) + " --help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: rtscript"), std::string::npos) << help.out;
 }
 
 TEST_F(RtToolsTest, RtscriptDemoPassesHeadless) {
@@ -156,6 +238,28 @@ TEST_F(RtToolsTest, RtscriptRunsNothingOfAMalformedScript) {
   EXPECT_NE(run.out.find("bad.rts:2: unknown command jump"), std::string::npos) << run.out;
   EXPECT_FALSE(fs::exists(shot));
   EXPECT_EQ(RunTool(std::string(RTSCRIPT) + " 2>&1").exitCode, 2);
+}
+
+TEST_F(RtToolsTest, RtscriptHeadlessScreenshotsCentreTextsAsDrawn) {
+  // The world measures with the headless metric; the picture lays its texts out with the
+  // fonts it draws with, so the centred title sits in the middle of the screen.
+  const fs::path shot = dir_ / "centred.png";
+  const std::string script = Script(
+      "shot.rts", "load-scene Scenes/ScriptDemo\nstep 2\nscreenshot \"" + shot.string() + "\"\n");
+  const auto run = RunTool(kEnv + RTSCRIPT + " --size 540x960 --assets " + RT_TEST_ASSETS + " " +
+                           script + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const auto png = ReadPng(shot);
+  ASSERT_TRUE(png);
+  int left = png->width(), right = -1;
+  for (int y = 120; y < 240; ++y) {
+    for (int x = 0; x < png->width(); ++x) {
+      if (png->pixels()[(size_t(y) * size_t(png->width()) + size_t(x)) * 4 + 2] < 200) continue;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  ASSERT_LT(left, right);
+  EXPECT_NEAR((left + right + 1) / 2.0, 270, 1);
 }
 
 TEST_F(RtToolsTest, RtscriptScreenshotsHeadlessAndInAWindow) {

@@ -46,6 +46,22 @@ TEST_F(ClientConfigTest, PackagedKeysAreReadOnceWithFalseForMissingSwitches) {
             R"("ServerURL":"ws://127.0.0.1:9999"})");
 }
 
+TEST_F(ClientConfigTest, ThePackagedOverrideWinsOverThePackageForEveryLaterClient) {
+  ClientConfig::SetPackagedOverride(
+      Obj(R"({"ServerURL":"ws://127.0.0.1:4","TVMode":true,"AccountPassURL":"http://h:5"})"));
+  for (int client = 0; client < 2; ++client) {
+    auto config = Packaged(R"({"ServerURL":"ws://127.0.0.1:9999","ZGameAppID":"gc1",)"
+                           R"("FeedbackPageURL":"http://f/feedback"})");
+    EXPECT_EQ(config->ServerURL, "ws://127.0.0.1:4");
+    EXPECT_TRUE(config->TVMode);
+    EXPECT_EQ(config->AccountPassURL, "http://h:5");
+    EXPECT_EQ(config->FeedbackPageURL, "http://f/feedback");  // not overridden: packaged
+    EXPECT_EQ(config->ZGameAppID, "gc1");
+  }
+  ClientConfig::SetPackagedOverride(nullptr);
+  EXPECT_EQ(Packaged(R"({"ServerURL":"ws://127.0.0.1:9999"})")->ServerURL, "ws://127.0.0.1:9999");
+}
+
 TEST_F(ClientConfigTest, AnUnreadablePackageCountsAsEmpty) {
   const struct {
     const char* what;

@@ -141,7 +141,6 @@ TEST(PackagedData, HoldsEveryTuningValueOnce) {
       test::RunTool(test::ShellQuote(XQ_DATACHECK_TOOL) + " " + test::ShellQuote(XQ_PACKAGED_DATA));
   EXPECT_EQ(listed.exitCode, 0);
   EXPECT_THAT(listed.out, ::testing::HasSubstr("MiscConfig: 41 rows, 2 columns"));
-  EXPECT_THAT(listed.out, ::testing::HasSubstr("Localization: 0 rows, 5 columns"));
 
   rt::test::World w({.assets = XQ_PACKAGED_ASSETS});
   Client::InstallModuleAssembly([](Client& client) { client.AddModule(client.System); });

@@ -10,6 +10,7 @@
 
 #include "app/client_assembly.h"
 #include "core/client/client.h"
+#include "core/client/client_config.h"
 #include "core/connection/network_module.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "runtime/core/time.h"
@@ -33,6 +34,7 @@ class TimerTest : public ::testing::Test {
       c.AddModule(c.Timer);
     });
     client_ = Client::Create();
+    client_->Config->ServerURL.clear();  // no game server: the login state is the test's own
     client_->Init(nullptr);
     timer_ = client_->Timer;
     LogIn(true);

@@ -88,8 +88,8 @@ TEST(NativeStartUp, WithoutAHostStartUpGoesOnAndCallsGiveEmptyValues) {
   EXPECT_TRUE(started);
   int hostErrors = 0;
   for (const rt::LogLine& line : world.Logs()) {
-    hostErrors +=
-        line.level == rt::LogLevel::Error && line.text.find("host app") != std::string::npos;
+    hostErrors += line.level == rt::LogLevel::Error &&
+                  line.text.find("no host app is installed") != std::string::npos;
   }
   EXPECT_EQ(hostErrors, 1);
   NativeModule& native = *Client::Ins()->Native;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <optional>
 
+#include "framework/json/utf8.h"
 #include "runtime/assets/material.h"
 #include "runtime/assets/sprite.h"
 #include "runtime/assets/texture.h"
 #include "runtime/sdl/render_target.h"
 #include "runtime/sdl/ttf_text_measurer.h"
+#include "runtime/sdl/window.h"
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
@@ -53,6 +55,10 @@ class FrameRendererTest : public SdlTest {
     std::string error;
     target_ = OffscreenTarget::Create(kSize, kSize, &error);
     ASSERT_TRUE(target_) << error;
+    Start();
+  }
+
+  void Start() {
     renderer_ = std::make_unique<FrameRenderer>(target_->renderer(), fonts_);
     world_.world().Extension<TextSystem>().SetMeasurer(std::make_unique<TtfTextMeasurer>(fonts_));
     canvas_ = MakeCanvas("Canvas");
@@ -84,11 +90,147 @@ class FrameRendererTest : public SdlTest {
 
   rt::test::World world_{{.screen = {kSize, kSize}}};
   FontLibrary fonts_;
-  std::unique_ptr<OffscreenTarget> target_;
+  std::unique_ptr<RenderTarget> target_;
   std::unique_ptr<FrameRenderer> renderer_;
   GameObject* canvas_ = nullptr;
   Pixels pixels_;
 };
+
+struct InkBox {
+  int left = kNone, right = -1, top = kNone, bottom = -1;  // inclusive, rows from the top
+  static constexpr int kNone = 1 << 20;
+  bool empty() const { return right < left; }
+};
+
+// The ink of white text on black.
+InkBox InkOf(const Pixels& p, int threshold = 24) {
+  InkBox box;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (p.At(x, y).r <= threshold) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// Text is drawn by the software renderer (the offscreen default) and by OpenGL where the
+// machine has it.
+class TextDrawingTest : public FrameRendererTest,
+                        public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    SdlTest::SetUp();
+    std::string error;
+    if (std::string(GetParam()) == "software") {
+      target_ = OffscreenTarget::Create(kSize, kSize, &error);
+      ASSERT_TRUE(target_) << error;
+    } else {
+#ifdef __SANITIZE_ADDRESS__
+      GTEST_SKIP() << "the GL driver keeps allocations the leak checker reports";
+#endif
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
+      auto window = Window::Open({.width = kSize, .height = kSize, .vsync = false}, &error);
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+      if (!window) GTEST_SKIP() << error;
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(window->renderer(), &info);
+      if (std::string(info.name) != GetParam()) GTEST_SKIP() << "no " << GetParam() << " here";
+      target_ = std::move(window);
+    }
+    Start();
+  }
+
+  Text* Label(const std::string& text, int fontSize, Vec2 size, float scale) {
+    if (!label_) label_ = MakeChild(canvas_, "Label", {0, 0}, size)->AddComponent<Text>();
+    label_->transform()->set_sizeDelta(size);
+    label_->transform()->set_localScale({scale, scale, 1});
+    label_->set_text(text);
+    label_->fontSize = fontSize;
+    return label_;
+  }
+
+  Text* label_ = nullptr;
+};
+
+TEST_P(TextDrawingTest, LabelsSitInTheirRectsByTheirInk) {
+  // The rect covers columns 5..194 and rows 70..129 of the screen at either scale.
+  const char* labels[] = {"Play", "English", "象棋",    "选择语言", "Tiếng Việt",
+                          "nhận", "Chuyển",  "象棋 Cờ", "繁體中文", "Ngôn ngữ"};
+  const struct {
+    TextAnchor align;
+    float at;  // where the ink sits: 0 its left edge at the rect's left, 0.5 centred, 1 right
+  } alignments[] = {
+      {TextAnchor::MiddleLeft, 0}, {TextAnchor::MiddleCenter, 0.5f}, {TextAnchor::MiddleRight, 1}};
+  const struct {
+    float scale;
+    int fontSize;
+  } scales[] = {{1, 24}, {2, 12}, {1, 31}, {2, 17}};
+  for (const auto& s : scales) {
+    for (const auto& a : alignments) {
+      for (const char* text : labels) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(s.fontSize) + " x" +
+                     std::to_string(int(s.scale)) + " aligned " + std::to_string(a.at));
+        Label(text, s.fontSize, Vec2{190, 60} * (1 / s.scale), s.scale)->alignment = a.align;
+        Draw();
+        const InkBox ink = InkOf(pixels_);
+        ASSERT_FALSE(ink.empty());
+        EXPECT_GE(ink.left, 5);
+        EXPECT_LE(ink.right, 194);
+        EXPECT_GE(ink.top, 70);
+        EXPECT_LE(ink.bottom, 129);
+        const float left = 5 + (190 - float(ink.right + 1 - ink.left)) * a.at;
+        EXPECT_NEAR(ink.left, left, 1);
+      }
+    }
+  }
+}
+
+TEST_P(TextDrawingTest, SmallTextKeepsItsDescendersAndDotsBelow) {
+  // A 1080-wide design on a 960 x 540 screen shows 42-unit labels at about 12 pixels.
+  for (const std::u32string codePoints :
+       {U"Tiếng Việt", U"nhận", U"gyq", U"English", U"Chuyển", U"Ậy"}) {
+    std::string text;
+    for (const char32_t cp : codePoints) xq::utf8::Append(text, cp);
+    for (const int pixels : {10, 11, 12, 13}) {
+      SCOPED_TRACE(text + " at " + std::to_string(pixels));
+      const float scale = float(pixels) / 42;
+      Label(text, 42, Vec2{190, 60} * (1 / scale), scale)->alignment = TextAnchor::MiddleCenter;
+      Draw();
+      const InkBox ink = InkOf(pixels_, 0);
+      ASSERT_FALSE(ink.empty());
+      // The rows the glyphs' own ink boxes span about the common baseline.
+      const FontLibrary::Chain& chain = fonts_.DefaultChain();
+      int above = 0, below = 0;
+      for (const char32_t cp : codePoints) {
+        int minY = 0, maxY = 0;
+        TTF_GlyphMetrics32(fonts_.Sized(fonts_.Pick(chain, cp), pixels), cp, nullptr, nullptr,
+                           &minY, &maxY, nullptr);
+        above = std::max(above, maxY), below = std::max(below, -minY);
+      }
+      EXPECT_EQ(ink.bottom - ink.top + 1, above + below);
+    }
+  }
+}
+
+TEST_P(TextDrawingTest, AVeryLongLineDrawsItsVisiblePart) {
+  Text* line = Label(std::string(2500, 'x'), 40, {180, 60}, 1);
+  line->alignment = TextAnchor::MiddleCenter;
+  Draw();
+  InkBox ink = InkOf(pixels_);
+  EXPECT_EQ(ink.left, 0);  // the line runs off both sides of the screen
+  EXPECT_EQ(ink.right, kSize - 1);
+  line->alignment = TextAnchor::MiddleLeft;
+  line->transform()->set_localEulerAngles({0, 0, 30});  // turned: pieces are not cut
+  Draw();
+  ink = InkOf(pixels_);
+  EXPECT_FALSE(ink.empty());
+  EXPECT_EQ(ink.right, kSize - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TextDrawingTest, ::testing::Values("software", "opengl"),
+                         [](const auto& param) { return std::string(param.param); });
 
 TEST_F(FrameRendererTest, PicturesLandOnTheirRectsInDrawingOrder) {
   AddImage("Red", {-50, 0}, {60, 60}, Picture(4, 4, {255, 0, 0}));

@@ -1,0 +1,56 @@
+#include "app/network_hooks.h"
+
+#include <utility>
+
+#include "core/account/login_module.h"
+#include "core/client/client.h"
+#include "core/connection/network_module.h"
+#include "core/player/bag_module.h"
+#include "core/player/item_hooks.h"
+#include "core/player/item_module.h"
+#include "core/player/player_module.h"
+
+namespace xq {
+namespace {
+
+Client& Ins() {
+  return *Client::Ins();
+}
+
+}  // namespace
+
+void InstallNetworkHooks() {
+  NetworkModule::Hooks hooks;
+  hooks.getLoginData = [] { return Ins().Login->LoginData; };
+  hooks.setLoginData = [](JObjectPtr data) { Ins().Login->LoginData = std::move(data); };
+  hooks.login = [](bool isAuto, std::function<void(JObjectPtr)> cb) {
+    Ins().Login->Login(isAuto, std::move(cb));
+  };
+  hooks.playerId = [] { return Ins().Player->ID; };
+  hooks.loggedOut = [] { return Ins().Player->LoginOut; };
+  hooks.applyLogin = [](const JObjectPtr& result) {
+    PlayerModule& player = *Ins().Player;
+    player.ApplyLoginAccount(result);
+    player.ApplyLoginEndGame(result);
+    Ins().Bag->InitInfo(result["bag"]->OptObject());
+    player.Me.InitInfo();
+  };
+  hooks.mergeLocalItems = [](std::function<void(bool)> done) {
+    Ins().Item->MergeLocalItemInfo(std::move(done));
+  };
+  hooks.refreshProfile = [] { Ins().Player->Me.InitInfo(); };
+  hooks.setProfile = [](const JObjectPtr& result) { Ins().Player->ApplyLoginProfile(result); };
+  NetworkModule::InstallHooks(std::move(hooks));
+
+  ItemHooks items;
+  items.request = [](const std::string& action, JObjectPtr param, OnRPCResp onDone) {
+    Ins().Network->Req(action, std::move(param), true, std::move(onDone), false, true);
+  };
+  items.renamed = [](const std::string& name) {
+    Ins().Player->Me.Name = name;
+    Ins().Player->SaveMyInfo();
+  };
+  ItemHooks::Install(std::move(items));
+}
+
+}  // namespace xq

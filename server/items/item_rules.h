@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/settings.h"
+
+namespace xq::server {
+
+// The item kinds the server tells apart (the values of the "Item" table's "Type" column).
+enum class ItemKind {
+  Coin = 1,
+  Bamboo = 2,
+  BackCard = 3,
+  TipCard = 4,
+  ChangeNameCard = 5,
+  ResetCard = 6,
+  BackgroundSkin = 101,
+  ChessSkin = 201,
+  PieceSkin = 301
+};
+
+bool IsSkin(int kind);
+
+// What the item handlers go by: the client's own catalogue (the packaged "Item" table, so that
+// ids agree), two of its tuning numbers and the server's settings.
+struct ItemRules {
+  std::map<int, int> kindOf;       // item id -> "Type"
+  std::map<int, int> firstOfKind;  // "Type" -> the first id of that type in table order
+  std::vector<int> defaultSkins{101, 201, 301};  // owned by everyone
+  int nameLengthLimit = 8;                       // "MiscConfig" "NameLengthLimit"
+  int64_t reviewReward = 1000;                   // "MiscConfig" "ReviewReward"
+  ServerSettings settings;
+
+  std::optional<int> KindOf(int id) const;
+  // The first item of the kind; throws when the catalogue has none.
+  int ItemOf(ItemKind kind) const;
+  bool IsDefaultSkin(int id) const;
+};
+
+// Reads "Data.json" of the assets folder; throws std::runtime_error naming what is wrong.
+ItemRules LoadItemRules(const std::filesystem::path& assetsFolder, const ServerSettings& settings);
+
+}  // namespace xq::server

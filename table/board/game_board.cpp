@@ -1,0 +1,159 @@
+#include "table/board/game_board.h"
+
+#include <string>
+
+#include "framework/ui/stack/mod_menu.h"
+#include "framework/ui/widgets/tv_mode.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/log.h"
+#include "runtime/core/methods.h"
+#include "runtime/input/input.h"
+#include "runtime/ui/text.h"
+#include "table/game/chess_player.h"
+#include "table/game/game_event_state.h"
+
+namespace xq {
+
+void GameBoard::Fields(rt::FieldVisitor& f) {
+  SingleUiBehaviour::Fields(f);
+  f("chess", chess);
+  for (auto [name, field] : {std::pair{"menuBox", &menuBox},
+                             {"nextLevel", &nextLevel},
+                             {"hitBtn", &hitBtn},
+                             {"hintRedPoint", &hintRedPoint},
+                             {"dailyEndGameUI", &dailyEndGameUI},
+                             {"collectNode", &collectNode},
+                             {"unCollectNode", &unCollectNode},
+                             {"onlinePanel", &onlinePanel}})
+    f(name, *field, rt::Optional);
+  f("step", step, rt::Optional);
+  f("time", time, rt::Optional);
+}
+
+void GameBoard::Methods(rt::MethodTable& m) {
+  SingleUiBehaviour::Methods(m);
+  m.Add("OnBackClick", &GameBoard::OnBackClick);
+  m.Add("OnResetClick", &GameBoard::OnResetClick);
+  m.Add("OnHintClick", &GameBoard::OnHintClick);
+  m.Add("OnNextLevelClick", &GameBoard::OnNextLevelClick);
+  m.Add("OnCollectClick", &GameBoard::OnCollectClick);
+  m.Add("OnUnCollectClick", &GameBoard::OnUnCollectClick);
+  m.Add("OnRecordShareClick", &GameBoard::OnRecordShareClick);
+  m.Add("OnShareClick", &GameBoard::OnShareClick);
+  m.Add("OnEndGameWxShareClick", &GameBoard::OnEndGameWxShareClick);
+}
+
+ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
+                                CChess::MoveList mvList) {
+  auto shared = std::make_shared<GameInfo>(std::move(info));
+  CurrentGame::Info = shared;
+  IsGaming = true;
+  ZUI::ModMenu* menu = ZUI::ModMenu::InsOr("GameBoard");
+  if (!menu) return nullptr;
+  if (isOpen && Group) {
+    menu->BackTo(Group, true);
+    menu->Back(true);
+  }
+  Group = menu->Cover({kTemplate}, false, {shared, desk, std::move(mvList)});
+  return Group;
+}
+
+void GameBoard::SetSeatSides(GameInfo& info, int mySide) {
+  info.MySide = mySide;
+  info.AiDepth0 = mySide == 1 ? -1 : 0;
+  info.AiDepth1 = mySide == 0 ? -1 : 0;
+}
+
+std::string GameBoard::ElapsedText(int64_t ticks) {
+  const int64_t seconds = ticks / rt::WallClock::kTicksPerSecond;
+  const int64_t minutes = seconds / 60, rest = seconds % 60;
+  return std::to_string(minutes / 10) + std::to_string(minutes % 10) + ":" +
+         std::to_string(rest / 10) + std::to_string(rest % 10);
+}
+
+void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
+                             CChess::MoveList mvList) {
+  isOpen = true;
+  isShowDialog = false;
+  start = rt::Clock::Ticks();
+  current = pass = 0;
+  RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
+}
+
+void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
+                              bool /*isKicking*/, CChess::MoveList mvList) {
+  gameInfo = info ? std::move(info) : std::make_shared<GameInfo>();
+  CurrentGame::Info = gameInfo;
+  const GameMode mode = gameInfo->Mode;
+  eventState = MakeGameEventState(mode);
+  CChess::TableHooks = eventState.get();
+  if (chess) chess->Clean();
+  if (menuBox) menuBox->SetActive(false);
+  if (nextLevel) nextLevel->SetActive(false);
+  CChess::EvtEnter.Trigger();
+  if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
+    // The desk's own set-up follows from the desk's pushes.
+    deskInfo = std::move(desk);
+    RefreshCollectButtons();
+    return;
+  }
+  RefreshHintCount();
+  if (onlinePanel) onlinePanel->SetActive(false);
+  if (chess) chess->StartGame(gameInfo, std::move(mvList));
+  const bool daily = mode == GameMode::DailyEndGame;
+  if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
+  if (daily && hitBtn) hitBtn->SetActive(true);
+  RefreshCollectButtons();
+}
+
+void GameBoard::RefreshCollectButtons() {
+  const bool replay = gameInfo && gameInfo->Mode == GameMode::ViewRecord;
+  const bool collected = replay && gameInfo->Collect.value_or(false);
+  if (collectNode) collectNode->SetActive(replay && !collected);
+  if (unCollectNode) unCollectNode->SetActive(collected);
+}
+
+void GameBoard::Update() {
+  if (rt::Input::GetKeyUp(rt::Key::Escape)) {
+    if (menuBox && menuBox->activeSelf()) menuBox->SetActive(false);
+    if (!isShowDialog && !TvMode::IsOn()) OnBackClick();
+  }
+  if (IsGaming) RefreshLabels();
+}
+
+void GameBoard::RefreshLabels() {
+  current = rt::Clock::Ticks();
+  pass = current - start;
+  if (time) time->set_text(ElapsedText(pass));
+  if (step && chess) step->set_text(std::to_string((chess->TotalMoves() + 1) / 2));
+}
+
+void GameBoard::Close() {
+  ZUI::ModMenu* menu = ZUI::ModMenu::Ins;
+
+  if (menu && Group) {
+    menu->BackTo(Group, true);
+    menu->Back(true);
+  }
+}
+
+void GameBoard::OnDestroy() {
+  if (Ins == this) {
+    isOpen = false;
+    Group = nullptr;
+    if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
+  }
+  SingleUiBehaviour::OnDestroy();
+}
+
+void GameBoard::OnUIClose() {
+  isOpen = false;
+  if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
+    eventState->leaveWhilePlaying();
+  if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
+  Group = nullptr;
+  SingleUiBehaviour::OnUIClose();
+}
+
+}  // namespace xq

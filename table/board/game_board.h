@@ -1,0 +1,92 @@
+#pragma once
+// The playing-table screen, "UI/GameBoard" on the main stack, for every game mode: it opens a
+// game on the game object, shows the labels and buttons of the mode, and leaves the table
+// through the back flows.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/ui/stack/single_ui_behaviour.h"
+#include "framework/ui/stack/ui_group.h"
+#include "runtime/core/ref.h"
+#include "runtime/core/registry.h"
+#include "table/game/cchess.h"
+#include "table/game/game_event_state.h"
+#include "table/game/game_types.h"
+
+namespace rt {
+class Text;
+}
+
+namespace xq {
+
+class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
+  RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)
+
+ public:
+  static constexpr const char* kTemplate = "UI/GameBoard";
+  static constexpr float kRestartFade = 0.6f;
+  static constexpr float kNextLevelFade = 0.5f;
+
+  static inline ZUI::UIGroupPtr Group;
+  static inline bool IsGaming = false;  // the elapsed-time and move labels run
+  static inline bool isOpen = false;
+
+  rt::Ref<CChess> chess;
+  rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
+  rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
+  rt::Ref<rt::Text> step, time;
+
+  std::shared_ptr<GameInfo> gameInfo;
+  std::shared_ptr<DeskInfo> deskInfo;
+  std::unique_ptr<GameEventState> eventState;
+  bool isShowDialog = false;
+  int64_t start = 0, current = 0, pass = 0;  // 100-ns ticks of the wall clock
+
+  // Opens the table for the game, closing an open one first. No group when the main stack
+  // is missing (logged).
+  static ZUI::UIGroupPtr Show(GameInfo info, std::shared_ptr<DeskInfo> desk = nullptr,
+                              CChess::MoveList mvList = std::nullopt);
+  // The remote side of a desk game plays -1, the local person 0.
+  static void SetSeatSides(GameInfo& info, int mySide);
+  // "65:07": whole minutes, at least two digits, and seconds.
+  static std::string ElapsedText(int64_t ticks);
+
+  void OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
+                    CChess::MoveList mvList);
+  rt::ArgsReceiver* ShowArgsReceiver() override { return ShowArgs(&GameBoard::OnUIShowArgs); }
+  void OnUIClose() override;
+
+  void RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk, bool isKicking,
+                     CChess::MoveList mvList);
+  void OnBackClick();
+  void OnResetClick();
+  void OnHintClick();
+  void OnNextLevelClick();
+  void RefreshCollectButtons();
+  void OnCollectClick();
+  void OnUnCollectClick();
+  void OnRecordShareClick();
+  // Sharing from the table is not offered: both only show the tip.
+  void OnShareClick();
+  void OnEndGameWxShareClick();
+  void RefreshHintCount();
+
+  void Fields(rt::FieldVisitor& f) override;
+  void Methods(rt::MethodTable& m) override;
+
+ protected:
+  void Update() override;
+  // A table that goes with its scene, unclosed, leaves no open state behind.
+  void OnDestroy() override;
+
+ private:
+  void Close();
+  // The same set-up again after a fade, with the hook `restart`.
+  void RestartAfterFade();
+  void RefreshLabels();
+};
+
+}  // namespace xq

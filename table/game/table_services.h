@@ -1,0 +1,35 @@
+#pragma once
+// What the table asks of the services above it (items, adverts): the composition root
+// installs each; one that is not installed gives the least answer noted beside it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/json/jtoken.h"
+
+namespace xq {
+
+class CChessRecord;
+
+struct TableServices {
+  // The tip cards held; not installed: none.
+  static inline std::function<int()> TipCardCount;
+  // Uses one tip card and answers whether it was used; not installed: never used.
+  static inline std::function<void(std::function<void(bool)>)> UseTipCard;
+  // The interstitial advert of a placement, shown per its own pacing; not installed: none.
+  static inline std::function<void(const std::string&)> ShowInterstitial;
+  // A blocking request to the game server, answering whether it succeeded; not installed:
+  // every request fails.
+  static inline std::function<void(const std::string& route, JObjectPtr params,
+                                   std::function<void(bool ok)> done)>
+      Request;
+  // The endgame level after a level; not installed, or after a chapter's last level: none.
+  static inline std::function<std::shared_ptr<CChessRecord>(const CChessRecord& level)> NextLevel;
+  // Back to the endgame chapter screen; not installed: the table stays.
+  static inline std::function<void()> ShowChapter;
+  // An analytics event; not installed: none is sent.
+  static inline std::function<void(const std::string& event)> Track;
+};
+
+}  // namespace xq

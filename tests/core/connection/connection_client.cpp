@@ -1,0 +1,111 @@
+#include "tests/core/connection/connection_client.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/client_assembly.h"
+#include "core/client/client.h"
+#include "core/client/client_config.h"
+#include "core/connection/network_module.h"
+#include "framework/localization/localization.h"
+#include "framework/ui/stack/mod_menu.h"
+#include "runtime/core/time.h"
+
+namespace xq::testing {
+namespace {
+
+DesktopHostOptions HostOptions(const std::string& data, const std::string& script,
+                               std::atomic<double>& now) {
+  DesktopHostOptions options;
+  options.dataFolder = data;
+  options.clock = [&now] { return now.load(); };
+  if (!script.empty()) {
+    const std::filesystem::path file = std::filesystem::path(data) / "host_script.json";
+    std::ofstream(file) << script;
+    options.scriptFile = file;
+  }
+  return options;
+}
+
+}  // namespace
+
+ConnectionClient::ConnectionClient(Options options)
+    : world_({.assets = XQ_PACKAGED_ASSETS, .data = options.data, .systemLanguage = "en"}) {
+  if (options.virtualRealtime) {
+    world_.SetRealtime([this] { return static_cast<double>(realtimeMs_.load()) / 1000; });
+  }
+  host_ =
+      std::make_unique<DesktopHost>(HostOptions(world_.dataPath(), options.hostScript, hostNow_));
+  InstallClientAssembly();
+  Localization::StartUp();
+  world_.LoadScene("Scenes/Menu");
+  // The start screen's page: the main stack never closes its last group.
+  ZUI::ModMenu& menu = *ZUI::ModMenu::Ins;
+  menu.CreateGroupObject = false;
+  menu.Cover({"UI/AlphaBGBlock"}, false);
+  menu.CreateGroupObject = true;
+}
+
+ConnectionClient::~ConnectionClient() {
+  if (Client* client = Client::Ins()) client->Destroy();
+  world_.Step();
+  host_.reset();
+}
+
+void ConnectionClient::Start(const std::string& url) {
+  bool started = false;
+  Client* client = Client::Create();
+  client->Config->ServerURL = url;
+  client->Config->Log = true;
+  NetworkModule::EvtConnect.Register([this](const ClientEvent&, const EventArgs&) { ++connects_; });
+  NetworkModule::EvtDisconnect.Register(
+      [this](const ClientEvent&, const EventArgs&) { ++disconnects_; });
+  client->Init([&started] { started = true; });
+  if (!StepUntil([&started] { return started; })) {
+    throw std::runtime_error("the client did not start");
+  }
+}
+
+void ConnectionClient::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    host_->WaitIdle();
+    world_.Step();
+    hostNow_ = rt::Time::unscaledTime();
+    host_->WaitIdle();
+  }
+}
+
+bool ConnectionClient::StepUntil(const std::function<bool()>& ready, double limitSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void ConnectionClient::StepFor(double seconds) {
+  StepUntil([] { return false; }, seconds);
+}
+
+Client& ConnectionClient::client() {
+  return *Client::Ins();
+}
+
+NetworkModule& ConnectionClient::network() {
+  return *Client::Ins()->Network;
+}
+
+int ConnectionClient::CountLogs(const std::string& part) const {
+  int count = 0;
+  for (const rt::LogLine& line : world_.Logs()) {
+    if (line.text.find(part) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+}  // namespace xq::testing

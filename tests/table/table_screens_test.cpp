@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/random_source.h"
+#include "engine/search.h"
+#include "runtime/assets/sprite.h"
+#include "runtime/sdl/capture.h"
+#include "runtime/ui/image.h"
+#include "table/board/game_board.h"
+#include "table/game/chess_piece.h"
+#include "table/game/chess_player.h"
+#include "tests/table/table_screen_fixture.h"
+
+namespace xq::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the pictures go: XQ_TABLE_SHOTS when set (to look at them), else the world's folder.
+fs::path ShotFile(rt::test::World& w, const std::string& name) {
+  const char* dir = std::getenv("XQ_TABLE_SHOTS");
+  return fs::path(dir ? dir : w.dataPath()) / name;
+}
+
+void ExpectPicture(rt::test::World& w, const std::string& name) {
+  const fs::path file = ShotFile(w, name);
+  std::string error;
+  ASSERT_TRUE(rt::sdl::CaptureToPng(w.world(), file, &error)) << error;
+  EXPECT_GT(fs::file_size(file), 10'000u) << name;  // more than one flat colour
+}
+
+class TableScreens : public ::testing::TestWithParam<rt::test::ScreenSize> {};
+
+TEST_P(TableScreens, AGameAgainstTheEngineByTaps) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  ASSERT_NE(CChess::Ins, nullptr);
+  CChess& c = *CChess::Ins;
+  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+  ExpectPicture(t.world(), "table_start_" + size + ".png");
+  // Red's moves; the engine answers each.
+  const std::pair<const char*, const char*> moves[] = {{"h2", "e2"}, {"h0", "g2"}, {"i0", "h0"}};
+  for (auto [from, to] : moves) {
+    if (c.State != GameState::Playing) break;
+    t.TapPiece(Sq(from));
+    if (std::string(from) == "h2") ExpectPicture(t.world(), "table_selected_" + size + ".png");
+    t.TapBoard(Sq(to));
+    t.world().Advance(1.5);
+    EXPECT_EQ(c.NowSide(), 0);
+    EXPECT_TRUE(t.BoardMatchesPosition());
+  }
+  EXPECT_EQ(c.TotalMoves(), 6);
+  ExpectPicture(t.world(), "table_moves_" + size + ".png");
+}
+
+// Red is played by taps, each tap chosen by a deeper search than the table's engine, until the
+// engine is mated; with the seeds fixed the game repeats move for move.
+TEST(TableGame, TapsPlayRedToMateAgainstTheEngine) {
+  engine::SharedRandomSource().Seed(7);
+  TableFixture t({1080, 1920}, TableFixture::Where::MenuScene);
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  CChess& c = *CChess::Ins;
+  engine::RandomSource chance(7);
+  std::vector<int> line;
+  while (c.State == GameState::Playing && line.size() < 200) {
+    engine::CChessPosition copy = c.Pos;
+    engine::CChessSearch search(copy, 16, engine::SteadyMillisClock(), chance);
+    const int mv = search.searchMain(4, 10000);
+    ASSERT_NE(mv, 0);
+    line.push_back(mv);
+    t.TapPiece(mv & 255);
+    t.TapBoard(mv >> 8);
+    t.world().Advance(1.5);
+    ASSERT_TRUE(t.BoardMatchesPosition());
+  }
+  EXPECT_TRUE(t.world().HasLog("game end: Mate, winner 0")) << line.size() << " red moves";
+  EXPECT_TRUE(c.PlayerOf(1)->King->Image->sprite->name().ends_with("bkm"));
+  ExpectPicture(t.world(), "table_mate_1080x1920.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TableScreens,
+                         ::testing::Values(rt::test::ScreenSize{1080, 1920},
+                                           rt::test::ScreenSize{1920, 1080}));
+
+}  // namespace
+}  // namespace xq::testing
