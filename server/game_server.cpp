@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/data_folder.h"
+#include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
@@ -31,6 +32,15 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using boost::system::error_code;
 
+DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
+  if (options.monotonicMs) return options.monotonicMs;
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
 }  // namespace
 
 struct GameServer::State {
@@ -39,7 +49,10 @@ struct GameServer::State {
         lock(options.dataFolder),
         items(LoadItemRules(options.assetsFolder, options.settings)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
-        context{services, routes, options.settings, hub} {}
+        context{services, routes, options.settings, hub},
+        desks(hub, store, io.get_executor(),
+              DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
+              options.settings, DeskClock(options)) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {
@@ -77,6 +90,7 @@ struct GameServer::State {
   net::io_context io;
   StoreWriter store;
   ServerContext context;
+  DeskRoom desks;
   tcp::acceptor wsAcceptor{io};
   tcp::acceptor httpAcceptor{io};
   uint16_t wsPort = 0;
@@ -95,6 +109,8 @@ GameServer::GameServer(ServerOptions options)
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
   AddEmptyReplies(s.services);
+  s.desks.AddHandlers(s.services);
+  s.hub.SetPresence(&s.desks);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
 }
 
@@ -117,6 +133,7 @@ void GameServer::Start() {
   s.httpPort = s.Listen(s.httpAcceptor, s.options.httpPort);
   s.Accept<WsSession>(s.wsAcceptor);
   s.Accept<HttpSession>(s.httpAcceptor);
+  s.desks.StartTicking();
   s.work.emplace(s.io.get_executor());
   s.thread = std::thread([&s] {
     for (;;) {
@@ -148,6 +165,7 @@ void GameServer::Stop() {
     error_code ignored;
     s.wsAcceptor.close(ignored);
     s.httpAcceptor.close(ignored);
+    s.desks.StopTicking();
     s.hub.ShutdownAll();
     closed.set_value();
   });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct ServerOptions {
   // Holds the packaged "Data.json" whose "Item" table the item handlers go by.
   std::filesystem::path assetsFolder = XQ_SERVER_ASSETS;
   ServerSettings settings;
+  // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
+  std::function<int64_t()> monotonicMs;
 };
 
 // The stand-in game server: a WebSocket port for the RPC frames and an HTTP port for the

@@ -1,5 +1,6 @@
 #include "server/settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -59,6 +60,14 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.requestBurst = Positive(key, value);
     else if (key == "idleTimeoutMs")
       settings.idleTimeout = std::chrono::milliseconds(static_cast<int64_t>(Positive(key, value)));
+    else if (key == "robotWaitMs")
+      settings.robotWait = std::chrono::milliseconds(static_cast<int64_t>(Positive(key, value)));
+    else if (key == "readyTimeoutMs")
+      settings.readyTimeout = std::chrono::milliseconds(static_cast<int64_t>(Positive(key, value)));
+    else if (key == "robotDepth")
+      settings.robotDepth = static_cast<int>(std::min(Positive(key, value), 10.0));
+    else if (key == "scoreStep")
+      settings.scoreStep = static_cast<int>(std::min(Positive(key, value), 1e6));
     else if (key == "newPlayerCoins")
       settings.newPlayerCoins = Count(key, value);
     else if (key == "adRewardCap")

@@ -16,6 +16,10 @@ struct ServerSettings {
   double requestsPerSecond = 50;                 // per connection, on average ...
   double requestBurst = 100;                     // ... and at once
   std::chrono::milliseconds idleTimeout{60000};  // a silent connection is closed
+  std::chrono::milliseconds robotWait{10000};    // a desk alone this long gets a robot
+  std::chrono::milliseconds readyTimeout{0};     // 0: the packaged ready countdown
+  int robotDepth = 2;                            // asked of the client for a robot's move
+  int scoreStep = 20;                            // won and lost per game
   int64_t newPlayerCoins = 10000;                // the coins a new player starts with
   int64_t adRewardCap = 1000000;                 // the most an advert reward may pay
   int64_t adBamboo = 100;                        // the bamboo of one watched advert
@@ -25,10 +29,10 @@ struct ServerSettings {
 };
 
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
-// "maxHttpBodyBytes", "requestsPerSecond", "requestBurst" (positive numbers) and
-// "idleTimeoutMs", "newPlayerCoins" (0 or more), "adRewardCap", "adBamboo" and
-// "localGameRewards" (an object of result keys to coins, 0 or more, replacing the table). An
-// unknown key, a wrong kind or a value out of range throws
+// "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
+// "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
+// more), "adRewardCap", "adBamboo" and "localGameRewards" (an object of result keys to coins, 0
+// or more, replacing the table). An unknown key, a wrong kind or a value out of range throws
 // std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 

@@ -13,11 +13,15 @@ void ConnectionHub::Closed(const Connection* connection) {
   const auto player = playerOf_.find(connection);
   if (player == playerOf_.end()) return;
   const auto owner = players_.find(player->second);
-  if (owner != players_.end() && owner->second.lock().get() == connection) players_.erase(owner);
+  const int64_t id = player->second;
+  const bool current = owner != players_.end() && owner->second.lock().get() == connection;
+  if (current) players_.erase(owner);
   playerOf_.erase(player);
+  if (current && presence_) presence_->LinkLost(id);
 }
 
-void ConnectionHub::LoggedIn(const std::shared_ptr<Connection>& connection, int64_t player) {
+void ConnectionHub::LoggedIn(const std::shared_ptr<Connection>& connection, int64_t player,
+                             const JTokenPtr& result) {
   if (const auto previous = playerOf_.find(connection.get()); previous != playerOf_.end()) {
     const auto owner = players_.find(previous->second);
     if (owner != players_.end() && owner->second.lock() == connection) players_.erase(owner);
@@ -31,6 +35,23 @@ void ConnectionHub::LoggedIn(const std::shared_ptr<Connection>& connection, int6
   }
   players_[player] = connection;
   playerOf_[connection.get()] = player;
+  if (presence_) presence_->LoggedIn(player, result);
+}
+
+bool ConnectionHub::Push(int64_t player, std::string text) {
+  const auto owner = players_.find(player);
+  if (owner == players_.end()) return false;
+  const std::shared_ptr<Connection> connection = owner->second.lock();
+  if (!connection) return false;
+  connection->Push(std::move(text));
+  return true;
+}
+
+void ConnectionHub::Answered(const Connection* connection, int id,
+                             const std::optional<std::string>& error, const JTokenPtr& result) {
+  const auto player = playerOf_.find(connection);
+  if (player != playerOf_.end() && presence_)
+    presence_->Answered(player->second, id, error, result);
 }
 
 void ConnectionHub::ShutdownAll() {

@@ -43,6 +43,12 @@ InFrame ReadFrame(std::string_view text) {
     if (!object["P"]->IsNone()) frame.ping = object["P"];
     return frame;
   }
+  if (kind == "Resp" && id) {
+    frame.kind = InFrame::Kind::Resp;
+    frame.error = object["E"]->GetString();
+    frame.result = object["P"];
+    return frame;
+  }
   if (kind == "Pong" || kind == "Resp") {
     frame.kind = InFrame::Kind::Ignored;
     return frame;
@@ -87,6 +93,28 @@ std::string KillText(std::string_view reason) {
   frame->Add("T", "Kill");
   frame->Add("R", reason);
   return frame->ToString();
+}
+
+namespace {
+
+std::string OutText(std::string_view kind, int id, std::string_view action,
+                    const JObjectPtr& params) {
+  const JObjectPtr frame = JObject::New();
+  frame->Add("T", kind);
+  frame->Add("ID", id);
+  frame->Add("A", action);
+  frame->Add("P", params ? params : JObject::New());
+  return frame->ToString();
+}
+
+}  // namespace
+
+std::string PushText(std::string_view action, const JObjectPtr& params) {
+  return OutText("Push", 0, action, params);
+}
+
+std::string RequestText(int id, std::string_view action, const JObjectPtr& params) {
+  return OutText("Req", id, action, params);
 }
 
 }  // namespace xq::server

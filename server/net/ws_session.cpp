@@ -95,6 +95,10 @@ void WsSession::OnText(const std::string& text) {
   InFrame frame = ReadFrame(text);
   if (frame.kind == InFrame::Kind::Ping) return Send(PongText(frame.ping));
   if (frame.kind == InFrame::Kind::Ignored) return;
+  if (frame.kind == InFrame::Kind::Resp) {
+    if (player_ && !killed_) context_.hub.Answered(this, frame.id, frame.error, frame.result);
+    return;
+  }
   if (!limiter_.TryTake(RateLimiter::Clock::now())) {
     if (frame.kind != InFrame::Kind::Push) Send(RespText(frame.id, std::string(kTooFast), nullptr));
     return;
@@ -130,7 +134,7 @@ void WsSession::Finish(const std::string& action, const JObjectPtr& params, Answ
   LogRequest(id_, action, params, answer.error, answer.result);
   if (!open_ || killed_) return;
   if (answer.loginAs) {
-    context_.hub.LoggedIn(shared_from_this(), *answer.loginAs);
+    context_.hub.LoggedIn(shared_from_this(), *answer.loginAs, answer.result);
     player_ = answer.loginAs;
   }
   Send(RespText(answer.id, answer.error, answer.result));

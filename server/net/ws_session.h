@@ -25,6 +25,7 @@ class WsSession final : public Connection, public std::enable_shared_from_this<W
   void Start();
   void Shutdown() override;
   void Kill(std::string_view reason) override;
+  void Push(std::string text) override { Send(std::move(text)); }
   // An answer, back on the network thread.
   void Finish(const std::string& action, const JObjectPtr& params, Answer answer);
 

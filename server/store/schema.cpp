@@ -42,6 +42,41 @@ constexpr std::array kMigrations = {
               "  local_items_merged INTEGER NOT NULL DEFAULT 0,"
               "  reward_coin INTEGER NOT NULL DEFAULT 0,"
               "  vip_seconds INTEGER NOT NULL DEFAULT 0);"},
+    // Desks: robot players, game records and each player's tallies.
+    Migration{4,
+              "CREATE TABLE robot_players ("
+              "  player_id INTEGER PRIMARY KEY REFERENCES players (id));"
+              "CREATE TABLE game_counts ("
+              "  player_id INTEGER PRIMARY KEY REFERENCES players (id),"
+              "  wins INTEGER NOT NULL DEFAULT 0,"
+              "  losses INTEGER NOT NULL DEFAULT 0,"
+              "  draws INTEGER NOT NULL DEFAULT 0,"
+              "  escapes INTEGER NOT NULL DEFAULT 0);"
+              "CREATE TABLE game_records ("
+              "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+              "  mode INTEGER NOT NULL,"
+              "  field INTEGER NOT NULL,"
+              "  red_id INTEGER NOT NULL REFERENCES players (id),"
+              "  black_id INTEGER NOT NULL REFERENCES players (id),"
+              "  start_fen TEXT NOT NULL,"
+              "  moves TEXT NOT NULL DEFAULT '[]',"
+              "  result INTEGER NOT NULL DEFAULT 0,"
+              "  winner INTEGER NOT NULL DEFAULT -1,"
+              "  started_at INTEGER NOT NULL,"
+              "  ended_at INTEGER);"
+              "CREATE TABLE desk_history ("
+              "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+              "  desk_id INTEGER NOT NULL,"
+              "  record_id INTEGER NOT NULL REFERENCES game_records (id),"
+              "  red_id INTEGER NOT NULL,"
+              "  black_id INTEGER NOT NULL,"
+              "  result INTEGER NOT NULL,"
+              "  winner INTEGER NOT NULL,"
+              "  red_coin_change INTEGER NOT NULL,"
+              "  black_coin_change INTEGER NOT NULL,"
+              "  red_score_change INTEGER NOT NULL,"
+              "  black_score_change INTEGER NOT NULL,"
+              "  ended_at INTEGER NOT NULL);"},
 };
 
 }  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "framework/json/jtoken.h"
+#include "server/desk/desk_rules.h"
+#include "server/desk/desk_store.h"
+#include "server/game/game_clock.h"
+#include "server/game/game_judge.h"
+
+namespace xq::server {
+
+// The client's `GameState` numbers.
+enum class DeskState { Prepare = 1, Playing = 2, End = 3 };
+
+struct Seat {
+  SeatProfile profile;
+  bool robot = false;
+  bool ready = false;
+  bool online = true;
+  int side = 0;            // of the running game, or of the next one
+  int64_t readyByMs = -1;  // kicked out when not ready by then; -1: no deadline
+  int64_t Id() const { return profile.player.id; }
+};
+
+// A take-back or draw offer waiting for the opponent's word.
+struct Offer {
+  enum class Kind { Draw, Undo };
+  Kind kind = Kind::Draw;
+  int askerSide = 0;
+};
+
+// The engine move asked of a human's client for the robot's side.
+struct RobotAsk {
+  int requestId = 0;
+  int64_t answerByMs = 0;
+};
+
+struct DeskGame {
+  explicit DeskGame(TimeOption option) : clock(option) {}
+  GameJudge judge;
+  GameClock clock;
+  std::optional<Offer> offer;
+  std::optional<RobotAsk> robotAsk;
+};
+
+// One desk in memory: two seats (index 0 the one who sat first) and the game they play.
+struct Desk {
+  int64_t id = 0;
+  DeskMode mode = DeskMode::Normal5;
+  int field = 0;
+  DeskState state = DeskState::Prepare;
+  std::array<std::optional<Seat>, 2> seats;
+  int gamesPlayed = 0;  // with this pair: sides swap each game
+  std::optional<DeskGame> game;
+  int64_t recordId = 0;
+  int result = 0;
+  int winner = -1;
+  bool starting = false;   // the record is being opened
+  int64_t robotAtMs = -1;  // a lone player gets a robot then; -1: none due
+
+  int SeatOf(int64_t player) const;
+  int SeatCount() const;
+  // The seat of a side in the running game (or the next one), -1 when empty.
+  int SeatOfSide(int side) const;
+  // The desk as the player in `seat` sees it.
+  JObjectPtr View(int seat, int64_t nowMs) const;
+  JObjectPtr SeatJson(int seat, int64_t nowMs) const;
+};
+
+}  // namespace xq::server

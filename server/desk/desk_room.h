@@ -1,0 +1,101 @@
+#pragma once
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+
+#include "server/desk/desk.h"
+#include "server/items/item_rules.h"
+#include "server/net/connection_hub.h"
+#include "server/net/services.h"
+#include "server/settings.h"
+#include "server/store/store_writer.h"
+
+namespace xq::server {
+
+// Every desk of the server in memory and the "Desk" and "Game" actions on them. Results go
+// to the store; pushes and the server's own requests go through the hub. Timing (robot wait,
+// ready time-out, clocks, robot answers) follows the injected monotonic clock, checked by a
+// short repeating tick. Network thread only.
+class DeskRoom final : public PlayerPresence {
+ public:
+  using MonotonicMs = std::function<int64_t()>;
+
+  DeskRoom(ConnectionHub& hub, StoreWriter& store, boost::asio::any_io_executor executor,
+           DeskRules rules, const ItemRules& items, const ServerSettings& settings,
+           MonotonicMs now);
+
+  void AddHandlers(Services& services);
+  void StartTicking();
+  void StopTicking();
+
+  void LoggedIn(int64_t player, const JTokenPtr& result) override;
+  void LinkLost(int64_t player) override;
+  void Answered(int64_t player, int id, const std::optional<std::string>& error,
+                const JTokenPtr& result) override;
+
+ private:
+  struct Place {
+    Desk* desk = nullptr;
+    int seat = -1;
+  };
+
+  void Join(const Call& call);
+  void ChangeReady(const Call& call);
+  void Leave(const Call& call);
+  void SendChatPreset(const Call& call);
+  void Resume(const Call& call);
+  void AddMove(const Call& call);
+  void GiveUp(const Call& call);
+  void RequestOffer(const Call& call, Offer::Kind kind);
+  void ConfirmOffer(const Call& call, Offer::Kind kind);
+
+  // The caller's seat, else answers the error and gives none.
+  std::optional<Place> Seated(const Call& call, bool playing);
+  Place PlaceOf(int64_t player);
+  void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile,
+                  const Reply& reply);
+  void SeatRobot(int64_t deskId);
+  void Unseat(Desk& desk, int seat);
+  void AssignSides(Desk& desk);
+  void ArmReadyDeadlines(Desk& desk);
+  void StartGame(Desk& desk);
+  void BeginGame(int64_t deskId, std::array<int64_t, 2> players, int64_t recordId,
+                 std::array<int64_t, 2> coins);
+  bool PlayMove(Desk& desk, int mv, std::optional<int64_t> claimed, const Reply* reply);
+  void NextTurn(Desk& desk);
+  void AskRobot(Desk& desk);
+  void RobotSearch(Desk& desk);
+  void Finish(Desk& desk, Ruling ruling, int leaverSide = -1);
+  void Tick();
+  void ScheduleTick();
+
+  void Push(const Seat& seat, std::string_view action, const JObjectPtr& params);
+  void PushOther(const Desk& desk, int seat, std::string_view action, const JObjectPtr& params);
+  // Runs `job` on the store's thread and `then` with its value back on the network thread.
+  template <class T>
+  void InStore(std::function<T(Database&)> job, std::function<void(T)> then);
+
+  ConnectionHub& hub_;
+  StoreWriter& store_;
+  boost::asio::any_io_executor executor_;
+  DeskRules rules_;
+  const ItemRules& items_;  // read on the store's thread too
+  const ServerSettings& settings_;
+  MonotonicMs now_;
+  int64_t readyTimeoutMs_;
+  std::map<int64_t, std::unique_ptr<Desk>> desks_;
+  std::map<int64_t, int64_t> deskOf_;  // player to desk
+  std::set<int64_t> seatedRobots_;
+  int64_t lastDeskId_ = 0;
+  int lastRequestId_ = 0;
+  boost::asio::steady_timer tick_;
+  bool ticking_ = false;
+};
+
+}  // namespace xq::server
