@@ -13,32 +13,16 @@
 #include "framework/localization/localization.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/time.h"
+#include "tests/support/host/test_host_options.h"
 
 namespace xq::testing {
-namespace {
-
-DesktopHostOptions HostOptions(const std::string& data, const std::string& script,
-                               std::atomic<double>& now) {
-  DesktopHostOptions options;
-  options.dataFolder = data;
-  options.clock = [&now] { return now.load(); };
-  if (!script.empty()) {
-    const std::filesystem::path file = std::filesystem::path(data) / "host_script.json";
-    std::ofstream(file) << script;
-    options.scriptFile = file;
-  }
-  return options;
-}
-
-}  // namespace
-
 ConnectionClient::ConnectionClient(Options options)
     : world_({.assets = XQ_PACKAGED_ASSETS, .data = options.data, .systemLanguage = "en"}) {
   if (options.virtualRealtime) {
     world_.SetRealtime([this] { return static_cast<double>(realtimeMs_.load()) / 1000; });
   }
-  host_ =
-      std::make_unique<DesktopHost>(HostOptions(world_.dataPath(), options.hostScript, hostNow_));
+  host_ = std::make_unique<DesktopHost>(
+      test::TestHostOptions(world_.dataPath(), options.hostScript, hostNow_));
   InstallClientAssembly();
   Localization::StartUp();
   world_.LoadScene("Scenes/Menu");

@@ -8,30 +8,14 @@
 #include "core/native/native_module.h"
 #include "framework/storage/cipher_settings.h"
 #include "runtime/core/time.h"
+#include "tests/support/host/test_host_options.h"
 
 namespace xq::testing {
-namespace {
-
-DesktopHostOptions HostOptions(const std::string& data, const std::string& script,
-                               std::atomic<double>& now) {
-  DesktopHostOptions options;
-  options.dataFolder = data;
-  options.clock = [&now] { return now.load(); };
-  if (!script.empty()) {
-    const std::filesystem::path file = std::filesystem::path(data) / "host_script.json";
-    std::ofstream(file) << script;
-    options.scriptFile = file;
-  }
-  return options;
-}
-
-}  // namespace
-
 HostedClient::HostedClient(const std::string& script, const std::string& data)
     : world_({.assets = XQ_NATIVE_TEST_ASSETS, .data = data}) {
   CipherSettings::Install(
       CipherSettings{{"0123456789abcdef", "fedcba9876543210"}, {"12345678", "87654321"}});
-  host_ = std::make_unique<DesktopHost>(HostOptions(world_.dataPath(), script, now_));
+  host_ = std::make_unique<DesktopHost>(test::TestHostOptions(world_.dataPath(), script, now_));
   InstallClientAssembly();
 }
 
