@@ -23,6 +23,8 @@ views() {
   for tpl in "$root"/assets/UI/*.tpl.json; do
     name="$(basename "$tpl" .tpl.json)"
     sample="$root/tools/gallery/$name.json"
+    # A sample with "skip" names a screen that cannot open without a real game or desk.
+    if [ -f "$sample" ] && grep -q '"skip"' "$sample"; then continue; fi
     if [ -f "$sample" ]; then
       echo "$name --template UI/$name --sample $sample"
     else

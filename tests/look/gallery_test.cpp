@@ -115,7 +115,12 @@ TEST_F(Gallery, EveryPictureIsDrawnAndShowsItsTexts) {
   size_t screens = 0;
   for (const auto& file : ScreenFiles()) {
     const std::string folder = file.parent_path().filename().string();
-    if (folder == "UI" || folder == "Scenes") ++screens;
+    if (folder != "UI" && folder != "Scenes") continue;
+    const fs::path sample =
+        fs::path(XQ_SOURCE_DIR) / "tools" / "gallery" /
+        (file.filename().string().substr(0, file.filename().string().find('.')) + ".json");
+    if (fs::exists(sample) && ReadText(sample).find("\"skip\"") != std::string::npos) continue;
+    ++screens;
   }
   EXPECT_GE(perView.size(), screens);
   for (const auto& [view, count] : perView) EXPECT_EQ(count, 16) << view;
