@@ -26,13 +26,16 @@
 namespace xq {
 
 void ModMenu::Start() {
-  // A tool that opens the scene to look at it has no client to boot, and a client made before
-  // the scene (a test's own) stays the only one: the stack is all they use.
-  if (!Client::HasModuleAssembly() || Client::Ins()) return;
-  booted_ = true;
   if (rt::RectTransform* parent = transform()->parent()) {
     if (rt::RectTransform* picture = parent->Find("Loading")) loading = picture->gameObject();
   }
+  // A tool that opens the scene to look at it has no client to boot, and a client made before
+  // the scene (a test's own) stays the only one: the stack is all they use, and nothing loads.
+  if (!Client::HasModuleAssembly() || Client::Ins()) {
+    if (rt::GameObject* picture = loading.get()) rt::Destroy(picture);
+    return;
+  }
+  booted_ = true;
   Localization::StartUp();
   Client* client = Client::Create();
   ZPlugin::Focus::FocusManager::Ins()->SetEnable(client->Config->TVMode);

@@ -57,24 +57,6 @@ void StartBoard::Methods(rt::MethodTable& m) {
 }
 
 void StartBoard::OnUIShow(const rt::Args&) {
-  Client* client = Client::Ins();
-  if (!client) return;
-  if (!client->Player->LoginOut) {
-    if (client->Login->LoginData) {
-      ToMainBoard();
-    } else {
-      OnLoginClick();
-    }
-  }
-  ClientConfig* config = client->Config.get();
-  configChanged_ = config->OnChange.Subscribe([this, config] {
-    if (rt::GameObject* age = ageBtn.get()) age->SetActive(config->SupportAge);
-  });
-  if (rt::Text* version = txtVersion.get()) {
-    std::string text = "v";
-    text += config->Version.value_or("");
-    version->set_text(text);
-  }
   if (rt::Text* notice = txtInfoCN.get()) {
     notice->gameObject()->SetActive(Localization::Language() == LanguageEnum::zh);
   }
@@ -82,9 +64,25 @@ void StartBoard::OnUIShow(const rt::Args&) {
   loginFailed_ = NetworkModule::EvtLoginFail.Register([this](auto&, auto&) {
     if (rt::GameObject* feedback = goFeebackBtn.get()) feedback->SetActive(true);
   });
+  Client* client = Client::Ins();
+  if (!client) return;
+  ClientConfig* config = client->Config.get();
+  if (rt::Text* version = txtVersion.get()) {
+    std::string text = "v";
+    text += config->Version.value_or("");
+    version->set_text(text);
+  }
+  configChanged_ = config->OnChange.Subscribe([this, config] {
+    if (rt::GameObject* age = ageBtn.get()) age->SetActive(config->SupportAge);
+  });
+  if (!client->Player->LoginOut) {
+    if (client->Login->LoginData) {
+      ToMainBoard();
+    } else {
+      OnLoginClick();
+    }
+  }
 }
-
-void StartBoard::OnUIResume(bool) {}
 
 void StartBoard::OnUIClose() {
   StopListening();

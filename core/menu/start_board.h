@@ -45,7 +45,6 @@ class StartBoard final : public ZUI::UIBehaviour {
   void OnOldRemind();
 
   void OnUIShow(const rt::Args& args) override;
-  void OnUIResume(bool fromCover) override;
   void OnUIClose() override;
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
