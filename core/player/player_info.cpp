@@ -1,5 +1,7 @@
 #include "core/player/player_info.h"
 
+#include "core/client/client.h"
+#include "core/player/bag_module.h"
 #include "framework/json/jobject.h"
 
 namespace xq {
@@ -28,6 +30,14 @@ JObjectPtr PlayerInfo::ToJson() const {
   out->Set("rScore", RScore ? JToken::Create(*RScore) : nullptr);
   out->Set("nScore", NScore ? JToken::Create(*NScore) : nullptr);
   return out;
+}
+
+void MeInfo::InitInfo() {
+  if (BagModule* bag = Client::Ins() ? Client::Ins()->Bag : nullptr) {
+    Coin = bag->AcquireItemInfo(ItemType::Coin);
+    Bamboo = bag->AcquireItemInfo(ItemType::Bamboo);
+  }
+  EvtGetData.Trigger();
 }
 
 }  // namespace xq

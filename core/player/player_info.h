@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/client/client_event.h"
+#include "core/player/item_data.h"
 #include "framework/json/jtoken.h"
 
 namespace xq {
@@ -25,11 +26,13 @@ class PlayerInfo {
   JObjectPtr ToJson() const;
 };
 
-// The local player.
+// The local player, with the bag's records of the two currencies.
 struct MeInfo : PlayerInfo {
   static const ClientEvent EvtGetData;
+  ItemInfoPtr Coin;
+  ItemInfoPtr Bamboo;
   // Attaches the balances again (the bag makes new records at every login).
-  void InitInfo() { EvtGetData.Trigger(); }
+  void InitInfo();
 };
 
 }  // namespace xq

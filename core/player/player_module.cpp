@@ -57,4 +57,9 @@ std::string PlayerModule::GetLocal() const {
   return Local && !Local->empty() ? *Local : "全国";
 }
 
+void PlayerModule::ChangeLocal(const std::string& province, const std::string& city) {
+  Local = province.empty() || city.empty() ? std::string() : province + "|" + city;
+  UploadLocal();
+}
+
 }  // namespace xq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "core/client/base_module.h"
 #include "core/client/client_event.h"
 #include "core/client/today.h"
+#include "core/player/item_data.h"
 #include "core/player/player_info.h"
 #include "framework/json/jtoken.h"
 
@@ -39,6 +41,34 @@ class PlayerModule : public BaseModule {
 
   // "全国" while no location is known.
   std::string GetLocal() const;
+  // No location was ever received or set; an empty one counts as set.
+  bool ShowLocalTip() const { return !Local.has_value(); }
+  // The location becomes "province|city", or "" when either is empty, and is uploaded.
+  void ChangeLocal(const std::string& province, const std::string& city);
+
+  // Only while logged in; the reply is ignored.
+  void UploadLocal() const;
+  // Sends the whole endgame progress while logged in, unless `compare` holds the same
+  // chapters with the same values.
+  void UploadEndGame(const JObjectPtr& compare = nullptr) const;
+
+  // Whether the coins cover `cost`. A shortage shows the tip in TV mode, else (when
+  // `isOpenTip`) the confirm that opens the mall's coin page.
+  void CheckCoin(int cost, std::function<void(bool enough)> onDone, bool isOpenTip) const;
+
+  // The rewards below are paid by the game server, which answers with the new total; each
+  // callback gets the reply's success.
+  // Bamboo after a rewarded advert; the tip shows the gain.
+  void GetAdBamboo();
+  void GetAdCoinReward(int amount, bool showTip, std::function<void(bool ok)> onDone);
+  void GetAdBambooReward(int amount, std::function<void(bool ok)> onDone);
+  // `onDone` gets the reply's item record on success, none on failure.
+  void GetLocalGameReward(const std::string& key,
+                          std::function<void(bool ok, ItemInfoPtr reward)> onDone);
+  void GetReviewReward(std::function<void(bool ok)> onDone);
+  // Asks for the delivery of paid orders (after a login when not logged in); `cb` hears
+  // whether anything came: a reward, or more VIP time than is left.
+  void GetPayResult(std::function<void(bool got)> cb);
 
   MeInfo Me;
   int ID = 0;
