@@ -8,6 +8,10 @@
 #include "core/player/icon_module.h"
 #include "framework/json/jobject.h"
 #include "framework/storage/player_prefs_aes.h"
+#include "framework/ui/widgets/atlas.h"
+#include "runtime/ui/image.h"
+#include "runtime/ui/raw_image.h"
+#include "table/game/chess_piece.h"
 #include "tests/core/player/item_world.h"
 
 namespace xq::test {
@@ -90,6 +94,38 @@ TEST(Skins, UsingAnOwnedSkinSwapsTheStatesStoresTheChoiceAndAnnouncesIt) {
   EXPECT_EQ(PlayerPrefsAES::GetInt("SkinModule.NowUsePieceSkin", 0), 305);
   EXPECT_EQ(announced, std::vector<int>{305});
   EXPECT_EQ(w.skins().GetCurrentSkin(ItemType::PieceSkin)->ID, 305);
+}
+
+TEST(Skins, EverySkinOfTheCatalogueHasItsPictureAndEveryPieceSkinItsAtlas) {
+  ItemWorld w;
+  auto* icon = rt::GameObject::Create("Icon")->AddComponent<rt::Image>();
+  auto* board = rt::GameObject::Create("Board")->AddComponent<rt::RawImage>();
+  int skins = 0;
+  for (const ItemDataPtr& item : w.items().itemDataDic) {
+    const ItemType type = item->ItemType;
+    if (type != ItemType::BackgroundSkin && type != ItemType::ChessSkin &&
+        type != ItemType::PieceSkin)
+      continue;
+    SCOPED_TRACE(item->ID);
+    ++skins;
+    icon->sprite = nullptr;
+    board->texture = nullptr;
+    w.skins().SetSkinIcon(icon, board, type, item->ID);
+    if (type == ItemType::ChessSkin) {
+      EXPECT_TRUE(board->texture);
+      EXPECT_FALSE(icon->gameObject()->activeSelf());
+      continue;
+    }
+    EXPECT_TRUE(icon->sprite);
+    EXPECT_FALSE(board->gameObject()->activeSelf());
+    if (type != ItemType::PieceSkin) continue;
+    const std::shared_ptr<Atlas> pieces = Atlas::Load("PieceAtlas/" + std::to_string(item->ID));
+    ASSERT_TRUE(pieces);
+    for (const int pc : {8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22})
+      EXPECT_TRUE(pieces->GetSprite(CChessPiece::SpriteName(pc))) << pc;
+    for (const char* mated : {"rkm", "bkm"}) EXPECT_TRUE(pieces->GetSprite(mated)) << mated;
+  }
+  EXPECT_GE(skins, 12);
 }
 
 TEST(Icons, IdsWithoutARowGiveTheEmptyIcon) {
