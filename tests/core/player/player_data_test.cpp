@@ -1,6 +1,7 @@
 // The public profile's JSON form and what the local player's module keeps from a login.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/player/player_info.h"
@@ -51,6 +52,9 @@ TEST(PlayerModule, StartsWithTheDefaultProfileAndNoLocationKnown) {
   EXPECT_EQ(player.Me.Avatar->OptInt(0), 2);
   EXPECT_EQ(player.Me.NScore, 0);
   EXPECT_FALSE(player.LoginOut);
+  std::optional<bool> paid;
+  player.GetPayResult([&](bool got) { paid = got; });
+  EXPECT_EQ(paid, false);  // no player yet: nothing asked
 
   player.ApplyLoginAccount(Obj(R"({"id": 7, "endGame": [1]})"));
   player.ApplyLoginEndGame(Obj(R"({"id": 7, "endGame": [1]})"));
