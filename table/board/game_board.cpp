@@ -29,12 +29,15 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
     f(name, *field, rt::Optional);
   f("step", step, rt::Optional);
   f("time", time, rt::Optional);
+  f("info1", info1, rt::Optional);
+  f("info2", info2, rt::Optional);
 }
 
 void GameBoard::Methods(rt::MethodTable& m) {
   SingleUiBehaviour::Methods(m);
   m.Add("OnBackClick", &GameBoard::OnBackClick);
   m.Add("OnResetClick", &GameBoard::OnResetClick);
+  m.Add("OnRestartClick", &GameBoard::OnRestartClick);
   m.Add("OnHintClick", &GameBoard::OnHintClick);
   m.Add("OnNextLevelClick", &GameBoard::OnNextLevelClick);
   m.Add("OnCollectClick", &GameBoard::OnCollectClick);
@@ -78,6 +81,7 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
   isShowDialog = false;
   start = rt::Clock::Ticks();
   current = pass = 0;
+  ListenToEndGame();
   RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
 }
 
@@ -103,7 +107,10 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (chess) chess->StartGame(gameInfo, std::move(mvList));
   const bool daily = mode == GameMode::DailyEndGame;
   if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
-  if (daily && hitBtn) hitBtn->SetActive(true);
+  if (daily) {
+    if (hitBtn) hitBtn->SetActive(true);
+    RefreshDailyLabels();
+  }
   RefreshCollectButtons();
 }
 
@@ -139,6 +146,7 @@ void GameBoard::Close() {
 }
 
 void GameBoard::OnDestroy() {
+  StopListeningToEndGame();
   if (Ins == this) {
     isOpen = false;
     Group = nullptr;
@@ -148,6 +156,7 @@ void GameBoard::OnDestroy() {
 }
 
 void GameBoard::OnUIClose() {
+  StopListeningToEndGame();
   isOpen = false;
   if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();
