@@ -53,31 +53,25 @@ void BuyTries(int price) {
   if (TableServices::BuyDailyTimes) TableServices::BuyDailyTimes();
 }
 
-// The offer of more tries once the day's are used; the result dialog's offer names its
-// buttons.
-void OfferTries(bool fromResult) {
+// The offer of more tries once the day's are used.
+void OfferTries() {
   const auto [ticket, times] = TicketPriceAndTimes();
   const int price = ticket * times;
-  const std::string text = LocalizedUtil::t("EndGame_Buy_BattleTimes", price, times);
-  CommonDialog::Text confirm, cancel;
-  if (fromResult) {
-    confirm = LocalizedUtil::t("COMMON_DIALOG");
-    cancel = LocalizedUtil::t("MOD_NETWORK_START_2");
-  }
   CommonDialog::Show(
-      LocalizedUtil::t("Times_NotEnough"), text, confirm, cancel, [price] { BuyTries(price); },
-      nullptr, true);
+      LocalizedUtil::t("Times_NotEnough"),
+      LocalizedUtil::t("EndGame_Buy_BattleTimes", price, times), LocalizedUtil::t("COMMON_DIALOG"),
+      LocalizedUtil::t("MOD_NETWORK_START_2"), [price] { BuyTries(price); }, nullptr, true);
 }
 
-void SpendATry(bool fromResult) {
+void SpendATry() {
   CommonDialog::Confirm(
       LocalizedUtil::t("Tip_SpendChallengeStartAgain"),
-      [fromResult] {
+      [] {
         const DailyEndGameDay* day = Day();
         if (day && day->DailyTimes < day->DailyTotal)
           StartDayGame();
         else
-          OfferTries(fromResult);
+          OfferTries();
       },
       nullptr, true);
 }
@@ -102,7 +96,7 @@ void GameBoard::ResetDaily() {
                           true);
     return;
   }
-  SpendATry(false);
+  SpendATry();
 }
 
 void GameBoard::OnRestartClick() {
@@ -110,19 +104,24 @@ void GameBoard::OnRestartClick() {
     StartDayGame();
     return;
   }
-  SpendATry(true);
+  SpendATry();
 }
 
 void GameBoard::ListenToEndGame() {
   StopListeningToEndGame();
+  // The endgame model's events concern the daily endgame only, wherever they were raised.
   rt::Ref<GameBoard> self = this;
-  dailyStarted_ = EventManager::EndGame_OnStartGameEvent.Register([self](auto&, auto&) {
-    if (self) self->OnDailyStarted();
+  auto daily = [self] {
+    return self && self->gameInfo && self->gameInfo->Mode == GameMode::DailyEndGame;
+  };
+  dailyStarted_ = EventManager::EndGame_OnStartGameEvent.Register([self, daily](auto&, auto&) {
+    if (daily()) self->OnDailyStarted();
   });
-  dailyRefreshed_ =
-      EventManager::EndGame_OnRefreshInfoEvent.Register([](auto&, auto&) { StartDayGame(); });
-  dailyInfo_ = EventManager::EndGame_GetEndInfoEvent.Register([self](auto&, auto&) {
-    if (self) self->RefreshDailyLabels();
+  dailyRefreshed_ = EventManager::EndGame_OnRefreshInfoEvent.Register([daily](auto&, auto&) {
+    if (daily()) StartDayGame();
+  });
+  dailyInfo_ = EventManager::EndGame_GetEndInfoEvent.Register([self, daily](auto&, auto&) {
+    if (daily()) self->RefreshDailyLabels();
   });
 }
 

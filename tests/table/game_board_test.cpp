@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/client/event_manager.h"
 #include "framework/json/jobject.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
@@ -40,6 +43,14 @@ class GameBoardTest : public ::testing::Test {
     TableServices::Request = nullptr;
     TableServices::NextLevel = nullptr;
     TableServices::ShowChapter = nullptr;
+    TableServices::OfferOf = nullptr;
+    TableServices::Coins = nullptr;
+    TableServices::ShowMall = nullptr;
+    TableServices::IsVip = nullptr;
+    TableServices::DailyDay = nullptr;
+    TableServices::StartDailyGame = nullptr;
+    TableServices::BuyDailyTimes = nullptr;
+    TableServices::Track = nullptr;
     TvMode::SetSource(nullptr);
   }
 
@@ -196,6 +207,17 @@ TEST(GameBoardLabels, ElapsedTime) {
     EXPECT_EQ(GameBoard::ElapsedText(seconds * rt::WallClock::kTicksPerSecond), text) << seconds;
 }
 
+TEST(GameBoardLabels, DailyPassRateAndFastestTime) {
+  // No player yet counts as one; halves go to the even neighbour.
+  const std::tuple<int, int, const char*> rates[] = {
+      {0, 3, "300"}, {8, 1, "12"}, {8, 3, "38"}, {3, 1, "33"}, {4, 4, "100"}};
+  for (auto [join, pass, text] : rates)
+    EXPECT_EQ(GameBoard::PassRateText(join, pass), text) << join << " " << pass;
+  const std::pair<int64_t, const char*> times[] = {
+      {0, "0.00"}, {123'456'789, "12.35"}, {600'000'000, "60.00"}, {50'000, "0.01"}};
+  for (auto [ticks, text] : times) EXPECT_EQ(GameBoard::FastTimeText(ticks), text) << ticks;
+}
+
 TEST_F(GameBoardTest, RestartAsksInAnEngineGameButNotInAnEndgame) {
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step();
@@ -244,6 +266,151 @@ TEST_F(GameBoardTest, AHintUsesACardAndPlaysTheRecordsMove) {
   t.world().Advance(1);
   EXPECT_EQ(used, 1);
   EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+}
+
+TEST_F(GameBoardTest, WithoutACardTheHintOffersOneAndTooFewCoinsOpenTheMall) {
+  cards = 0;
+  int64_t coins = 49;
+  int bought = 0;
+  std::vector<std::pair<int, int>> malls;
+  std::vector<std::string> events;
+  TableServices::OfferOf = [&](int itemType) -> std::optional<PropOffer> {
+    if (itemType != 4) return std::nullopt;
+    return PropOffer{102, 50, [&](std::function<void(bool)> done) {
+                       ++bought;
+                       ++cards;
+                       done(true);
+                     }};
+  };
+  TableServices::Coins = [&] { return coins; };
+  TableServices::ShowMall = [&](int index, int child) { malls.emplace_back(index, child); };
+  TableServices::Track = [&](const std::string& event, const TableServices::TrackParams& params) {
+    events.push_back(event);
+    for (const auto& [name, value] : params)
+      events.back() += " " + name + "=" + std::to_string(value);
+  };
+  auto level = std::make_shared<CChessRecord>(
+      "4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::vector<int>{Mv("a0", "a9")}, GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::LocalEndGame(level, false));
+  t.world().Step();
+
+  GameBoard::Ins->OnHintClick();
+  t.world().Step();
+  EXPECT_THAT(Dialog(), ::testing::HasSubstr("花费50金币"));
+  ClickDialog("BtnConfirm");
+  t.world().Advance(0.5);
+  EXPECT_THAT(t.world().Dump("TipCanvas"), ::testing::HasSubstr("金币不足，请先补充金币"));
+  EXPECT_THAT(malls, ::testing::ElementsAre(std::pair{2, 0}));
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+
+  coins = 50;
+  GameBoard::Ins->OnHintClick();
+  t.world().Step();
+  ClickDialog("BtnConfirm");
+  t.world().Advance(1);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(CChess::Ins->Result, GameResult::Mate);
+  EXPECT_THAT(events, ::testing::ElementsAre("道具_使用 id=102"));
+}
+
+// The daily endgame's restart from the table's button or the result dialog, one case a line:
+// the questions asked in turn (each answered yes), then what reached the endgame service.
+TEST_F(GameBoardTest, DailyRestartsSpendTriesOrOfferMore) {
+  struct Case {
+    const char* name;
+    bool vip, fromResult;
+    int used;
+    int64_t coins;
+    std::vector<const char*> asks;
+    int starts, buys;
+    const char* tip;
+  };
+  const char* spend = "重新开始将消耗一次挑战机会";
+  const char* offer = "花费450金币购买3次挑战机会";
+  const Case cases[] = {
+      {"vip at the table asks first", true, false, 3, 0, {"确定重新挑战吗"}, 1, 0, nullptr},
+      {"vip from the result starts at once", true, true, 3, 0, {}, 1, 0, nullptr},
+      {"a try left is spent", false, false, 1, 0, {spend}, 1, 0, nullptr},
+      {"no try left: tries are bought", false, true, 3, 450, {spend, offer}, 0, 1, nullptr},
+      {"too few coins only say so", false, false, 3, 449, {spend, offer}, 0, 0, "金币不足"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DailyEndGameDay day;
+    day.Day = 7;
+    day.DailyTimes = c.used;
+    day.DailyTotal = 3;
+    std::vector<int> starts;
+    int buys = 0;
+    TableServices::DailyDay = [&] { return &day; };
+    TableServices::IsVip = [&] { return c.vip; };
+    TableServices::Coins = [&] { return c.coins; };
+    TableServices::StartDailyGame = [&](int d) { starts.push_back(d); };
+    TableServices::BuyDailyTimes = [&] { ++buys; };
+    auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                                 GameResult::Mate, 0);
+    GameBoard::Show(GameInfo::DailyEndGame(record, false));
+    t.world().Step();
+    c.fromResult ? GameBoard::Ins->OnRestartClick() : GameBoard::Ins->OnResetClick();
+    t.world().Step();
+    for (const char* ask : c.asks) {
+      EXPECT_THAT(Dialog(), ::testing::HasSubstr(ask));
+      ClickDialog("BtnConfirm");
+      t.world().Advance(0.5);
+    }
+    EXPECT_THAT(Dialog(), ::testing::Not(::testing::HasSubstr("CommonDialog(Clone)")));
+    EXPECT_EQ(starts, std::vector<int>(c.starts, 7));
+    EXPECT_EQ(buys, c.buys);
+    if (c.tip) {
+      EXPECT_THAT(t.world().Dump("TipCanvas"), ::testing::HasSubstr(c.tip));
+    }
+    t.world().Advance(3);  // the tip fades
+  }
+}
+
+TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
+  DailyEndGameDay day{.Day = 7,
+                      .DailyTimes = 1,
+                      .DailyTotal = 3,
+                      .JoinCount = 0,
+                      .PassCount = 3,
+                      .NickName = "棋手甲",
+                      .FastTime = 123'456'789};
+  std::vector<int> starts;
+  TableServices::DailyDay = [&] { return &day; };
+  TableServices::StartDailyGame = [&](int d) { starts.push_back(d); };
+  auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step();
+  GameBoard& board = *GameBoard::Ins;
+  EXPECT_TRUE(board.dailyEndGameUI->activeSelf());
+  EXPECT_EQ(board.info1->text(), "今日0人挑战，通过率300%");
+  EXPECT_EQ(board.info2->text(), "最快破解：棋手甲 12.35秒");
+
+  t.Play(Sq("e0"), Sq("f0"));
+  ASSERT_GT(CChess::Ins->TotalMoves(), 0);
+  EventManager::EndGame_OnStartGameEvent.Trigger();
+  EXPECT_EQ(day.DailyTimes, 2);
+  t.world().Advance(0.8);
+  EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+  EXPECT_EQ(board.step->text(), "0");
+
+  day.JoinCount = 8;
+  day.PassCount = 3;
+  EventManager::EndGame_GetEndInfoEvent.Trigger();
+  EXPECT_EQ(board.info1->text(), "今日8人挑战，通过率38%");
+  EventManager::EndGame_OnRefreshInfoEvent.Trigger();
+  EXPECT_THAT(starts, ::testing::ElementsAre(7));
+
+  // A closed table listens no more.
+  GameBoard::Show(GameInfo::LocalPvp());
+  t.world().Step();
+  EventManager::EndGame_OnRefreshInfoEvent.Trigger();
+  EXPECT_THAT(starts, ::testing::ElementsAre(7));
 }
 
 }  // namespace
