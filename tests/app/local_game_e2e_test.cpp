@@ -1,7 +1,8 @@
 // The program as a player starts a game against the engine: from the start screen through
 // the main menu to the table, where the committed line of red's clicks mates the engine,
-// which answers every move on its own. The line and its seed come from
-// tests/table/mate_line_finder.cpp, which plays the same seed in-process.
+// which answers every move on its own; then Escape leaves the table, asking for its advert. The
+// line and its seed come from tests/table/mate_line_finder.cpp, which plays the same seed
+// in-process.
 
 #include <gtest/gtest.h>
 
@@ -46,21 +47,27 @@ TEST(LocalGame, TheCommittedLineMatesTheEngineFromTheMainMenu) {
   options.httpPort = 0;
   server::GameServer server(options);
   server.Start();
-  const auto shot = temp.path() / "mate.png";
+  // The script writes its picture of the mate under build/demo/ of the folder it runs in.
+  std::filesystem::create_directories(temp.path() / "build" / "demo");
+  const auto shot = temp.path() / "build" / "demo" / "local_mate.png";
   const auto log = temp.path() / "client.log";
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy ") + XQ_PROGRAM +
-                              " --headless --seed " + seed + " --data " +
-                              ShellQuote((temp.path() / "data").string()) +
-                              " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
-                              " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) +
-                              " --script " + ShellQuote(scriptFile.string()) + " --screenshot " +
-                              ShellQuote(shot.string()) + " 2>" + ShellQuote(log.string());
+  const auto journal = temp.path() / "host.journal";
+  const std::string command =
+      "cd " + ShellQuote(temp.path().string()) + " && SDL_AUDIODRIVER=dummy " + XQ_PROGRAM +
+      " --headless --seed " + seed + " --host-journal " + ShellQuote(journal.string()) +
+      " --data " + ShellQuote((temp.path() / "data").string()) +
+      " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+      " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
+      ShellQuote(scriptFile.string()) + " 2>" + ShellQuote(log.string());
   const auto run = RunTool(command);
   ASSERT_EQ(run.exitCode, 0) << run.out << Read(log).substr(0, 4000);
   EXPECT_NE(Read(log).find("game end: Mate, winner 0"), std::string::npos);
   // The script's last line dumps black's king: mated, it shows its mate sprite.
   EXPECT_NE(run.out.find("bkm"), std::string::npos) << run.out;
+  ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 10'000u);
+  // Leaving the table asked the host for the interstitial of its placement.
+  EXPECT_NE(Read(journal).find("QuitFromBoard"), std::string::npos) << Read(journal);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //   find_mate_line OUT.rts [FIRST_SEED]
 //
 // Seeds are tried from FIRST_SEED (default 1) until one game ends with black mated; the seed
-// stands in the script's first line. Exit status: 0 written, 1 no seed gave a mate.
+// stands in the script's first line, which ends with the table's picture in
+// build/demo/local_mate.png. Exit status: 0 written, 1 no seed gave a mate.
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ using xq::testing::TableFixture;
 constexpr int kRedDepth = 5;
 constexpr int kMaxRedMoves = 120;
 constexpr int kSeedsTried = 20;
+constexpr const char* kDialogConfirm =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm";
 // Enough for red's move and the engine's answer, each with a capture, to be animated.
 constexpr const char* kMoveWait = "advance 1.6";
 constexpr const char* kMenuButton =
@@ -87,7 +90,14 @@ std::optional<std::string> Play(uint64_t seed) {
       << "advance 1\n";
   for (const auto& line : moves) out << line << "\n";
   out << "wait-log \"game end: Mate, winner 0\" 5\n"
-      << "dump " << TableFixture::PathOf(chess.PlayerOf(1)->King->gameObject()) << "\n";
+      << "dump " << TableFixture::PathOf(chess.PlayerOf(1)->King->gameObject()) << "\n"
+      << "screenshot build/demo/local_mate.png\n"
+      << "# Escape asks before leaving; yes closes the table and asks for the advert.\n"
+      << "key Escape\n"
+      << "wait-visible " << kDialogConfirm << " 5\n"
+      << "click " << kDialogConfirm << "\n"
+      << "wait-log \"[QuitFromBoard] => ShowInter\" 5\n"
+      << "wait-visible " << kMenuButton << " 5\n";
   return out.str();
 }
 
