@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "core/client/event_manager.h"
+#include "framework/focus/focus_manager.h"
 #include "framework/json/jobject.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/text.h"
 #include "table/board/local_game_launcher.h"
+#include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
+#include "table/game/table_focus.h"
 #include "table/game/table_services.h"
 #include "tests/table/table_screen_fixture.h"
 
@@ -411,6 +414,50 @@ TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
   t.world().Step();
   EventManager::EndGame_OnRefreshInfoEvent.Trigger();
   EXPECT_THAT(starts, ::testing::ElementsAre(7));
+}
+
+// The remote control plays red on a TV build: the focus moves among red's pieces and the
+// selected piece's marks, OK selects and moves, and black's pieces are never reachable.
+TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
+  TvMode::SetSource([] { return true; });
+  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  auto focused = [] {
+    const auto* manager = ZPlugin::Focus::FocusManager::Current();
+    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
+    return item ? item->name() : std::string("(none)");
+  };
+  auto press = [&](rt::Key key) {
+    t.world().Key(key);
+    t.world().Step(3);
+  };
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step(10);
+  CChess& c = *CChess::Ins;
+  EXPECT_NE(c.PieceMap[Sq("h2")]->gameObject()->GetComponent<PieceFocusItem>(), nullptr);
+  EXPECT_EQ(c.PieceMap[Sq("h7")]->gameObject()->GetComponent<PieceFocusItem>(), nullptr);
+  ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
+
+  ZPlugin::Focus::FocusManager::Current()->Focus(
+      c.PieceMap[Sq("h2")]->gameObject()->GetComponent<PieceFocusItem>());
+  press(rt::Key::Return);
+  ASSERT_EQ(c.NowPlayer()->CurSelected.get(), c.PieceMap[Sq("h2")].get());
+  t.world().Step(3);  // the marks join the focus scope
+  press(rt::Key::UpArrow);
+  EXPECT_EQ(focused(), "Hint" + std::to_string(Sq("h3")));
+  press(rt::Key::Return);
+  t.world().Advance(1.5);
+  EXPECT_EQ(c.TotalMoves(), 2);
+  ASSERT_NE(c.PieceMap[Sq("h3")].get(), nullptr);
+  EXPECT_EQ(c.PieceMap[Sq("h3")]->Side(), 0);
+  // The moved piece keeps the focus for red's next turn, and black's pieces stay out of reach.
+  EXPECT_EQ(focused(), "Sq" + std::to_string(Sq("h3")));
+  for (rt::Key key : {rt::Key::UpArrow, rt::Key::UpArrow, rt::Key::LeftArrow}) {
+    press(key);
+    const CChessPiece* piece = c.PieceMap[std::stoi(focused().substr(2))].get();
+    ASSERT_NE(piece, nullptr) << focused();
+    EXPECT_EQ(piece->Side(), 0) << focused();
+  }
+  ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ constexpr int kMaxRedMoves = 120;
 constexpr int kSeedsTried = 20;
 constexpr const char* kDialogConfirm =
     "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm";
-// Enough for red's move and the engine's answer, each with a capture, to be animated.
-constexpr const char* kMoveWait = "advance 1.6";
+// Enough for red's move and the engine's answer, each with a capture, to be animated (0.9 s
+// each).
+constexpr const char* kMoveWait = "advance 2";
 constexpr const char* kMenuButton =
     "Canvas/GameArea/SafeArea/ModMenu/Group/MainBoard(Clone)/BtnEngine";
 

@@ -103,7 +103,8 @@ TEST_F(CommittedBook, StartPositionGetsOnlyTheListedFirstMovesOnBothWings) {
 }
 
 TEST_F(CommittedBook, EngineOpensWithABookMoveOnEitherSide) {
-  CChessBook::SetSource(CChessBook::FileSource(std::string(XQ_SOURCE_DIR) + "/assets/book_data.txt"));
+  CChessBook::SetSource(
+      CChessBook::FileSource(std::string(XQ_SOURCE_DIR) + "/assets/book_data.txt"));
   for (const char* fen : {CChessPosition::START_FEN.data(),
                           "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C4/9/RNBAKABNR b"}) {
     CChessPosition pos;
