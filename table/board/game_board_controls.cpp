@@ -61,6 +61,9 @@ void GameBoard::RestartAfterFade() {
         if (!self || !self->chess) return;
         if (self->eventState) self->eventState->restart();
         self->chess->Restart();
+        // Every start of the daily endgame runs its clock anew.
+        if (self->gameInfo && self->gameInfo->Mode == GameMode::DailyEndGame)
+          self->RefreshDailyLabels();
       },
       nullptr);
 }

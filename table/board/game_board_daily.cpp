@@ -9,7 +9,6 @@
 #include "core/client/event_manager.h"
 #include "core/client/system_module.h"
 #include "framework/localization/localized_util.h"
-#include "framework/ui/dialogs/black.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/dialogs/common_tip.h"
 #include "framework/ui/stack/mod_menu.h"
@@ -135,16 +134,7 @@ void GameBoard::StopListeningToEndGame() {
 void GameBoard::OnDailyStarted() {
   if (ZUI::ModMenu* menu = ZUI::ModMenu::Ins; menu && Group) menu->BackTo(Group, true);
   if (DailyEndGameDay* day = Day()) ++day->DailyTimes;
-  rt::Ref<GameBoard> self = this;
-  Black::FadeOutIn(
-      kRestartFade,
-      [self] {
-        if (!self || !self->chess) return;
-        if (self->eventState) self->eventState->restart();
-        self->chess->Restart();
-        self->RefreshDailyLabels();
-      },
-      nullptr);
+  RestartAfterFade();
 }
 
 void GameBoard::RefreshDailyLabels() {
