@@ -16,9 +16,15 @@
 #include "platform/analytics/stat_event.h"
 #include "runtime/assets/text_asset.h"
 #include "table/game/table_services.h"
+#include "watch/endgame/end_game_model.h"
 
 namespace xq {
 namespace {
+
+EndGameModel* EndGame() {
+  Client* client = Client::Ins();
+  return client ? client->EndGame : nullptr;
+}
 
 ItemInfoPtr Held(ItemType type) {
   Client* client = Client::Ins();
@@ -59,6 +65,16 @@ void InstallTableLinks() {
       values.empty() ? known->Trigger() : known->Trigger(values);
       return;
     }
+  };
+  TableServices::DailyDay = []() -> DailyEndGameDay* {
+    EndGameModel* model = EndGame();
+    return model ? &model->vo() : nullptr;
+  };
+  TableServices::StartDailyGame = [](int day) {
+    if (EndGameModel* model = EndGame()) rt::Spawn(model->proxy().OnStartGame(day), Client::Ins());
+  };
+  TableServices::BuyDailyTimes = [] {
+    if (EndGameModel* model = EndGame()) rt::Spawn(model->proxy().OnBuyTimes(), Client::Ins());
   };
   engine::CChessBook::SetSource([]() -> std::optional<std::string> {
     const auto book = UResources::Load<rt::TextAsset>("book_data");

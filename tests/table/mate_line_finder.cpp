@@ -36,8 +36,9 @@ constexpr int kSeedsTried = 20;
 constexpr const char* kDialogConfirm =
     "Canvas/GameArea/SafeArea/ModMenu/Group/CommonDialog(Clone)/Buttons/ConfirmSlot/BtnConfirm";
 // Enough for red's move and the engine's answer, each with a capture, to be animated (0.9 s
-// each).
+// each), and frames to finish them even when one slow frame took all that time at once.
 constexpr const char* kMoveWait = "advance 2";
+constexpr const char* kMoveFrames = "step 10";
 constexpr const char* kMenuButton =
     "Canvas/GameArea/SafeArea/ModMenu/Group/MainBoard(Clone)/BtnEngine";
 
@@ -48,7 +49,7 @@ std::vector<std::string> MoveLines(xq::CChess& chess, int mv) {
   return {"click " + TableFixture::PathOf(piece->gameObject()),
           "click " + TableFixture::PathOf(chess.HintRoot->gameObject()) + "/Hint" +
               std::to_string(mv >> 8),
-          kMoveWait};
+          kMoveWait, kMoveFrames};
 }
 
 bool Run(TableFixture& t, const std::vector<std::string>& lines) {
