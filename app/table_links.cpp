@@ -13,6 +13,7 @@
 #include "engine/book.h"
 #include "framework/update/uresources.h"
 #include "platform/ads/ad_service.h"
+#include "platform/ads/ads_module.h"
 #include "platform/analytics/stat_event.h"
 #include "runtime/assets/text_asset.h"
 #include "table/game/table_services.h"
@@ -46,6 +47,10 @@ void InstallTableLinks() {
   TableServices::Coins = []() -> int64_t {
     const ItemInfoPtr coins = Held(ItemType::Coin);
     return coins ? coins->Amount : 0;
+  };
+  TableServices::ShowBanner = [] {
+    Client* client = Client::Ins();
+    if (client && client->Ads) client->Ads->ShowBanner("");
   };
   TableServices::ShowInterstitial = [](const std::string& placement) {
     if (AdService* ads = Services::Ad<AdService>()) ads->ShowInter(placement);

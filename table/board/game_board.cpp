@@ -12,6 +12,7 @@
 #include "runtime/ui/text.h"
 #include "table/game/chess_player.h"
 #include "table/game/game_event_state.h"
+#include "table/game/table_services.h"
 
 namespace xq {
 
@@ -100,6 +101,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
     // The desk's own set-up follows from the desk's pushes.
     deskInfo = std::move(desk);
     RefreshCollectButtons();
+    ShowBanner();
     return;
   }
   RefreshHintCount();
@@ -112,6 +114,17 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
     RefreshDailyLabels();
   }
   RefreshCollectButtons();
+  ShowBanner();
+}
+
+void GameBoard::OnUIResume(bool fromCover) {
+  SingleUiBehaviour::OnUIResume(fromCover);
+  if (gameInfo && gameInfo->Mode == GameMode::DailyEndGame) RefreshHintCount();
+  ShowBanner();
+}
+
+void GameBoard::ShowBanner() {
+  if (TableServices::ShowBanner) TableServices::ShowBanner();
 }
 
 void GameBoard::RefreshCollectButtons() {

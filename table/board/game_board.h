@@ -64,6 +64,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
                     CChess::MoveList mvList);
   rt::ArgsReceiver* ShowArgsReceiver() override { return ShowArgs(&GameBoard::OnUIShowArgs); }
   void OnUIClose() override;
+  // Back on top after a cover: the daily endgame's hint badge may have changed.
+  void OnUIResume(bool fromCover) override;
 
   void RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk, bool isKicking,
                      CChess::MoveList mvList);
@@ -95,6 +97,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   // The same set-up again after a fade, with the hook `restart`.
   void RestartAfterFade();
   void RefreshLabels();
+  void ShowBanner();
   void ResetDaily();
   // The hint's move from the record, with a tip card used (bought first when an offer is
   // given).

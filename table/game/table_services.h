@@ -51,6 +51,8 @@ struct TableServices {
   static inline std::function<void(int index, int childIndex)> ShowMall;
   // The local player has VIP time left; not installed: never.
   static inline std::function<bool()> IsVip;
+  // The banner advert of the table (the empty placement); not installed: none.
+  static inline std::function<void()> ShowBanner;
   // The interstitial advert of a placement, shown per its own pacing; not installed: none.
   static inline std::function<void(const std::string&)> ShowInterstitial;
   // A blocking request to the game server, answering whether it succeeded; not installed:

@@ -11,6 +11,7 @@
 #include "core/client/event_manager.h"
 #include "framework/focus/focus_manager.h"
 #include "framework/json/jobject.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
@@ -33,6 +34,7 @@ class GameBoardTest : public ::testing::Test {
       adverts.push_back(placement);
     };
     TableServices::TipCardCount = [this] { return cards; };
+    TableServices::ShowBanner = [this] { ++banners; };
     TableServices::UseTipCard = [this](std::function<void(bool)> done) {
       ++used;
       --cards;
@@ -41,6 +43,7 @@ class GameBoardTest : public ::testing::Test {
   }
   ~GameBoardTest() override {
     TableServices::ShowInterstitial = nullptr;
+    TableServices::ShowBanner = nullptr;
     TableServices::TipCardCount = nullptr;
     TableServices::UseTipCard = nullptr;
     TableServices::Request = nullptr;
@@ -77,7 +80,7 @@ class GameBoardTest : public ::testing::Test {
 
   TableFixture t{{}, TableFixture::Where::MenuScene};
   std::vector<std::string> adverts;
-  int cards = 2, used = 0;
+  int cards = 2, used = 0, banners = 0;
 };
 
 TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
@@ -98,6 +101,12 @@ TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
   EXPECT_NE(Table(), first);
   EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
   EXPECT_EQ(CChess::Ins->PlayerOf(1)->AiDepth, 0);
+  EXPECT_EQ(banners, 2);  // each table shows the banner, and again when it is uncovered
+  ZUI::ModMenu::Ins->Cover({"UI/AlphaBG"}, false);
+  t.world().Step();
+  ZUI::ModMenu::Ins->Back(true);
+  t.world().Step();
+  EXPECT_EQ(banners, 3);
 }
 
 TEST_F(GameBoardTest, EscapeAsksBeforeLeavingAndTheTvBuildIgnoresIt) {
