@@ -185,6 +185,7 @@ void CChess::Clean() {
   WinSide = -1;
   repStatus_ = 0;
   MarkHint(0);
+  TableFocus::OnCleaned(*this);
   // The marks may sit on piece views: they go back to the table before the views go.
   for (auto& player : players_) player->HideMark();
   if (PieceRoot) {

@@ -9,6 +9,7 @@
 #include "table/game/cchess.h"
 #include "table/game/chess_piece.h"
 #include "table/game/game_types.h"
+#include "table/game/temp_piece_item.h"
 #include "table/game/watch_board_state.h"
 
 namespace xq {
@@ -59,6 +60,14 @@ void AfterMove(CChess& chess, CChessPiece* moved) {
     item->HoldFirst();
   }
   chess.Invoke([&chess] { chess.ResetFingerState(); }, kFingerRest);
+}
+
+void OnCaptured(CChessPiece& piece) {
+  if (TvMode::IsOn() && TempPieceItem::Ins) TempPieceItem::Ins->SetInsLocalPosToPiece(piece);
+}
+
+void OnCleaned(CChess& chess) {
+  if (TvMode::IsOn() && TempPieceItem::Ins) TempPieceItem::Ins->Reset(chess.transform());
 }
 
 void OnTurn() {

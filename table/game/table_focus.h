@@ -34,6 +34,10 @@ void AddPieceItem(CChessPiece& view);
 // A move was accepted: the moved piece takes the focus next, and the pointer comes back a
 // moment later (a marker's click put it to rest) through the game object's ResetFingerState.
 void AfterMove(CChess& chess, CChessPiece* moved);
+// A piece is being captured: the substitute target takes its place (see TempPieceItem).
+void OnCaptured(CChessPiece& piece);
+// The table was cleared: the substitute goes back under the game object.
+void OnCleaned(CChess& chess);
 // A new turn: the piece this side moved last takes the focus back.
 void OnTurn();
 // Switches the pointer graphic's following on or off.

@@ -21,6 +21,7 @@
 #include "table/game/chess_player.h"
 #include "table/game/table_focus.h"
 #include "table/game/table_services.h"
+#include "table/game/temp_piece_item.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace xq::testing {
@@ -466,6 +467,35 @@ TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
     ASSERT_NE(piece, nullptr) << focused();
     EXPECT_EQ(piece->Side(), 0) << focused();
   }
+  ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
+}
+
+// A captured piece that could take the focus leaves the substitute target in its place, which
+// goes back to the game object with the next clean table.
+TEST_F(GameBoardTest, OnATvBuildACapturedPieceLeavesTheSubstituteTarget) {
+  TvMode::SetSource([] { return true; });
+  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  GameBoard::Show(GameInfo::LocalPvp());
+  t.world().Step(4);
+  CChess& c = *CChess::Ins;
+  TempPieceItem& substitute = *TempPieceItem::Ins;
+  ASSERT_NE(substitute.tempItem.get(), nullptr);
+  EXPECT_FALSE(substitute.tempItem->enabled());
+  // Red's cannon takes black's knight; black's rook takes the cannon back.
+  t.Play(Sq("h2"), Sq("h9"));
+  const rt::Vec3 square = c.PieceMap[Sq("h9")]->transform()->localPosition();
+  c.AddMove(Sq("i9"), Sq("h9"), false);
+  t.world().Advance(1);
+  EXPECT_TRUE(substitute.tempItem->enabled());
+  EXPECT_TRUE(substitute.tempItem->FirstFocus);
+  EXPECT_EQ(substitute.transform()->parent(), c.PieceRoot.get());
+  EXPECT_EQ(substitute.transform()->localPosition().x, square.x);
+  EXPECT_EQ(substitute.transform()->localPosition().y, square.y);
+  EXPECT_TRUE(t.BoardMatchesPosition());
+
+  c.Restart();
+  EXPECT_EQ(substitute.transform()->parent(), c.transform());
+  EXPECT_FALSE(substitute.tempItem->enabled());
   ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
 }
 
