@@ -12,7 +12,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${SDL_VIDEODRIVER:-}" != offs
   exec "$program" "$@"
 fi
 echo "No display: running the headless demo. To run it yourself without a display:"
-echo "  $program --headless --script scripts/demo/headless.rts"
+echo "  $program --headless --seed 1 --script scripts/demo/headless.rts"
 mkdir -p build/demo
-"$program" --headless --script scripts/demo/headless.rts "$@"
+"$program" --headless --seed 1 --script scripts/demo/headless.rts "$@"
 echo "Screenshots: build/demo/main_menu.png build/demo/table.png"

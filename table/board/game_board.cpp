@@ -12,6 +12,7 @@
 #include "runtime/ui/text.h"
 #include "table/game/chess_player.h"
 #include "table/game/game_event_state.h"
+#include "table/game/table_services.h"
 
 namespace xq {
 
@@ -29,12 +30,15 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
     f(name, *field, rt::Optional);
   f("step", step, rt::Optional);
   f("time", time, rt::Optional);
+  f("info1", info1, rt::Optional);
+  f("info2", info2, rt::Optional);
 }
 
 void GameBoard::Methods(rt::MethodTable& m) {
   SingleUiBehaviour::Methods(m);
   m.Add("OnBackClick", &GameBoard::OnBackClick);
   m.Add("OnResetClick", &GameBoard::OnResetClick);
+  m.Add("OnRestartClick", &GameBoard::OnRestartClick);
   m.Add("OnHintClick", &GameBoard::OnHintClick);
   m.Add("OnNextLevelClick", &GameBoard::OnNextLevelClick);
   m.Add("OnCollectClick", &GameBoard::OnCollectClick);
@@ -78,6 +82,7 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
   isShowDialog = false;
   start = rt::Clock::Ticks();
   current = pass = 0;
+  ListenToEndGame();
   RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
 }
 
@@ -96,6 +101,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
     // The desk's own set-up follows from the desk's pushes.
     deskInfo = std::move(desk);
     RefreshCollectButtons();
+    ShowBanner();
     return;
   }
   RefreshHintCount();
@@ -103,8 +109,22 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (chess) chess->StartGame(gameInfo, std::move(mvList));
   const bool daily = mode == GameMode::DailyEndGame;
   if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
-  if (daily && hitBtn) hitBtn->SetActive(true);
+  if (daily) {
+    if (hitBtn) hitBtn->SetActive(true);
+    RefreshDailyLabels();
+  }
   RefreshCollectButtons();
+  ShowBanner();
+}
+
+void GameBoard::OnUIResume(bool fromCover) {
+  SingleUiBehaviour::OnUIResume(fromCover);
+  if (gameInfo && gameInfo->Mode == GameMode::DailyEndGame) RefreshHintCount();
+  ShowBanner();
+}
+
+void GameBoard::ShowBanner() {
+  if (TableServices::ShowBanner) TableServices::ShowBanner();
 }
 
 void GameBoard::RefreshCollectButtons() {
@@ -139,6 +159,7 @@ void GameBoard::Close() {
 }
 
 void GameBoard::OnDestroy() {
+  StopListeningToEndGame();
   if (Ins == this) {
     isOpen = false;
     Group = nullptr;
@@ -148,6 +169,7 @@ void GameBoard::OnDestroy() {
 }
 
 void GameBoard::OnUIClose() {
+  StopListeningToEndGame();
   isOpen = false;
   if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/client/client_event.h"
 #include "framework/ui/stack/single_ui_behaviour.h"
 #include "framework/ui/stack/ui_group.h"
 #include "runtime/core/ref.h"
@@ -15,6 +16,7 @@
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
+#include "table/game/table_services.h"
 
 namespace rt {
 class Text;
@@ -37,7 +39,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   rt::Ref<CChess> chess;
   rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
-  rt::Ref<rt::Text> step, time;
+  rt::Ref<rt::Text> step, time, info1, info2;
 
   std::shared_ptr<GameInfo> gameInfo;
   std::shared_ptr<DeskInfo> deskInfo;
@@ -53,16 +55,24 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   static void SetSeatSides(GameInfo& info, int mySide);
   // "65:07": whole minutes, at least two digits, and seconds.
   static std::string ElapsedText(int64_t ticks);
+  // The daily endgame's pass rate in whole percent (halves to even), and its fastest time
+  // in seconds with two decimals.
+  static std::string PassRateText(int joinCount, int passCount);
+  static std::string FastTimeText(int64_t ticks);
 
   void OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
                     CChess::MoveList mvList);
   rt::ArgsReceiver* ShowArgsReceiver() override { return ShowArgs(&GameBoard::OnUIShowArgs); }
   void OnUIClose() override;
+  // Back on top after a cover: the daily endgame's hint badge may have changed.
+  void OnUIResume(bool fromCover) override;
 
   void RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk, bool isKicking,
                      CChess::MoveList mvList);
   void OnBackClick();
   void OnResetClick();
+  // The daily endgame's restart from its result dialog: a VIP player starts at once.
+  void OnRestartClick();
   void OnHintClick();
   void OnNextLevelClick();
   void RefreshCollectButtons();
@@ -87,6 +97,18 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   // The same set-up again after a fade, with the hook `restart`.
   void RestartAfterFade();
   void RefreshLabels();
+  void ShowBanner();
+  void ResetDaily();
+  // The hint's move from the record, with a tip card used (bought first when an offer is
+  // given).
+  void PlayHint(std::optional<PropOffer> purchase);
+  void ListenToEndGame();
+  void StopListeningToEndGame();
+  void OnDailyStarted();
+  // Restarts the elapsed time and fills the daily endgame's labels.
+  void RefreshDailyLabels();
+
+  ListenerHandle dailyStarted_ = 0, dailyRefreshed_ = 0, dailyInfo_ = 0;
 };
 
 }  // namespace xq

@@ -1,5 +1,7 @@
 // The table's back button, restart and hint.
 
+#include "core/player/item_type.h"
+#include "engine/chess_util.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/black.h"
 #include "framework/ui/dialogs/common_dialog.h"
@@ -59,6 +61,9 @@ void GameBoard::RestartAfterFade() {
         if (!self || !self->chess) return;
         if (self->eventState) self->eventState->restart();
         self->chess->Restart();
+        // Every start of the daily endgame runs its clock anew.
+        if (self->gameInfo && self->gameInfo->Mode == GameMode::DailyEndGame)
+          self->RefreshDailyLabels();
       },
       nullptr);
 }
@@ -71,8 +76,7 @@ void GameBoard::OnResetClick() {
       RestartAfterFade();
       return;
     case GameMode::DailyEndGame:
-      // The day's tries are the endgame service's to grant.
-      rt::Log::Warning("the daily endgame restarts through the endgame service");
+      ResetDaily();
       return;
     default: {
       rt::Ref<GameBoard> self = this;
@@ -117,10 +121,33 @@ void GameBoard::RefreshHintCount() {
 void GameBoard::OnHintClick() {
   if (!chess || chess->Busy || !gameInfo || !gameInfo->Record) return;
   const int cards = TableServices::TipCardCount ? TableServices::TipCardCount() : 0;
-  if (cards <= 0 || !TableServices::UseTipCard) {
-    CommonTip::Show(LocalizedUtil::t("GAME_BOARD_NO_TIP_CARD"));
+  if (cards > 0) {
+    PlayHint(std::nullopt);
     return;
   }
+  std::optional<PropOffer> offer = TableServices::OfferOf
+                                       ? TableServices::OfferOf(static_cast<int>(ItemType::TipCard))
+                                       : std::nullopt;
+  if (!offer || !offer->buy) {
+    rt::Log::Warning("no tip card on sale");
+    return;
+  }
+  rt::Ref<GameBoard> self = this;
+  CommonDialog::Confirm(
+      LocalizedUtil::t("GAME_BOARD_ON_HINT_CLICK", offer->price),
+      [self, offer] {
+        const int64_t coins = TableServices::Coins ? TableServices::Coins() : 0;
+        if (coins < offer->price) {
+          CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          if (TableServices::ShowMall) TableServices::ShowMall(2, 0);
+          return;
+        }
+        if (self) self->PlayHint(offer);
+      },
+      nullptr, true);
+}
+
+void GameBoard::PlayHint(std::optional<PropOffer> purchase) {
   if (eventState) eventState->hint();
   const std::optional<int> mv = gameInfo->Record->NextMove();
   if (!mv) {
@@ -129,10 +156,20 @@ void GameBoard::OnHintClick() {
   }
   rt::Ref<GameBoard> self = this;
   const int move = *mv;
-  TableServices::UseTipCard([self, move](bool used) {
-    if (!self || !used || !self->chess) return;
-    self->chess->AddMove(move & 255, move >> 8, false);
-    self->RefreshHintCount();
+  const bool bought = purchase.has_value();
+  const int itemId = bought ? purchase->itemId : 0;
+  auto useThenMove = [self, move, bought, itemId] {
+    if (!TableServices::UseTipCard) return;
+    TableServices::UseTipCard([self, move, bought, itemId](bool used) {
+      if (!self || !used || !self->chess) return;
+      self->chess->AddMove(engine::CChessUtil::SRC(move), engine::CChessUtil::DST(move), false);
+      self->RefreshHintCount();
+      if (bought && TableServices::Track) TableServices::Track("道具_使用", {{"id", itemId}});
+    });
+  };
+  if (!bought) return useThenMove();
+  purchase->buy([useThenMove](bool ok) {
+    if (ok) useThenMove();
   });
 }
 

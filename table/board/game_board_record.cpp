@@ -21,7 +21,7 @@ void RecordRequest(const GameInfo& info, const std::string& route, const std::st
   params->Add("id", info.Record->RecordID);
   TableServices::Request(route, params, [event, tipKey, then = std::move(then)](bool ok) {
     if (!ok) return;
-    if (TableServices::Track) TableServices::Track(event);
+    if (TableServices::Track) TableServices::Track(event, {});
     CommonTip::Show(LocalizedUtil::t(tipKey));
     if (then) then();
   });

@@ -19,6 +19,7 @@
 #include "table/game/chess_player.h"
 #include "table/game/game_event_state.h"
 #include "table/game/table_clicks.h"
+#include "table/game/table_focus.h"
 
 namespace xq {
 
@@ -184,6 +185,7 @@ void CChess::Clean() {
   WinSide = -1;
   repStatus_ = 0;
   MarkHint(0);
+  TableFocus::OnCleaned(*this);
   // The marks may sit on piece views: they go back to the table before the views go.
   for (auto& player : players_) player->HideMark();
   if (PieceRoot) {
@@ -211,6 +213,7 @@ CChessPiece* CChess::AddPiece(int sq, int pc) {
   const int mySide = GameInfo() ? GameInfo()->MySide : 0;
   if (flip && view->Side() != mySide) view->transform()->set_localEulerAngles({0, 0, 180});
   if (view->Type() == 0) player(view->Side()).King = view;
+  TableFocus::AddPieceItem(*view);
   go->SetActive(true);
   return view;
 }
@@ -284,6 +287,7 @@ void CChess::AddMove(int srcSq, int dstSq, bool fromRemote) {
   }
   MarkHint(0);
   CChessPiece* view = PieceMap[srcSq].get();
+  TableFocus::AfterMove(*this, view);
   const GameResult result = CheckResult();
   Busy = true;
   if (!view) {
@@ -329,6 +333,7 @@ void CChess::PostMove(GameResult result) {
       break;
     default: {
       CChessPlayer* player = NowPlayer();
+      TableFocus::OnTurn();
       if (Pos.inCheck()) player->OnCheck();
       if (State == GameState::Playing && player->Timer->Option()) player->Timer->TurnStart();
       if (player->AiDepth > 0 && State == GameState::Playing) {
@@ -356,6 +361,10 @@ void CChess::NextMove() {
   if (Busy || !GameInfo() || !GameInfo()->Record) return;
   if (std::optional<int> mv = GameInfo()->Record->NextMove())
     AddMove(CChessUtil::SRC(*mv), CChessUtil::DST(*mv), false);
+}
+
+void CChess::ResetFingerState() {
+  TableFocus::SetFinger(true);
 }
 
 void CChess::UndoMove(int side) {

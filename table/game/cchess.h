@@ -106,6 +106,8 @@ class CChess : public Singleton<CChess> {
   void NextMove();
   void UndoMove(int side);
   void UndoLastMove() { UndoMove(1 - NowSide()); }
+  // Lets the TV build's pointer graphic follow the focus again.
+  void ResetFingerState();
 
   void Fields(rt::FieldVisitor& f) override;
 

@@ -16,6 +16,7 @@
 #include "table/game/cchess.h"
 #include "table/game/chess_board.h"
 #include "table/game/chess_piece.h"
+#include "table/game/table_focus.h"
 #include "table/game/watch_board_state.h"
 
 namespace xq {
@@ -190,6 +191,7 @@ void CChessPlayer::CapturePiece(CChessPiece* enemyPiece, std::function<void()> c
   rt::RectTransform* t = enemyPiece->transform();
   t->set_localEulerAngles({0, 0, 0});
   enemyPiece->isBeEaten = true;
+  TableFocus::OnCaptured(*enemyPiece);
   rt::Vec3 at;
   if (!TrayTarget(enemyPiece->Type(), &at)) {
     if (cb) cb();

@@ -1,8 +1,10 @@
 #include "table/game/table_clicks.h"
 
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/gameobject.h"
 #include "table/game/cchess.h"
 #include "table/game/chess_piece.h"
+#include "table/game/table_focus.h"
 
 namespace xq {
 
@@ -15,12 +17,14 @@ void BoardClick::OnPointerClick(rt::PointerEventData& data) {
 }
 
 void HintBtn::Fields(rt::FieldVisitor& f) {
-  Script::Fields(f);
+  FocusItem::Fields(f);
   f("sq", sq, rt::Optional);
 }
 
 void HintBtn::OnPointerClick(rt::PointerEventData&) {
-  if (CChess::Ins) CChess::Ins->OnHintClick(sq);
+  if (!CChess::Ins) return;
+  if (TvMode::IsOn()) TableFocus::SetFinger(false);
+  CChess::Ins->OnHintClick(sq);
 }
 
 }  // namespace xq

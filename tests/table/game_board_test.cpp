@@ -3,17 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/client/event_manager.h"
+#include "framework/focus/focus_manager.h"
 #include "framework/json/jobject.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/text.h"
 #include "table/board/local_game_launcher.h"
+#include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
+#include "table/game/table_focus.h"
 #include "table/game/table_services.h"
+#include "table/game/temp_piece_item.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace xq::testing {
@@ -27,6 +35,7 @@ class GameBoardTest : public ::testing::Test {
       adverts.push_back(placement);
     };
     TableServices::TipCardCount = [this] { return cards; };
+    TableServices::ShowBanner = [this] { ++banners; };
     TableServices::UseTipCard = [this](std::function<void(bool)> done) {
       ++used;
       --cards;
@@ -35,11 +44,20 @@ class GameBoardTest : public ::testing::Test {
   }
   ~GameBoardTest() override {
     TableServices::ShowInterstitial = nullptr;
+    TableServices::ShowBanner = nullptr;
     TableServices::TipCardCount = nullptr;
     TableServices::UseTipCard = nullptr;
     TableServices::Request = nullptr;
     TableServices::NextLevel = nullptr;
     TableServices::ShowChapter = nullptr;
+    TableServices::OfferOf = nullptr;
+    TableServices::Coins = nullptr;
+    TableServices::ShowMall = nullptr;
+    TableServices::IsVip = nullptr;
+    TableServices::DailyDay = nullptr;
+    TableServices::StartDailyGame = nullptr;
+    TableServices::BuyDailyTimes = nullptr;
+    TableServices::Track = nullptr;
     TvMode::SetSource(nullptr);
   }
 
@@ -63,7 +81,7 @@ class GameBoardTest : public ::testing::Test {
 
   TableFixture t{{}, TableFixture::Where::MenuScene};
   std::vector<std::string> adverts;
-  int cards = 2, used = 0;
+  int cards = 2, used = 0, banners = 0;
 };
 
 TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
@@ -84,6 +102,12 @@ TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
   EXPECT_NE(Table(), first);
   EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
   EXPECT_EQ(CChess::Ins->PlayerOf(1)->AiDepth, 0);
+  EXPECT_EQ(banners, 2);  // each table shows the banner, and again when it is uncovered
+  ZUI::ModMenu::Ins->Cover({"UI/AlphaBG"}, false);
+  t.world().Step();
+  ZUI::ModMenu::Ins->Back(true);
+  t.world().Step();
+  EXPECT_EQ(banners, 3);
 }
 
 TEST_F(GameBoardTest, EscapeAsksBeforeLeavingAndTheTvBuildIgnoresIt) {
@@ -196,6 +220,17 @@ TEST(GameBoardLabels, ElapsedTime) {
     EXPECT_EQ(GameBoard::ElapsedText(seconds * rt::WallClock::kTicksPerSecond), text) << seconds;
 }
 
+TEST(GameBoardLabels, DailyPassRateAndFastestTime) {
+  // No player yet counts as one; halves go to the even neighbour.
+  const std::tuple<int, int, const char*> rates[] = {
+      {0, 3, "300"}, {8, 1, "12"}, {8, 3, "38"}, {3, 1, "33"}, {4, 4, "100"}};
+  for (auto [join, pass, text] : rates)
+    EXPECT_EQ(GameBoard::PassRateText(join, pass), text) << join << " " << pass;
+  const std::pair<int64_t, const char*> times[] = {
+      {0, "0.00"}, {123'456'789, "12.35"}, {600'000'000, "60.00"}, {50'000, "0.01"}};
+  for (auto [ticks, text] : times) EXPECT_EQ(GameBoard::FastTimeText(ticks), text) << ticks;
+}
+
 TEST_F(GameBoardTest, RestartAsksInAnEngineGameButNotInAnEndgame) {
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step();
@@ -244,6 +279,224 @@ TEST_F(GameBoardTest, AHintUsesACardAndPlaysTheRecordsMove) {
   t.world().Advance(1);
   EXPECT_EQ(used, 1);
   EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+}
+
+TEST_F(GameBoardTest, WithoutACardTheHintOffersOneAndTooFewCoinsOpenTheMall) {
+  cards = 0;
+  int64_t coins = 49;
+  int bought = 0;
+  std::vector<std::pair<int, int>> malls;
+  std::vector<std::string> events;
+  TableServices::OfferOf = [&](int itemType) -> std::optional<PropOffer> {
+    if (itemType != 4) return std::nullopt;
+    return PropOffer{102, 50, [&](std::function<void(bool)> done) {
+                       ++bought;
+                       ++cards;
+                       done(true);
+                     }};
+  };
+  TableServices::Coins = [&] { return coins; };
+  TableServices::ShowMall = [&](int index, int child) { malls.emplace_back(index, child); };
+  TableServices::Track = [&](const std::string& event, const TableServices::TrackParams& params) {
+    events.push_back(event);
+    for (const auto& [name, value] : params)
+      events.back() += " " + name + "=" + std::to_string(value);
+  };
+  auto level = std::make_shared<CChessRecord>(
+      "4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::vector<int>{Mv("a0", "a9")}, GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::LocalEndGame(level, false));
+  t.world().Step();
+
+  GameBoard::Ins->OnHintClick();
+  t.world().Step();
+  EXPECT_THAT(Dialog(), ::testing::HasSubstr("花费50金币"));
+  ClickDialog("BtnConfirm");
+  t.world().Advance(0.5);
+  EXPECT_THAT(t.world().Dump("TipCanvas"), ::testing::HasSubstr("金币不足，请先补充金币"));
+  EXPECT_THAT(malls, ::testing::ElementsAre(std::pair{2, 0}));
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+
+  coins = 50;
+  GameBoard::Ins->OnHintClick();
+  t.world().Step();
+  ClickDialog("BtnConfirm");
+  t.world().Advance(1);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(CChess::Ins->Result, GameResult::Mate);
+  EXPECT_THAT(events, ::testing::ElementsAre("道具_使用 id=102"));
+}
+
+// The daily endgame's restart from the table's button or the result dialog, one case a line:
+// the questions asked in turn (each answered yes), then what reached the endgame service.
+TEST_F(GameBoardTest, DailyRestartsSpendTriesOrOfferMore) {
+  struct Case {
+    const char* name;
+    bool vip, fromResult;
+    int used;
+    int64_t coins;
+    std::vector<const char*> asks;
+    int starts, buys;
+    const char* tip;
+  };
+  const char* spend = "重新开始将消耗一次挑战机会";
+  const char* offer = "花费450金币购买3次挑战机会";
+  const Case cases[] = {
+      {"vip at the table asks first", true, false, 3, 0, {"确定重新挑战吗"}, 1, 0, nullptr},
+      {"vip from the result starts at once", true, true, 3, 0, {}, 1, 0, nullptr},
+      {"a try left is spent", false, false, 1, 0, {spend}, 1, 0, nullptr},
+      {"no try left: tries are bought", false, true, 3, 450, {spend, offer}, 0, 1, nullptr},
+      {"too few coins only say so", false, false, 3, 449, {spend, offer}, 0, 0, "金币不足"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DailyEndGameDay day;
+    day.Day = 7;
+    day.DailyTimes = c.used;
+    day.DailyTotal = 3;
+    std::vector<int> starts;
+    int buys = 0;
+    TableServices::DailyDay = [&] { return &day; };
+    TableServices::IsVip = [&] { return c.vip; };
+    TableServices::Coins = [&] { return c.coins; };
+    TableServices::StartDailyGame = [&](int d) { starts.push_back(d); };
+    TableServices::BuyDailyTimes = [&] { ++buys; };
+    auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                                 GameResult::Mate, 0);
+    GameBoard::Show(GameInfo::DailyEndGame(record, false));
+    t.world().Step();
+    c.fromResult ? GameBoard::Ins->OnRestartClick() : GameBoard::Ins->OnResetClick();
+    t.world().Step();
+    for (const char* ask : c.asks) {
+      EXPECT_THAT(Dialog(), ::testing::HasSubstr(ask));
+      ClickDialog("BtnConfirm");
+      t.world().Advance(0.5);
+    }
+    EXPECT_THAT(Dialog(), ::testing::Not(::testing::HasSubstr("CommonDialog(Clone)")));
+    EXPECT_EQ(starts, std::vector<int>(c.starts, 7));
+    EXPECT_EQ(buys, c.buys);
+    if (c.tip) {
+      EXPECT_THAT(t.world().Dump("TipCanvas"), ::testing::HasSubstr(c.tip));
+    }
+    t.world().Advance(3);  // the tip fades
+  }
+}
+
+TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
+  DailyEndGameDay day{.Day = 7,
+                      .DailyTimes = 1,
+                      .DailyTotal = 3,
+                      .JoinCount = 0,
+                      .PassCount = 3,
+                      .NickName = "棋手甲",
+                      .FastTime = 123'456'789};
+  std::vector<int> starts;
+  TableServices::DailyDay = [&] { return &day; };
+  TableServices::StartDailyGame = [&](int d) { starts.push_back(d); };
+  auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step();
+  GameBoard& board = *GameBoard::Ins;
+  EXPECT_TRUE(board.dailyEndGameUI->activeSelf());
+  EXPECT_EQ(board.info1->text(), "今日0人挑战，通过率300%");
+  EXPECT_EQ(board.info2->text(), "最快破解：棋手甲 12.35秒");
+
+  t.Play(Sq("e0"), Sq("f0"));
+  ASSERT_GT(CChess::Ins->TotalMoves(), 0);
+  EventManager::EndGame_OnStartGameEvent.Trigger();
+  EXPECT_EQ(day.DailyTimes, 2);
+  t.world().Advance(0.8);
+  EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+  EXPECT_EQ(board.step->text(), "0");
+
+  day.JoinCount = 8;
+  day.PassCount = 3;
+  EventManager::EndGame_GetEndInfoEvent.Trigger();
+  EXPECT_EQ(board.info1->text(), "今日8人挑战，通过率38%");
+  EventManager::EndGame_OnRefreshInfoEvent.Trigger();
+  EXPECT_THAT(starts, ::testing::ElementsAre(7));
+
+  // A closed table listens no more.
+  GameBoard::Show(GameInfo::LocalPvp());
+  t.world().Step();
+  EventManager::EndGame_OnRefreshInfoEvent.Trigger();
+  EXPECT_THAT(starts, ::testing::ElementsAre(7));
+}
+
+// The remote control plays red on a TV build: the focus moves among red's pieces and the
+// selected piece's marks, OK selects and moves, and black's pieces are never reachable.
+TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
+  TvMode::SetSource([] { return true; });
+  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  auto focused = [] {
+    const auto* manager = ZPlugin::Focus::FocusManager::Current();
+    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
+    return item ? item->name() : std::string("(none)");
+  };
+  auto press = [&](rt::Key key) {
+    t.world().Key(key);
+    t.world().Step(3);
+  };
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step(10);
+  CChess& c = *CChess::Ins;
+  EXPECT_NE(c.PieceMap[Sq("h2")]->gameObject()->GetComponent<PieceFocusItem>(), nullptr);
+  EXPECT_EQ(c.PieceMap[Sq("h7")]->gameObject()->GetComponent<PieceFocusItem>(), nullptr);
+  ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
+
+  ZPlugin::Focus::FocusManager::Current()->Focus(
+      c.PieceMap[Sq("h2")]->gameObject()->GetComponent<PieceFocusItem>());
+  press(rt::Key::Return);
+  ASSERT_EQ(c.NowPlayer()->CurSelected.get(), c.PieceMap[Sq("h2")].get());
+  t.world().Step(3);  // the marks join the focus scope
+  press(rt::Key::UpArrow);
+  EXPECT_EQ(focused(), "Hint" + std::to_string(Sq("h3")));
+  press(rt::Key::Return);
+  t.world().Advance(1.5);
+  EXPECT_EQ(c.TotalMoves(), 2);
+  ASSERT_NE(c.PieceMap[Sq("h3")].get(), nullptr);
+  EXPECT_EQ(c.PieceMap[Sq("h3")]->Side(), 0);
+  // The moved piece keeps the focus for red's next turn, and black's pieces stay out of reach.
+  EXPECT_EQ(focused(), "Sq" + std::to_string(Sq("h3")));
+  for (rt::Key key : {rt::Key::UpArrow, rt::Key::UpArrow, rt::Key::LeftArrow}) {
+    press(key);
+    const CChessPiece* piece = c.PieceMap[std::stoi(focused().substr(2))].get();
+    ASSERT_NE(piece, nullptr) << focused();
+    EXPECT_EQ(piece->Side(), 0) << focused();
+  }
+  ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
+}
+
+// A captured piece that could take the focus leaves the substitute target in its place, which
+// goes back to the game object with the next clean table.
+TEST_F(GameBoardTest, OnATvBuildACapturedPieceLeavesTheSubstituteTarget) {
+  TvMode::SetSource([] { return true; });
+  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  GameBoard::Show(GameInfo::LocalPvp());
+  t.world().Step(4);
+  CChess& c = *CChess::Ins;
+  TempPieceItem& substitute = *TempPieceItem::Ins;
+  ASSERT_NE(substitute.tempItem.get(), nullptr);
+  EXPECT_FALSE(substitute.tempItem->enabled());
+  // Red's cannon takes black's knight; black's rook takes the cannon back.
+  t.Play(Sq("h2"), Sq("h9"));
+  const rt::Vec3 square = c.PieceMap[Sq("h9")]->transform()->localPosition();
+  c.AddMove(Sq("i9"), Sq("h9"), false);
+  t.world().Advance(1);
+  EXPECT_TRUE(substitute.tempItem->enabled());
+  EXPECT_TRUE(substitute.tempItem->FirstFocus);
+  EXPECT_EQ(substitute.transform()->parent(), c.PieceRoot.get());
+  EXPECT_EQ(substitute.transform()->localPosition().x, square.x);
+  EXPECT_EQ(substitute.transform()->localPosition().y, square.y);
+  EXPECT_TRUE(t.BoardMatchesPosition());
+
+  c.Restart();
+  EXPECT_EQ(substitute.transform()->parent(), c.transform());
+  EXPECT_FALSE(substitute.tempItem->enabled());
+  ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(TableGame, TapsPlayRedToMateAgainstTheEngine) {
     line.push_back(mv);
     t.TapPiece(mv & 255);
     t.TapBoard(mv >> 8);
-    t.world().Advance(1.5);
-    ASSERT_TRUE(t.BoardMatchesPosition());
+    t.world().Advance(2);  // both moves animated, each with its capture
+    ASSERT_TRUE(t.BoardMatchesPosition()) << "after red move " << line.size() << ": " << mv;
   }
   EXPECT_TRUE(t.world().HasLog("game end: Mate, winner 0")) << line.size() << " red moves";
   EXPECT_TRUE(c.PlayerOf(1)->King->Image->sprite->name().ends_with("bkm"));

@@ -46,7 +46,7 @@ std::map<int, std::string> ReachedPositions(const std::string& lineList) {
 class CommittedBook : public ::testing::Test {
  protected:
   const std::string lines_ = ReadAsset("book_lines.txt");
-  const std::string asset_ = ReadAsset("book_data");
+  const std::string asset_ = ReadAsset("book_data.txt");
 };
 
 TEST_F(CommittedBook, AssetIsWhatTheToolMakesFromTheList) {
@@ -103,7 +103,8 @@ TEST_F(CommittedBook, StartPositionGetsOnlyTheListedFirstMovesOnBothWings) {
 }
 
 TEST_F(CommittedBook, EngineOpensWithABookMoveOnEitherSide) {
-  CChessBook::SetSource(CChessBook::FileSource(std::string(XQ_SOURCE_DIR) + "/assets/book_data"));
+  CChessBook::SetSource(
+      CChessBook::FileSource(std::string(XQ_SOURCE_DIR) + "/assets/book_data.txt"));
   for (const char* fen : {CChessPosition::START_FEN.data(),
                           "rnbakabnr/9/1c5c1/p1p1p1p1p/9/9/P1P1P1P1P/1C2C4/9/RNBAKABNR b"}) {
     CChessPosition pos;
