@@ -8,6 +8,7 @@
 #include "engine/move_list.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
@@ -19,6 +20,7 @@
 #include "table/game/chess_player.h"
 #include "table/game/game_event_state.h"
 #include "table/game/table_clicks.h"
+#include "table/game/temp_piece_item.h"
 
 namespace xq {
 
@@ -184,6 +186,7 @@ void CChess::Clean() {
   WinSide = -1;
   repStatus_ = 0;
   MarkHint(0);
+  if (TvMode::IsOn() && TempPieceItem::Ins) TempPieceItem::Ins->Reset(transform());
   // The marks may sit on piece views: they go back to the table before the views go.
   for (auto& player : players_) player->HideMark();
   if (PieceRoot) {

@@ -1,5 +1,6 @@
 #include "table/game/chess_piece.h"
 
+#include "framework/focus/focus_item.h"
 #include "framework/ui/widgets/atlas.h"
 #include "runtime/anim/sequence.h"
 #include "runtime/anim/tweens.h"
@@ -74,8 +75,18 @@ void CChessPiece::MoveTo(int dstSq, std::function<void()> cb) {
 }
 
 bool CChessPiece::IsRaycastLocationValid(rt::Vec2) const {
+  return OfSideToMove();
+}
+
+bool CChessPiece::OfSideToMove() const {
   const CChess* chess = CChess::Ins;
   return chess && (pc >> 3) == chess->Pos.sdPlayer + 1;
+}
+
+void CChessPiece::Update() {
+  // The remote control reaches the same pieces a tap does.
+  auto* item = gameObject()->GetComponentInChildren<ZPlugin::Focus::FocusItem>(true);
+  if (item && item->enabled() != OfSideToMove()) item->set_enabled(OfSideToMove());
 }
 
 void CChessPiece::OnEnable() {

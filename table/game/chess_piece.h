@@ -57,8 +57,10 @@ class CChessPiece : public rt::Script, public rt::ICanvasRaycastFilter {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
+  bool OfSideToMove() const;
   void SetSquare(int square);
   void IsEnlarge();
 

@@ -5,6 +5,7 @@
 #include "engine/chess_util.h"
 #include "framework/ui/widgets/atlas.h"
 #include "framework/ui/widgets/red_point.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/anim/sequence.h"
 #include "runtime/anim/tweens.h"
 #include "runtime/assets/template.h"
@@ -16,6 +17,7 @@
 #include "table/game/cchess.h"
 #include "table/game/chess_board.h"
 #include "table/game/chess_piece.h"
+#include "table/game/temp_piece_item.h"
 #include "table/game/watch_board_state.h"
 
 namespace xq {
@@ -190,6 +192,7 @@ void CChessPlayer::CapturePiece(CChessPiece* enemyPiece, std::function<void()> c
   rt::RectTransform* t = enemyPiece->transform();
   t->set_localEulerAngles({0, 0, 0});
   enemyPiece->isBeEaten = true;
+  if (TvMode::IsOn() && TempPieceItem::Ins) TempPieceItem::Ins->SetInsLocalPosToPiece(*enemyPiece);
   rt::Vec3 at;
   if (!TrayTarget(enemyPiece->Type(), &at)) {
     if (cb) cb();
