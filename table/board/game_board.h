@@ -15,6 +15,8 @@
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
+#include "table/online/panels/open_table.h"
+#include "table/online/panels/player_info_item.h"
 
 namespace rt {
 class Text;
@@ -22,7 +24,7 @@ class Text;
 
 namespace xq {
 
-class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
+class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>, public OpenTable {
   RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)
 
  public:
@@ -38,6 +40,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
   rt::Ref<rt::Text> step, time;
+  rt::Ref<PlayerInfoItem> playerInfoItemBottom, playerInfoItemTop;
 
   std::shared_ptr<GameInfo> gameInfo;
   std::shared_ptr<DeskInfo> deskInfo;
@@ -74,6 +77,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void OnEndGameWxShareClick();
   void RefreshHintCount();
 
+  PlayerInfoItem* BottomSeat() const override;
+  PlayerInfoItem* TopSeat() const override;
+
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
 
@@ -87,6 +93,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   // The same set-up again after a fade, with the hook `restart`.
   void RestartAfterFade();
   void RefreshLabels();
+  // The seats of a game without a desk, before its start links them to its players.
+  void FillSeats();
 };
 
 }  // namespace xq

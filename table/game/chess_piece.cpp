@@ -84,9 +84,10 @@ bool CChessPiece::OfSideToMove() const {
 }
 
 void CChessPiece::Update() {
-  // The remote control reaches the same pieces a tap does.
+  // The remote control reaches the same pieces a tap does: the board's, of the side to move.
   auto* item = gameObject()->GetComponentInChildren<ZPlugin::Focus::FocusItem>(true);
-  if (item && item->enabled() != OfSideToMove()) item->set_enabled(OfSideToMove());
+  const bool reachable = sq > 0 && OfSideToMove();
+  if (item && item->enabled() != reachable) item->set_enabled(reachable);
 }
 
 void CChessPiece::OnEnable() {
