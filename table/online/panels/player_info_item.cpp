@@ -135,7 +135,7 @@ void PlayerInfoItem::SetDeskPlayer(const DeskPlayerInfo* deskPlayer) {
     auto empty = std::make_shared<xq::PlayerInfo>();
     empty->ID = -1;
     empty->Name = LocalizedUtil::t(kEmptySeatKey);
-    empty->Avatar = JToken::Parse("0");
+    empty->Avatar = JToken::Create(0);
     ShowData(std::move(empty));
     Robot = false;
     Show(readyNode, false);
