@@ -200,24 +200,25 @@ def clock_well():
     return img
 
 
-def chat_bubble():
-    """A paper speech bubble with its tail at the bottom left."""
-    w, h, tail = 160, 136, 24
-    img = shapes.framed_plate(w, h - tail, 32, 12, rgb("paper_light"), rgb("wood_dark"))
-    S = SS
-    big = Image.new("L", (img.width * S, img.height * S), 0)
-    x0, y0 = 12 + 36, 12 + h - tail - 4
-    ImageDraw.Draw(big).polygon([(x0 * S, y0 * S), ((x0 + 32) * S, y0 * S),
-                                 ((x0 - 8) * S, (y0 + tail) * S)], fill=255)
-    out = Image.new("RGBA", (img.width, img.height + tail), (0, 0, 0, 0))
-    tail_mask = down(big, img.size)
-    tail_img = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    fill(tail_img, tail_mask.filter(ImageFilter.MaxFilter(5)), rgb("wood_dark"))
-    fill(tail_img, tail_mask, rgb("paper_light"))
-    out.alpha_composite(tail_img, (0, 0))
-    out.alpha_composite(img, (0, 0))
-    out.alpha_composite(Image.composite(tail_img, Image.new("RGBA", img.size, (0, 0, 0, 0)),
-                                        tail_mask), (0, 0))
+def chat_bubble(tail_up):
+    """A paper speech bubble with its tail at the left of its foot, or of its head for the
+    seat at the top, whose bubble hangs below it."""
+    w, h, tail, margin = 160, 112, 24, 12
+    body = shapes.framed_plate(w, h, 32, margin, rgb("paper_light"), rgb("wood_dark"))
+    W, H = body.width, body.height + tail
+    top = tail if tail_up else 0
+    # The tail's root sits inside the body's rim so the two read as one outline.
+    x0 = margin + 36
+    root = top + margin + 3 if tail_up else margin + h - 3
+    tip = root - tail - 3 if tail_up else root + tail + 3
+    big = Image.new("L", (W * SS, H * SS), 0)
+    ImageDraw.Draw(big).polygon([(x0 * SS, root * SS), ((x0 + 32) * SS, root * SS),
+                                 ((x0 - 8) * SS, tip * SS)], fill=255)
+    mask = down(big, (W, H))
+    out = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    fill(out, mask.filter(ImageFilter.MaxFilter(5)), rgb("wood_dark"))
+    out.alpha_composite(body, (0, top))
+    fill(out, mask, rgb("paper_light"))
     return out
 
 
@@ -228,7 +229,8 @@ def seat_atlas(out):
         atlas.add(f"avatar_{number}", avatar(ch, ground))
     atlas.add("ready_mark", ready_mark())
     atlas.add("clock_well", clock_well(), 20)
-    atlas.add("chat_bubble", chat_bubble(), [52, 40, 52, 48])
+    atlas.add("chat_bubble", chat_bubble(False), [52, 48, 52, 40])
+    atlas.add("chat_bubble_up", chat_bubble(True), [52, 40, 52, 48])
     atlas.write(os.path.join(out, "Atlas"), "Seat")
 
 
