@@ -62,8 +62,8 @@ TEST_P(TableScreens, AGameAgainstTheEngineByTaps) {
   ExpectPicture(t.world(), "table_moves_" + size + ".png");
 }
 
-// Both seats in their states: the bottom one with its running clock and ring, the top one
-// with a chat bubble and its get-ready countdown.
+// Both seats in their states: the bottom one ready, with its running clock and ring, the top
+// one with a chat bubble and its get-ready countdown.
 TEST_P(TableScreens, TheSeatsWithAClockACountdownAndAChat) {
   const rt::test::ScreenSize screen = GetParam();
   TableFixture t(screen, TableFixture::Where::MenuScene);
@@ -75,6 +75,7 @@ TEST_P(TableScreens, TheSeatsWithAClockACountdownAndAChat) {
   PlayerInfoItem& bottom = *GameBoard::Ins->playerInfoItemBottom;
   PlayerInfoItem& top = *GameBoard::Ins->playerInfoItemTop;
   bottom.OnStart(CChess::EvtStart, {});
+  bottom.SetReady(true);
   top.SetReadyTimer(true);
   top.ShowChatById(4);
   t.world().Advance(0.5);
