@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "framework/ui/widgets/atlas.h"
@@ -65,13 +66,17 @@ TEST(TableAssets, EveryClipTheTableAndTheSeatsPlayIsThere) {
                                     res.sfxClick, res.sfxMove,  res.voCapture, res.voCheck,
                                     res.voMate,   res.voTimeout};
   for (int id = 0; id <= 13; ++id) clips.push_back("ChatVoice/Chat_" + std::to_string(id));
+  std::set<std::string> chatSounds;
   for (const std::string& clip : clips) {
     std::shared_ptr<rt::AudioClip> loaded = rt::Assets::Load<rt::AudioClip>(clip);
     ASSERT_TRUE(loaded) << "no clip '" << clip << "'";
     // Short calls, not tracks: none may hold up the next move's sound.
     EXPECT_GT(loaded->duration(), 0.02) << clip;
     EXPECT_LT(loaded->duration(), 2.0) << clip;
+    if (clip.starts_with("ChatVoice/"))
+      chatSounds.emplace(loaded->bytes().begin(), loaded->bytes().end());
   }
+  EXPECT_EQ(chatSounds.size(), 14u) << "two chat presets sound alike";
 }
 
 std::string Bytes(const fs::path& file) {
