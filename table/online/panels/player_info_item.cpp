@@ -1,6 +1,7 @@
 #include "table/online/panels/player_info_item.h"
 
 #include <string>
+#include <utility>
 
 #include "core/client/client.h"
 #include "core/client/defines.h"
@@ -74,23 +75,26 @@ bool SpeaksChinese() {
 }  // namespace
 
 void PlayerInfoItem::Fields(rt::FieldVisitor& f) {
-  f("nickname", nickname);
-  f("rankName", rankName, rt::Optional);
-  f("statusLabel", statusLabel, rt::Optional);
+  for (auto [name, text] : {std::pair{"nickname", &nickname},
+                            {"stepTimeRemain", &stepTimeRemain},
+                            {"readyTimerText", &readyTimerText}})
+    f(name, *text);
+  for (auto [name, text] : {std::pair{"rankName", &rankName},
+                            {"statusLabel", &statusLabel},
+                            {"totalTimeRemain", &totalTimeRemain},
+                            {"finalCDText", &finalCDText}})
+    f(name, *text, rt::Optional);
+  for (auto [name, node] : {std::pair{"readyNode", &readyNode},
+                            {"readyTimerNode", &readyTimerNode},
+                            {"offlineNode", &offlineNode},
+                            {"disconnect", &disconnect}})
+    f(name, *node);
+  f("timerNode", timerNode, rt::Optional);
   f("avatar", avatar);
+  f("turnTimer", turnTimer);
+  f("chatMsgNode", chatMsgNode, rt::Optional);
   f("canClick", canClick);
   f("showMineInfo", showMineInfo);
-  f("timerNode", timerNode, rt::Optional);
-  f("totalTimeRemain", totalTimeRemain, rt::Optional);
-  f("stepTimeRemain", stepTimeRemain);
-  f("finalCDText", finalCDText, rt::Optional);
-  f("turnTimer", turnTimer);
-  f("readyNode", readyNode);
-  f("readyTimerNode", readyTimerNode);
-  f("readyTimerText", readyTimerText);
-  f("offlineNode", offlineNode);
-  f("disconnect", disconnect);
-  f("chatMsgNode", chatMsgNode, rt::Optional);
   f("ForMe", ForMe);
 }
 
