@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ui/adapt/adaptor_manager.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/clock.h"
@@ -32,6 +33,8 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
   f("time", time, rt::Optional);
   f("info1", info1, rt::Optional);
   f("info2", info2, rt::Optional);
+  f("playerInfoItemBottom", playerInfoItemBottom, rt::Optional);
+  f("playerInfoItemTop", playerInfoItemTop, rt::Optional);
 }
 
 void GameBoard::Methods(rt::MethodTable& m) {
@@ -79,6 +82,10 @@ std::string GameBoard::ElapsedText(int64_t ticks) {
 void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
                              CChess::MoveList mvList) {
   isOpen = true;
+  OpenTable::Register(this);
+  // The game's start lays out the trays, before the adaptors would apply at their first frame.
+  for (ComponentAdaptor* adaptor : gameObject()->GetComponentsInChildren<ComponentAdaptor>(true))
+    adaptor->ApplyConfig();
   isShowDialog = false;
   start = rt::Clock::Ticks();
   current = pass = 0;
@@ -106,6 +113,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   }
   RefreshHintCount();
   if (onlinePanel) onlinePanel->SetActive(false);
+  FillSeats();
   if (chess) chess->StartGame(gameInfo, std::move(mvList));
   const bool daily = mode == GameMode::DailyEndGame;
   if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
@@ -165,6 +173,7 @@ void GameBoard::OnDestroy() {
     Group = nullptr;
     if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
   }
+  OpenTable::Unregister(this);
   SingleUiBehaviour::OnDestroy();
 }
 
@@ -175,6 +184,7 @@ void GameBoard::OnUIClose() {
     eventState->leaveWhilePlaying();
   if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
   Group = nullptr;
+  OpenTable::Unregister(this);
   SingleUiBehaviour::OnUIClose();
 }
 

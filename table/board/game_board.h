@@ -17,6 +17,8 @@
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
 #include "table/game/table_services.h"
+#include "table/online/panels/open_table.h"
+#include "table/online/panels/player_info_item.h"
 
 namespace rt {
 class Text;
@@ -24,7 +26,7 @@ class Text;
 
 namespace xq {
 
-class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
+class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>, public OpenTable {
   RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)
 
  public:
@@ -40,6 +42,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
   rt::Ref<rt::Text> step, time, info1, info2;
+  rt::Ref<PlayerInfoItem> playerInfoItemBottom, playerInfoItemTop;
 
   std::shared_ptr<GameInfo> gameInfo;
   std::shared_ptr<DeskInfo> deskInfo;
@@ -84,6 +87,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void OnEndGameWxShareClick();
   void RefreshHintCount();
 
+  PlayerInfoItem* BottomSeat() const override;
+  PlayerInfoItem* TopSeat() const override;
+
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
 
@@ -109,6 +115,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void RefreshDailyLabels();
 
   ListenerHandle dailyStarted_ = 0, dailyRefreshed_ = 0, dailyInfo_ = 0;
+  // The seats of a game without a desk, before its start links them to its players.
+  void FillSeats();
 };
 
 }  // namespace xq

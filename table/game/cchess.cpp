@@ -8,6 +8,7 @@
 #include "engine/move_list.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/assets/template.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"

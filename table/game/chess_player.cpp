@@ -5,6 +5,7 @@
 #include "engine/chess_util.h"
 #include "framework/ui/widgets/atlas.h"
 #include "framework/ui/widgets/red_point.h"
+#include "framework/ui/widgets/tv_mode.h"
 #include "runtime/anim/sequence.h"
 #include "runtime/anim/tweens.h"
 #include "runtime/assets/template.h"

@@ -1,17 +1,20 @@
-// The table's generated pictures: the sprites the code names, the piece atlas of every piece
-// skin, and the generators' committed output being current.
+// The table's generated pictures and sounds: the sprites and clips the code and templates name,
+// the piece atlas of every piece skin, and the generators' committed output being current.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "framework/ui/widgets/atlas.h"
+#include "runtime/assets/audio_clip.h"
 #include "runtime/testing/test_world.h"
 #include "table/game/chess_piece.h"
 #include "table/game/turn_timer.h"
 #include "tests/support/files/temp_folder.h"
+#include "tests/table/table_fixture.h"
 
 namespace xq {
 namespace {
@@ -56,6 +59,26 @@ TEST(TableAssets, EveryNamedSpriteIsThere) {
                            ("f_board_" + std::to_string(skin) + ".jpg")));
 }
 
+TEST(TableAssets, EveryClipTheTableAndTheSeatsPlayIsThere) {
+  test::TableWorld table;
+  const CChessRes& res = table.chess().res;
+  std::vector<std::string> clips = {res.sfxWin,   res.sfxLose,  res.sfxDraw,   res.sfxStart,
+                                    res.sfxClick, res.sfxMove,  res.voCapture, res.voCheck,
+                                    res.voMate,   res.voTimeout};
+  for (int id = 0; id <= 13; ++id) clips.push_back("ChatVoice/Chat_" + std::to_string(id));
+  std::set<std::string> chatSounds;
+  for (const std::string& clip : clips) {
+    std::shared_ptr<rt::AudioClip> loaded = rt::Assets::Load<rt::AudioClip>(clip);
+    ASSERT_TRUE(loaded) << "no clip '" << clip << "'";
+    // Short calls, not tracks: none may hold up the next move's sound.
+    EXPECT_GT(loaded->duration(), 0.02) << clip;
+    EXPECT_LT(loaded->duration(), 2.0) << clip;
+    if (clip.starts_with("ChatVoice/"))
+      chatSounds.emplace(loaded->bytes().begin(), loaded->bytes().end());
+  }
+  EXPECT_EQ(chatSounds.size(), 14u) << "two chat presets sound alike";
+}
+
 std::string Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
@@ -63,11 +86,11 @@ std::string Bytes(const fs::path& file) {
   return text.str();
 }
 
-TEST(TableAssets, TheCommittedPicturesAreWhatTheGeneratorsDraw) {
+TEST(TableAssets, TheCommittedPicturesAndSoundsAreWhatTheGeneratorsMake) {
   test::TempFolder out;
-  for (const char* tool : {"make_skins.py", "make_table_art.py"}) {
-    const std::string command = std::string("/usr/bin/python3 ") + XQ_ART_TOOLS + "/" + tool +
-                                " --out " + out.path().string();
+  for (const std::string tool : {XQ_ART_TOOLS "/make_skins.py", XQ_ART_TOOLS "/make_table_art.py",
+                                 XQ_SOUND_TOOLS "/make_sounds.py"}) {
+    const std::string command = "/usr/bin/python3 " + tool + " --out " + out.path().string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   int files = 0;

@@ -9,10 +9,13 @@
 #include "engine/search.h"
 #include "runtime/assets/sprite.h"
 #include "runtime/sdl/capture.h"
+#include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
 #include "table/board/game_board.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
+#include "table/game/chess_timer.h"
+#include "table/online/panels/player_info_item.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace xq::testing {
@@ -57,6 +60,29 @@ TEST_P(TableScreens, AGameAgainstTheEngineByTaps) {
   }
   EXPECT_EQ(c.TotalMoves(), 6);
   ExpectPicture(t.world(), "table_moves_" + size + ".png");
+}
+
+// Both seats in their states: the bottom one ready, with its running clock and ring, the top
+// one with a chat bubble and its get-ready countdown.
+TEST_P(TableScreens, TheSeatsWithAClockACountdownAndAChat) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  GameBoard::Show(GameInfo::LocalPvp());
+  t.world().Step();
+  CChessPlayer& red = *t.chess().PlayerOf(0);
+  red.Timer = std::make_unique<CChessTimer>([] { return TimeOption(1200, 90, 30, 0); });
+  red.Timer->Restore(300, 40500);
+  PlayerInfoItem& bottom = *GameBoard::Ins->playerInfoItemBottom;
+  PlayerInfoItem& top = *GameBoard::Ins->playerInfoItemTop;
+  bottom.OnStart(CChess::EvtStart, {});
+  bottom.SetReady(true);
+  top.SetReadyTimer(true);
+  top.ShowChatById(4);
+  t.world().Advance(0.5);
+  ASSERT_TRUE(bottom.timerNode->activeInHierarchy());
+  ASSERT_TRUE(top.chatMsgNode->gameObject()->activeInHierarchy());
+  ExpectPicture(t.world(), "table_seats_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
 }
 
 // Red is played by taps, each tap chosen by a deeper search than the table's engine, until the

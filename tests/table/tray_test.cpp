@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "framework/json/jtoken.h"
+#include "framework/ui/adapt/adaptor_manager.h"
 #include "framework/ui/widgets/atlas.h"
 #include "runtime/assets/sprite.h"
 #include "runtime/ui/image.h"
@@ -65,10 +66,12 @@ TEST(Trays, PortraitTraysRunFromOppositeEnds) {
 TEST(Trays, LandscapeTraysRunUpAndDown) {
   test::TableWorld t({1920, 1080});
   CurrentGame::Info = std::make_shared<GameInfo>(GameInfo::LocalAi(3, PlayerInfo()));
-  // The packaged table keeps its trays along the board until it has a landscape layout.
-  EXPECT_FALSE(t.chess().isVerticalPlacement());
-  t.chess().isLie = false;
+  // The packaged table stands its trays up beside the board in landscape.
   ASSERT_TRUE(t.chess().isVerticalPlacement());
+  for (ComponentAdaptor* adaptor : t.root()->GetComponentsInChildren<ComponentAdaptor>(true))
+    adaptor->ApplyConfig();
+  for (rt::RectTransform* tray : {t.chess().Capture1.get(), t.chess().Capture2.get()})
+    EXPECT_GT(tray->rect().height, tray->rect().width);
   CChessPlayer& red = *t.chess().PlayerOf(0);
   CChessPlayer& black = *t.chess().PlayerOf(1);
   red.Reset();

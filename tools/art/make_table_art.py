@@ -2,8 +2,9 @@
 """Draws the playing table's pictures (docs/style.md) beside the skins of make_skins.py:
 assets/Atlas/Table (selection and move marks in white and black, the tray count badge, the
 board's shadow and the effect sprites), assets/Atlas/PlaceHolder (the faint tray slots, "r"/"b"
-+ the piece letter) and the turn ring of the seats in assets/Menu (d_progress,
-d_progress_effect and their red forms).
++ the piece letter), the turn ring of the seats in assets/Menu (d_progress,
+d_progress_effect and their red forms) and assets/Atlas/Seat (the seat plate, the built-in
+avatars avatar_1 .. avatar_15, the ready mark, the clock well and the chat bubble).
     tools/art/make_table_art.py [--out ASSETS]
 """
 import argparse
@@ -157,6 +158,82 @@ def turn_ring(out):
     atlas.write(out, "Menu")
 
 
+# One character and one ground per built-in avatar: the four gentlemen, the seasons, the scholar's
+# arts and the board's own pieces, each on a palette colour.
+AVATARS = [("松", "accent"), ("竹", "wood_dark"), ("梅", "lacquer"), ("兰", "ink_soft"),
+           ("菊", "wood"), ("琴", "accent_dark"), ("棋", "ink"), ("书", "lacquer_dark"),
+           ("画", "wood_deep"), ("春", "accent"), ("夏", "lacquer"), ("秋", "wood_dark"),
+           ("冬", "ink_soft"), ("帅", "lacquer_dark"), ("将", "ink")]
+AVATAR = 112
+
+
+def avatar(ch, ground):
+    """A built-in face: the character in paper on a coloured disc within a gold rim."""
+    img = shapes.disc(AVATAR, rgb(ground), rim=rgb("gold"), rim_width=4)
+    glyph = pieces._carve(AVATAR, ch, 64)
+    fill(img, glyph, rgb("paper_light"))
+    return img
+
+
+def seat_plate():
+    """The seat: a dark lacquered plate with a gold rule, so paper text reads on the table."""
+    return shapes.framed_plate(160, 160, 28, 16, rgb("tip"), rgb("gold"), line=rgb("wood_dark"),
+                               line_inset=8, shade=0.1, shadow_alpha=140)
+
+
+def ready_mark():
+    """Ready: a jade disc with a paper check."""
+    img = shapes.disc(56, rgb("accent"), rim=rgb("paper_light"), rim_width=3)
+    S = 56 * SS
+    big = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(big).line([(S * 0.28, S * 0.52), (S * 0.44, S * 0.68), (S * 0.73, S * 0.34)],
+                             fill=255, width=int(S * 0.1), joint="curve")
+    fill(img, down(big, (56, 56)), rgb("paper_light"))
+    return img
+
+
+def clock_well():
+    """The sunk strip under the clock texts."""
+    size = 64
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    fill(img, shapes.rounded_mask(size, size, 16), rgb("veil") + (150,))
+    return img
+
+
+def chat_bubble(tail_up):
+    """A paper speech bubble with its tail at the left of its foot, or of its head for the
+    seat at the top, whose bubble hangs below it."""
+    w, h, tail, margin = 160, 112, 24, 12
+    body = shapes.framed_plate(w, h, 32, margin, rgb("paper_light"), rgb("wood_dark"))
+    W, H = body.width, body.height + tail
+    top = tail if tail_up else 0
+    # The tail's root sits inside the body's rim so the two read as one outline.
+    x0 = margin + 36
+    root = top + margin + 3 if tail_up else margin + h - 3
+    tip = root - tail - 3 if tail_up else root + tail + 3
+    big = Image.new("L", (W * SS, H * SS), 0)
+    ImageDraw.Draw(big).polygon([(x0 * SS, root * SS), ((x0 + 32) * SS, root * SS),
+                                 ((x0 - 8) * SS, tip * SS)], fill=255)
+    mask = down(big, (W, H))
+    out = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    fill(out, mask.filter(ImageFilter.MaxFilter(5)), rgb("wood_dark"))
+    out.alpha_composite(body, (0, top))
+    fill(out, mask, rgb("paper_light"))
+    return out
+
+
+def seat_atlas(out):
+    atlas = Atlas(1024)
+    atlas.add("seat_plate", seat_plate(), 48)
+    for number, (ch, ground) in enumerate(AVATARS, start=1):
+        atlas.add(f"avatar_{number}", avatar(ch, ground))
+    atlas.add("ready_mark", ready_mark())
+    atlas.add("clock_well", clock_well(), 20)
+    atlas.add("chat_bubble", chat_bubble(False), [52, 48, 52, 40])
+    atlas.add("chat_bubble_up", chat_bubble(True), [52, 40, 52, 48])
+    atlas.write(os.path.join(out, "Atlas"), "Seat")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=ASSETS)
@@ -164,6 +241,7 @@ def main():
     table_atlas(out)
     placeholder_atlas(out)
     turn_ring(out)
+    seat_atlas(out)
 
 
 if __name__ == "__main__":

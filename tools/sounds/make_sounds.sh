@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Synthesises the packaged button click and the background tracks with sox, so that every
-# sound under assets/Audio can be made again from this file. Run from anywhere:
+# Makes every packaged sound again: the short clips with make_sounds.py (plain Python), then
+# the background tracks with sox, which only this script needs. Run from anywhere:
 #   tools/sounds/make_sounds.sh
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../.." && pwd)/assets/Audio"
@@ -9,9 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sx() { sox -R -q "$@"; }
 
-# A short, soft wooden tick.
-sx -n -r 22050 -c 1 -b 16 "$out/Audio_BtnClick.wav" \
-  synth 0.045 sine 1500 sine 2900 fade h 0 0.045 0.04 remix - gain -9
+/usr/bin/python3 "$(dirname "$0")/make_sounds.py" --out "$out/.."
 
 # A track: plucked notes of a pentatonic tune over a quiet drone, with a little room.
 track() {

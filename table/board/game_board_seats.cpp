@@ -1,0 +1,94 @@
+// The two seats of a game without a desk: the local player at the bottom, and at the top the
+// engine (named after its strength when the set-up brings no name) or the second person.
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "core/client/client.h"
+#include "core/player/player_module.h"
+#include "framework/json/jtoken.h"
+#include "framework/localization/localized_util.h"
+#include "table/board/game_board.h"
+#include "table/online/panels/player_info_item.h"
+
+namespace xq {
+namespace {
+
+// The engine opponents of the local game selection, by search depth.
+struct EngineSeat {
+  int depth;
+  std::string_view nameKey;
+  int avatar;
+  int rankScore;
+  int score;
+};
+constexpr std::array<EngineSeat, 3> kEngineSeats = {{{1, "LOCAL_SELECT_BOARD", 1, 0, 0},
+                                                     {3, "LOCAL_SELECT_BOARD_1", 2, 1700, 420},
+                                                     {5, "LOCAL_SELECT_BOARD_2", 3, 8000, 2400}}};
+
+std::shared_ptr<PlayerInfo> EnginePlayer(int depth) {
+  const EngineSeat* seat = &kEngineSeats.back();
+  for (const EngineSeat& s : kEngineSeats)
+    if (depth <= s.depth) {
+      seat = &s;
+      break;
+    }
+  auto engine = std::make_shared<PlayerInfo>();
+  engine->ID = -1;
+  engine->Name = LocalizedUtil::t(seat->nameKey);
+  engine->Avatar = JToken::Create(seat->avatar);
+  engine->RScore = seat->rankScore;
+  engine->NScore = seat->score;
+  return engine;
+}
+
+// Two people at one device are named by their sides.
+std::shared_ptr<PlayerInfo> SidePlayer(bool red) {
+  auto person = std::make_shared<PlayerInfo>();
+  person->ID = -1;
+  person->Name = LocalizedUtil::t(red ? "GAME_BOARD_SEAT_RED" : "GAME_BOARD_SEAT_BLACK");
+  person->Avatar = JToken::Create(red ? 3 : 7);
+  return person;
+}
+
+std::shared_ptr<PlayerInfo> Me() {
+  const Client* client = Client::Ins();
+  return client && client->Player ? std::make_shared<PlayerInfo>(client->Player->Me)
+                                  : SidePlayer(true);
+}
+
+}  // namespace
+
+PlayerInfoItem* GameBoard::BottomSeat() const {
+  return playerInfoItemBottom.get();
+}
+
+PlayerInfoItem* GameBoard::TopSeat() const {
+  return playerInfoItemTop.get();
+}
+
+void GameBoard::FillSeats() {
+  if (!playerInfoItemBottom || !playerInfoItemTop || !gameInfo) return;
+  playerInfoItemBottom->ForMe = true;
+  playerInfoItemBottom->showMineInfo = gameInfo->Mode != GameMode::ViewRecord;
+  playerInfoItemBottom->canClick = true;
+  const GameMode mode = gameInfo->Mode;
+  const bool pvp = mode == GameMode::LocalPvp;
+  const bool mineRed = gameInfo->MySide == 0;
+  // A set-up without names (the local games) shows who actually sits there.
+  const bool replay = mode == GameMode::ViewRecord;
+  std::shared_ptr<PlayerInfo> bottom = !gameInfo->MyPlayer.Name.empty() || replay
+                                           ? std::make_shared<PlayerInfo>(gameInfo->MyPlayer)
+                                       : pvp ? SidePlayer(mineRed)
+                                             : Me();
+  std::shared_ptr<PlayerInfo> top =
+      !gameInfo->OppPlayer.Name.empty() || replay
+          ? std::make_shared<PlayerInfo>(gameInfo->OppPlayer)
+      : pvp ? SidePlayer(!mineRed)
+            : EnginePlayer(mineRed ? gameInfo->AiDepth1 : gameInfo->AiDepth0);
+  playerInfoItemBottom->SetPlayer(std::move(bottom));
+  playerInfoItemTop->SetPlayer(std::move(top));
+  if (mode == GameMode::DailyEndGame) playerInfoItemBottom->SetDeskPlayer(nullptr);
+}
+
+}  // namespace xq
