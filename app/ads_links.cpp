@@ -8,6 +8,7 @@
 #include "core/player/player_module.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/ads_module.h"
+#include "platform/notification/notification_module.h"
 
 namespace xq {
 
@@ -21,6 +22,16 @@ void InstallAdsLinks() {
                                          return client && client->Player ? client->Player->RemoveAdv
                                                                          : int64_t{0};
                                        }});
+  Client::InstallPauseHook([](bool paused) {
+    Client* client = Client::Ins();
+    NotificationModule* notifications = client ? client->Notification : nullptr;
+    if (!notifications) return;
+    if (paused) {
+      notifications->Register();
+    } else {
+      notifications->Clean();
+    }
+  });
 }
 
 }  // namespace xq

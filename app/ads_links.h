@@ -2,8 +2,9 @@
 
 namespace xq {
 
-// Links the advert module and the advert service to what they read above their layer: the
-// paying player's state and the connect dialog.
+// Links the platform services to what they meet only here: the advert module and the advert
+// service to the paying player's state and the connect dialog, and the client's pause and
+// resume to the local notifications.
 void InstallAdsLinks();
 
 }  // namespace xq
