@@ -39,6 +39,7 @@ void KavoAdDialog::Fields(rt::FieldVisitor& f) {
   f("btnBack", btnBack);
   f("goInstall", goInstall);
   f("goView", goView);
+  f("goLoading", goLoading);
 }
 
 void KavoAdDialog::Methods(rt::MethodTable& m) {
@@ -56,11 +57,13 @@ void KavoAdDialog::OnUIShowArgs(std::function<void(bool)> reward) {
   goInstall->SetActive(info && info->ADType == KavoAdType::Install);
   goView->SetActive(info && info->ADType == KavoAdType::View);
   btnBack->SetActive(false);
+  goLoading->SetActive(true);
   Invoke([this] { btnBack->SetActive(true); }, kBackDelay);
   if (!info) return;
   const rt::Ref<KavoAdDialog> self(this);
   info->LoadADTextureAysnc([self, shown = info] {
     if (!self || self->info != shown) return;
+    self->goLoading->SetActive(false);
     if (shown->ADTexture) {
       self->img->texture = shown->ADTexture;
       self->img->gameObject()->SetActive(true);

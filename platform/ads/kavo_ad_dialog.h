@@ -40,6 +40,7 @@ class KavoAdDialog final : public ZUI::UIBehaviour {
 
   rt::Ref<rt::RawImage> img, QRCode;
   rt::Ref<rt::GameObject> btnBack, goInstall, goView;
+  rt::Ref<rt::GameObject> goLoading;  // the busy ring while the picture loads
   std::shared_ptr<KavoAdInfo> info;
   std::function<void(bool)> onReward;
 
