@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ads_links.h"
 #include "app/network_hooks.h"
 #include "app/table_links.h"
 #include "core/account/account_link.h"
@@ -96,9 +97,7 @@ void InstallClientAssembly() {
     if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
   });
   Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
-  // No VIP model answers yet, and the player data has no advert-free time yet: both read as
-  // none until their modules install theirs.
-  AdsModule::InstallPaidPlayerSources({[] { return false; }, {}});
+  InstallAdsLinks();
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;

@@ -102,6 +102,7 @@ void Surround(Surroundings& around, const xq::ProgramOptions& options, const fs:
   if (!server.empty()) override->Add("ServerURL", server);
   if (!http.empty()) {
     override->Add("GameCenterURL", http);
+    override->Add("KavoAdURL", http);
     override->Add("AccountPassURL", http);
     override->Add("FeedbackPageURL", Rebased(packaged->FeedbackPageURL, http));
   }

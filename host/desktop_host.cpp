@@ -11,6 +11,7 @@
 #include "host/host_script.h"
 #include "host/host_worker.h"
 #include "host/page_opener.h"
+#include "host/pay_sandbox.h"
 #include "runtime/core/application.h"
 #include "runtime/core/device_id.h"
 #include "runtime/core/host_bridge.h"
@@ -96,10 +97,11 @@ class DesktopHost::Impl : public rt::HostObject {
       case HostFuncKind::Callback: {
         const std::vector<int32_t> ids = CallbackIds(args);
         const int32_t id = ids.empty() ? -1 : ids.front();
+        const JObjectPtr payData = func->name == "order" ? FirstObject(args) : nullptr;
         if (answers) {
-          Answer(id, *answers->answer);
+          Answer(id, *answers->answer, payData);
         } else {
-          SendCallback(id, DefaultCallbackAnswer(*func, args, deviceId_), 0);
+          SendCallback(id, DefaultCallbackAnswer(*func, args, deviceId_), 0, payData);
         }
         return {};
       }
@@ -160,8 +162,12 @@ class DesktopHost::Impl : public rt::HostObject {
     if (worker_) worker_->Schedule(worker_->Now() + delay, std::move(action));
   }
 
-  void SendCallback(int32_t id, std::string content, double delay) {
-    Schedule(delay, [this, id, content = std::move(content)] {
+  // `payData`: the order this answers, reported to its game center first when paid.
+  void SendCallback(int32_t id, std::string content, double delay, JObjectPtr payData = nullptr) {
+    Schedule(delay, [this, id, content = std::move(content), payData = std::move(payData)] {
+      if (payData) {
+        if (const auto report = PaidReportFor(payData, content)) SendPaidReport(*report);
+      }
       const JObjectPtr entry = Stamped();
       entry->Add("callback", id);
       entry->Add("content", content);
@@ -174,10 +180,10 @@ class DesktopHost::Impl : public rt::HostObject {
     });
   }
 
-  void Answer(int32_t id, const HostAnswer& answer) {
+  void Answer(int32_t id, const HostAnswer& answer, const JObjectPtr& payData = nullptr) {
     if (answer.never) return;
-    SendCallback(id, answer.content, answer.delay);
-    if (answer.twice) SendCallback(id, answer.content, answer.delay);
+    SendCallback(id, answer.content, answer.delay, payData);
+    if (answer.twice) SendCallback(id, answer.content, answer.delay, payData);
   }
 
   void AnswerAdvert(const HostFunc& func, const std::vector<int32_t>& ids,

@@ -9,11 +9,6 @@ constexpr const char* kInitAnswer =
     R"({"Config":{"CanAutoLogin":true,"UseKavo":false,"TypeName":"desktop",)"
     R"("KavoAppID":"xiangqi-desktop","SupportQuit":true,"SupportReview":true},"LoginData":null})";
 
-// The first text argument, read as an object (an empty one when it is not).
-JObjectPtr FirstObject(const rt::HostArgs& args) {
-  return JObject::OptParse(args.empty() ? std::string() : rt::HostText(args.front()));
-}
-
 JObjectPtr Status(bool status) {
   const JObjectPtr answer = JObject::New();
   answer->Add("Status", status);
@@ -21,6 +16,10 @@ JObjectPtr Status(bool status) {
 }
 
 }  // namespace
+
+JObjectPtr FirstObject(const rt::HostArgs& args) {
+  return JObject::OptParse(args.empty() ? std::string() : rt::HostText(args.front()));
+}
 
 std::string DefaultCallbackAnswer(const HostFunc& func, const rt::HostArgs& args,
                                   const std::string& deviceId) {

@@ -3,10 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "framework/json/jtoken.h"
 #include "host/host_functions.h"
 #include "runtime/core/host_bridge.h"
 
 namespace xq {
+
+// The first text argument, read as an object (an empty one when it is not).
+JObjectPtr FirstObject(const rt::HostArgs& args);
 
 // The desktop host's answer to a callback function when the script gives none.
 std::string DefaultCallbackAnswer(const HostFunc& func, const rt::HostArgs& args,

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config g++ clang clang-format libclang-rt-14-dev git python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libssl-dev libcurl4-openssl-dev nettle-dev zlib1g-dev
-  libstb-dev libqrencode-dev libsqlite3-dev
+  libstb-dev libqrencode-dev zbar-tools libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei fonts-dejavu-core
   fonts-noto-core fonts-noto-cjk fonts-lxgw-wenkai python3-pil
   rapidjson-dev nlohmann-json3-dev

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
@@ -112,6 +113,10 @@ GameServer::GameServer(ServerOptions options)
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
+  AddAdvertRoutes(
+      s.routes, s.store,
+      std::make_shared<const AdvertCatalogue>(AdvertCatalogue::Load(s.options.advertsFolder)),
+      [state = state_.get()] { return state->httpPort; });
 }
 
 GameServer::~GameServer() {

@@ -19,6 +19,8 @@ struct ServerOptions {
   uint16_t httpPort = 10080;
   // Holds the packaged "Data.json" whose "Item" table the item handlers go by.
   std::filesystem::path assetsFolder = XQ_SERVER_ASSETS;
+  // Holds the house adverts' "adverts.json" and their pictures.
+  std::filesystem::path advertsFolder = XQ_SERVER_ADVERTS;
   ServerSettings settings;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;

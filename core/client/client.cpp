@@ -30,7 +30,20 @@ Client::ModuleAssembly& InstalledAssembly() {
   return assembly;
 }
 
+Client::PauseHook& InstalledPauseHook() {
+  static Client::PauseHook hook;
+  return hook;
+}
+
 }  // namespace
+
+void Client::InstallPauseHook(PauseHook hook) {
+  InstalledPauseHook() = std::move(hook);
+}
+
+void Client::OnApplicationPause(bool paused) {
+  if (inited_ && InstalledPauseHook()) InstalledPauseHook()(paused);
+}
 
 void Client::InstallModuleAssembly(ModuleAssembly assembly) {
   InstalledAssembly() = std::move(assembly);

@@ -60,6 +60,11 @@ class Client : public rt::Script {
   static void InstallModuleAssembly(ModuleAssembly assembly);
   // Whether a program installed the module list (tools that only show screens do not).
   static bool HasModuleAssembly();
+  // What a started client does when the application is paused (true) or resumed (false): the
+  // local notifications, whose module sits above this library. Before start-up has finished
+  // nothing runs.
+  using PauseHook = std::function<void(bool paused)>;
+  static void InstallPauseHook(PauseHook hook);
 
   // The client; null before Create and again once the client object is gone.
   static Client* Ins() { return ins_; }
@@ -146,6 +151,7 @@ class Client : public rt::Script {
   RankModel* Rank = nullptr;
 
  protected:
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:

@@ -39,6 +39,7 @@ constexpr Key<bool> kPackagedBools[] = {
 constexpr Key<std::string> kPackagedTexts[] = {
     {"ZGameAppID", &ClientConfig::ZGameAppID},
     {"GameCenterURL", &ClientConfig::GameCenterURL},
+    {"KavoAdURL", &ClientConfig::KavoAdURL},
     {"AccountPassURL", &ClientConfig::AccountPassURL},
     {"FeedbackPageURL", &ClientConfig::FeedbackPageURL},
 };

@@ -77,6 +77,7 @@ class ClientConfig {
   std::string ShareURL;
   std::string ServerURL;
   std::string GameCenterURL;    // the game-center service's origin, a build setting
+  std::string KavoAdURL;        // the house-advert service's origin, a build setting
   std::string AccountPassURL;   // the account pass's web site, a build setting
   std::string FeedbackPageURL;  // the start screen's customer-service page, a build setting
   std::string TypeName = "test";

@@ -5,8 +5,14 @@
 #include <utility>
 
 #include "core/client/client.h"
+#include "core/client/client_config.h"
 #include "core/native/native_module.h"
+#include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/dialogs/wait_tip.h"
 #include "framework/ui/widgets/banner_hook.h"
+#include "platform/ads/kavo_ad_dialog.h"
+#include "platform/ads/kavo_ad_info.h"
+#include "platform/ads/kavo_ads.h"
 #include "runtime/core/log.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/core/screen.h"
@@ -40,6 +46,9 @@ NativeModule& AdsModule::Native() {
   return *Client::Ins()->Native;
 }
 
+AdsModule::AdsModule() = default;
+AdsModule::~AdsModule() = default;
+
 std::string_view AdsModule::ModuleName() const {
   return "AdsModule";
 }
@@ -53,8 +62,52 @@ void AdsModule::Init(const JsonLiteDB&, std::function<void()> done) {
   Native().InitAds();
 }
 
+void AdsModule::Ready() {
+  if (!IsTvBuild()) return;
+  KavoAds = std::make_unique<xq::KavoAds>();
+  KavoAds->Init();
+}
+
 void AdsModule::Destroy() {
   BannerHook::Install(nullptr);
+  KavoAds.reset();
+}
+
+bool AdsModule::IsTvBuild() {
+  const Client* client = Client::Ins();
+  return client && client->Config && client->Config->TVMode;
+}
+
+std::shared_ptr<xq::KavoAdInfo> AdsModule::KavoAdInfo() const {
+  return KavoAds ? KavoAds->AdInfo : nullptr;
+}
+
+bool AdsModule::IsKavoAdReady() {
+  return KavoAds && KavoAds->IsShow();
+}
+
+void AdsModule::ShowKavoAd(std::function<void(bool)> onReward) {
+  if (!IsTvBuild() || !KavoAds) return;
+  const std::shared_ptr<xq::KavoAdInfo> held = KavoAds->AdInfo;
+  if (held && !held->IsRewarded) {
+    KavoAdDialog::Show(std::move(onReward));
+    return;
+  }
+  WaitTip::Show(false);
+  KavoAds->GetAd([onReward = std::move(onReward)](bool ok, const std::shared_ptr<xq::KavoAdInfo>&,
+                                                  const std::string& error) {
+    WaitTip::Hide();
+    if (ok) {
+      KavoAdDialog::Show(onReward);
+      return;
+    }
+    CommonTip::Show(error);
+    if (onReward) onReward(false);
+  });
+}
+
+void AdsModule::CloseKavoAd() {
+  if (IsTvBuild() && KavoAds) KavoAds->GetAd();
 }
 
 void AdsModule::ShowBanner(const std::string& placement, NativeCallback start,

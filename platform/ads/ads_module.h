@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ class RectTransform;
 
 namespace xq {
 
+class KavoAdInfo;
+class KavoAds;
 class NativeModule;
 
 // The facade over the host's advert functions. Banners, interstitials, native and float
@@ -34,10 +37,15 @@ class AdsModule : public BaseModule {
   };
   static void InstallPaidPlayerSources(PaidPlayerSources sources);
 
+  AdsModule();
+  ~AdsModule() override;
+
   std::string_view ModuleName() const override;
   // Done at once; then the host starts its advert networks. Banner requests of the framework's
   // screens come here from now on.
   void Init(const JsonLiteDB& db, std::function<void()> done) override;
+  // In TV builds: the house-advert feed, and its first advert.
+  void Ready() override;
   void Destroy() override;
 
   void ShowBanner(const std::string& placement, NativeCallback start = {},
@@ -59,12 +67,25 @@ class AdsModule : public BaseModule {
   // each the shortest text that reads back as the same float.
   static std::string GetCornerInfo(const rt::RectTransform& rect);
 
+  // House adverts, in TV builds only. The current advert (none until one was fetched).
+  std::shared_ptr<xq::KavoAdInfo> KavoAdInfo() const;
+  // Outside the configuration's quiet window.
+  bool IsKavoAdReady();
+  // Opens the house-advert dialog with the held advert when its reward is still to claim,
+  // else fetches one first (a failure shows its tip and gives `onReward(false)`). Outside TV
+  // builds nothing happens and `onReward` does not run.
+  void ShowKavoAd(std::function<void(bool)> onReward);
+  // Fetches the next advert (TV builds).
+  void CloseKavoAd();
+
   bool IsRemoveAds = false;
+  std::unique_ptr<xq::KavoAds> KavoAds;
 
  private:
   // A VIP player or advert-free time left: the rule's adverts are skipped silently.
   static bool SkipsPaidPlayer();
   static NativeModule& Native();
+  static bool IsTvBuild();
 };
 
 }  // namespace xq

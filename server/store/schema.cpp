@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "server/adverts/advert_tables.h"
 #include "server/orders/order_tables.h"
 
 namespace xq::server {
@@ -77,6 +78,7 @@ constexpr std::array kMigrations = {
               "  red_score_change INTEGER NOT NULL,"
               "  black_score_change INTEGER NOT NULL,"
               "  ended_at INTEGER NOT NULL);"},
+    Migration{5, kAdvertTablesSql},
 };
 
 }  // namespace

@@ -28,11 +28,13 @@ TEST(PackagedClientConfig, IsTheDeployedSourceEncipheredWithTheDeployedKeys) {
   auto config = ClientConfig::FromPackaged(*packaged);
   EXPECT_EQ(config->ServerURL, (*source)["ServerURL"]->OptString());
   EXPECT_EQ(config->GameCenterURL, (*source)["GameCenterURL"]->OptString());
+  EXPECT_EQ(config->KavoAdURL, (*source)["KavoAdURL"]->OptString());
   EXPECT_EQ(config->VersionCode, (*source)["VersionCode"]->OptInt(-1));
   EXPECT_FALSE(world.HasLog("ClientConfig", rt::LogLevel::Error));
   // Every address of the default deployment stays on this machine.
   EXPECT_EQ(config->ServerURL.rfind("ws://127.0.0.1:", 0), 0u);
   EXPECT_EQ(config->GameCenterURL.rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_EQ(config->KavoAdURL.rfind("http://127.0.0.1:", 0), 0u);
   CipherSettings::Install(std::nullopt);
 }
 

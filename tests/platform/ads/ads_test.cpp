@@ -283,6 +283,7 @@ TEST(RewardedVideoMusic, PausesWhileTheVideoPlays) {
 TEST(RewardedVideoConnection, TheRewardWaitsForTheLoginWhenTheLinkIsDown) {
   HostedClient hosted;
   hosted.StartAndWait();
+  AdService::InstallConnectDialog(nullptr);  // the wait of a client without a connect dialog
   ASSERT_FALSE(hosted.client().Network->IsLogin);
   int granted = 0;
   Service().ShowVideo(true, [&] { ++granted; });

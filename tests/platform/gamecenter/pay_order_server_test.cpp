@@ -128,17 +128,14 @@ TEST_F(PayOrderServerTest, APaidOrderIsReportedByTheSandboxAndDeliveredByItsCoun
   EXPECT_EQ(data["orderId"]->AsString().size(), 32u);
   const std::string notify = data["ext"]["notify"]->AsString();
   EXPECT_EQ(notify, "http://127.0.0.1:" + std::to_string(server_.HttpPort()) + "/sandbox/paid");
-  EXPECT_EQ(OrderRows(), std::vector<std::string>{"1001 1 2 created"});
-  EXPECT_EQ(PayResult(), "[]");
-
-  // What the payment platform reports; a second report changes nothing.
+  // The host's payment sandbox has reported the payment to that address before answering; a
+  // second report changes nothing.
+  EXPECT_EQ(OrderRows(), std::vector<std::string>{"1001 1 2 paid"});
   const std::string report = R"({"orderId":")" + data["orderId"]->AsString() + "\"}";
-  for (int i = 0; i < 2; ++i) {
-    const test::HttpResult paid =
-        test::HttpRequest(server_.HttpPort(), "POST", "/sandbox/paid", report);
-    EXPECT_EQ(paid.status, 200u);
-    EXPECT_EQ(JObject::Parse(paid.body)["P"]["changed"]->AsBool(), i == 0);
-  }
+  const test::HttpResult again =
+      test::HttpRequest(server_.HttpPort(), "POST", "/sandbox/paid", report);
+  EXPECT_EQ(again.status, 200u);
+  EXPECT_FALSE(JObject::Parse(again.body)["P"]["changed"]->AsBool());
   EXPECT_EQ(OrderRows(), std::vector<std::string>{"1001 1 2 paid"});
   const std::string goods = R"([{"id":1,"amount":6000},{"id":1,"amount":6000}])";
   EXPECT_EQ(PayResult(), goods);
