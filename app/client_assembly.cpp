@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/network_hooks.h"
+#include "app/resume_links.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
@@ -89,6 +90,7 @@ void InstallClientAssembly() {
                          }});
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
   InstallNetworkHooks();
+  InstallResumeLinks();
   AccountLink::Install([](const std::string& id, const std::string& name) {
     Client* client = Client::Ins();
     if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
