@@ -106,6 +106,9 @@ void InstallClientAssembly() {
   MenuLinks& menu = MenuLinks::Installed();
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
+  menu.hideBanner = [] {
+    if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
+  };
   // The mall and the VIP time come with the shop's screens and models.
   PlayerHooks hooks;
   hooks.appId = [] {

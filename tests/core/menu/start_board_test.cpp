@@ -70,6 +70,23 @@ TEST(StartBoardTest, TheFeedbackButtonAppearsWhenALoginFindsNoLoginData) {
   EXPECT_TRUE(c.world().IsVisible(kBoard + "/BtnFeedback"));
 }
 
+// The connect dialog over it asks the host for a banner; the start screen wants none, when it
+// opens and whenever a screen above it closes.
+TEST(StartBoardTest, HidesTheBannerWhenShownAndWhenAScreenAboveCloses) {
+  MenuClient c({});
+  ASSERT_TRUE(c.Booted());
+  const auto calls = [&](const char* name) {
+    c.Step(2);
+    int count = 0;
+    for (const JObjectPtr& entry : c.host().Journal()) count += entry["call"]->OptString() == name;
+    return count;
+  };
+  EXPECT_EQ(calls("showBannerAds"), 1);
+  EXPECT_EQ(calls("hideBannerAds"), 1);
+  c.root().Back(true);  // the connect dialog
+  EXPECT_EQ(calls("hideBannerAds"), 2);
+}
+
 TEST(StartBoardTest, AfterALogoutItWaitsForTheLoginButtonWhichLeadsToTheMainMenu) {
   test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
   test::ScriptRule login;
