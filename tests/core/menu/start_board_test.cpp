@@ -96,11 +96,11 @@ TEST(StartBoardTest, AfterALogoutItWaitsForTheLoginButtonWhichLeadsToTheMainMenu
   MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
   ASSERT_TRUE(c.StepUntil([] { return MainBoard::InMainBoard(); }));
 
-  // The logout as the login module runs it when the host raises "User.Logout".
+  // The logout as the login module runs it when the host raises "User.Logout": the connection
+  // takes the stack back to the start screen.
   Client& client = *c.client();
   client.Network->OnLogout();
   client.Player->LoginOut = true;
-  c.root().BackTo(StartBoard::Group, true);
   c.StepFor(1);
   EXPECT_EQ(c.root().TopGroup(), StartBoard::Group);
   EXPECT_EQ(c.world().Find(kConnect), nullptr);
