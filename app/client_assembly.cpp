@@ -4,6 +4,7 @@
 
 #include "app/ads_links.h"
 #include "app/network_hooks.h"
+#include "app/resume_links.h"
 #include "app/table_links.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
@@ -92,6 +93,7 @@ void InstallClientAssembly() {
   ClientConfig::InstallGameCenter(ZGameCenter::Link());
   InstallNetworkHooks();
   InstallTableLinks();
+  InstallResumeLinks();
   AccountLink::Install([](const std::string& id, const std::string& name) {
     Client* client = Client::Ins();
     if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
@@ -105,6 +107,9 @@ void InstallClientAssembly() {
   MenuLinks& menu = MenuLinks::Installed();
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
+  menu.hideBanner = [] {
+    if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
+  };
   // The mall and the VIP time come with the shop's screens and models.
   PlayerHooks hooks;
   hooks.appId = [] {

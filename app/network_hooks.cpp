@@ -5,10 +5,12 @@
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/connection/network_module.h"
+#include "core/menu/start_board.h"
 #include "core/player/bag_module.h"
 #include "core/player/item_hooks.h"
 #include "core/player/item_module.h"
 #include "core/player/player_module.h"
+#include "framework/ui/stack/mod_menu.h"
 
 namespace xq {
 namespace {
@@ -40,6 +42,9 @@ void InstallNetworkHooks() {
   };
   hooks.refreshProfile = [] { Ins().Player->Me.InitInfo(); };
   hooks.setProfile = [](const JObjectPtr& result) { Ins().Player->ApplyLoginProfile(result); };
+  hooks.backToStart = [] {
+    if (ZUI::ModMenu::Ins && StartBoard::Group) ZUI::ModMenu::Ins->BackTo(StartBoard::Group, true);
+  };
   NetworkModule::InstallHooks(std::move(hooks));
 
   ItemHooks items;

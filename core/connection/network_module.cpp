@@ -319,7 +319,7 @@ rt::Task<> NetworkModule::QueryAndAnnounce(JObjectPtr result) {
   EvtConnect.Trigger();
   if (Source) Source->SetResult(true);
   if (onConnect) std::exchange(onConnect, nullptr)();
-  if (hooks().resumeGame) hooks().resumeGame(result);
+  DoReconnectResume(result);
 }
 
 void NetworkModule::FailSource(std::exception_ptr error) {

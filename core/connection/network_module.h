@@ -58,8 +58,6 @@ class NetworkModule : public BaseModule {
     std::function<void()> mergeOldAccount;
     // The watch board, when shown, gives way to the lobby or the main menu.
     std::function<void()> leaveWatchBoard;
-    // A game the server still holds is resumed.
-    std::function<void(const JObjectPtr& result)> resumeGame;
     // The screen stack goes back to the start screen's group.
     std::function<void()> backToStart;
   };
@@ -91,6 +89,9 @@ class NetworkModule : public BaseModule {
   rt::Task<bool> ConnectAsync();
   // Forgets the token, closes the link without reconnecting and goes back to the start screen.
   void OnLogout();
+  // The last step of every successful login: puts the screens in order for the desk the server
+  // still holds for the player (the reply's "desk", "stallId", "stallDeskId"), or for none.
+  void DoReconnectResume(const JObjectPtr& result);
 
   // Null before Init and after Destroy.
   WsClient* Ws = nullptr;

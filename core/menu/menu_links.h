@@ -18,6 +18,8 @@ struct MenuLinks {
   std::function<bool()> needMergeAccount;
   // The age notice of the account pass.
   std::function<void()> showAgeReminder;
+  // The banner advert, which the screens over the start screen may have shown, goes.
+  std::function<void()> hideBanner;
 
   static MenuLinks& Installed();
 };

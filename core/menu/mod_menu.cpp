@@ -1,6 +1,7 @@
 #include "core/menu/mod_menu.h"
 
 #include <sstream>
+#include <utility>
 
 #include "core/client/client.h"
 #include "core/client/client_config.h"
@@ -24,6 +25,32 @@
 #include "runtime/core/rect_transform.h"
 
 namespace xq {
+namespace {
+
+class SharedUpdater final : public ModMenu::Updater {
+ public:
+  void Init(int32_t versionCode, bool enable) override {
+    UpdateManager::Ins().Init(versionCode, enable);
+  }
+  void CheckUpdate(const std::string& url, JObjectPtr query, IUpdateListener* listener) override {
+    UpdateManager::Ins().CheckUpdate(url, std::move(query), listener);
+  }
+  void GoToMainUpdate() override { UpdateManager::Ins().GoToMainUpdate(); }
+  void GotoPatchUpdate() override { UpdateManager::Ins().GotoPatchUpdate(); }
+};
+
+ModMenu::Updater* installedUpdater = nullptr;
+
+}  // namespace
+
+void ModMenu::InstallUpdater(Updater* updater) {
+  installedUpdater = updater;
+}
+
+ModMenu::Updater& ModMenu::updater() {
+  static SharedUpdater shared;
+  return installedUpdater ? *installedUpdater : shared;
+}
 
 void ModMenu::Start() {
   if (rt::RectTransform* parent = transform()->parent()) {
@@ -39,7 +66,7 @@ void ModMenu::Start() {
   Localization::StartUp();
   Client* client = Client::Create();
   ZPlugin::Focus::FocusManager::Ins()->SetEnable(client->Config->TVMode);
-  UpdateManager::Ins().Init(client->Config->VersionCode, false);
+  updater().Init(client->Config->VersionCode, false);
   client->Init([this] { OnClientReady(); });
   gameObject()->AddComponent<DisconnectWatcher>();
 }
@@ -72,7 +99,7 @@ void ModMenu::CheckUpdateIfNeed() {
   query->Add("appId", client->Config->ZGameAppID);
   query->Add("pkgType", client->Native->GetPkgType());
   query->Add("udid", client->Native->GetDeviceID());
-  UpdateManager::Ins().CheckUpdate(client->Config->CheckUpdateURL.value_or(""), query, this);
+  updater().CheckUpdate(client->Config->CheckUpdateURL.value_or(""), query, this);
 }
 
 void ModMenu::RestartIfUpdate() {
@@ -89,7 +116,7 @@ void ModMenu::OnPassUpdate() {
 }
 
 void ModMenu::OnFindMainUpdate(const std::string&) {
-  UpdateManager::Ins().GoToMainUpdate();
+  updater().GoToMainUpdate();
 }
 
 void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
@@ -97,7 +124,7 @@ void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
   line << "Find patch: " << info << ", " << size;
   rt::Log::Info(line.str());
   hasPatch = 1;
-  UpdateManager::Ins().GotoPatchUpdate();
+  updater().GotoPatchUpdate();
 }
 
 void ModMenu::OnError(const std::string& error) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/json/jtoken.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/update/update_listener.h"
 #include "runtime/core/ref.h"
@@ -20,6 +21,19 @@ class ModMenu : public ZUI::ModMenu, public IUpdateListener {
  public:
   // Seconds an update check that found nothing stays good for.
   static constexpr int64_t kUpdateCheckInterval = 10800;
+
+  // What the root module asks of the hot-update client.
+  class Updater {
+   public:
+    virtual ~Updater() = default;
+    virtual void Init(int32_t versionCode, bool enable) = 0;
+    virtual void CheckUpdate(const std::string& url, JObjectPtr query,
+                             IUpdateListener* listener) = 0;
+    virtual void GoToMainUpdate() = 0;
+    virtual void GotoPatchUpdate() = 0;
+  };
+  // The shared UpdateManager until another is installed; null restores it.
+  static void InstallUpdater(Updater* updater);
 
   // Unix seconds of the last check that found nothing to do; 0 until then.
   static inline int64_t passUpdateTime = 0;
@@ -51,6 +65,7 @@ class ModMenu : public ZUI::ModMenu, public IUpdateListener {
  private:
   void OnClientReady();
   void OfferAccountMerge();
+  static Updater& updater();
 
   bool booted_ = false;  // this stack started the client
 };

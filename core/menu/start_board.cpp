@@ -82,6 +82,16 @@ void StartBoard::OnUIShow(const rt::Args&) {
       OnLoginClick();
     }
   }
+  // After the login step: the connect dialog it opens asks for a banner that is not wanted here.
+  HideBanner();
+}
+
+void StartBoard::OnUIResume(bool) {
+  HideBanner();
+}
+
+void StartBoard::HideBanner() {
+  if (const auto& hide = MenuLinks::Installed().hideBanner) hide();
 }
 
 void StartBoard::OnUIClose() {

@@ -45,6 +45,7 @@ class StartBoard final : public ZUI::UIBehaviour {
   void OnOldRemind();
 
   void OnUIShow(const rt::Args& args) override;
+  void OnUIResume(bool fromCover) override;
   void OnUIClose() override;
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
@@ -54,6 +55,7 @@ class StartBoard final : public ZUI::UIBehaviour {
 
  private:
   void StopListening();
+  static void HideBanner();
   // The account pass's web page at `path`.
   static std::string AccountPassPage(const std::string& path);
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
-#include "server/game_server.h"
+#include "runtime/assets/resources.h"
+#include "runtime/assets/texture.h"
+#include "tests/server/server_process.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
 
@@ -73,27 +79,62 @@ TEST(XiangqiProgram, AHeadlessScriptRunsOnTheMenuSceneAndGivesItsOutcome) {
       << failed.out;
 }
 
-// The program as a player starts it: it boots, logs in to the game server, and the main menu shows
-// the name the server gave the new player; a second run on the same data folder is the same player.
-// Neither log holds the run's token or device id.
+// How many pixels of `picture` lie within `tolerance` of `rgb` in each channel, inside the
+// bounding box of its paper-light pixels (the dialog's panel); 0 without such pixels.
+int PixelsOnPaper(const rt::Texture2D& picture, std::array<int, 3> rgb, int tolerance) {
+  const std::vector<uint8_t>& px = picture.pixels();
+  const int w = picture.width(), h = picture.height();
+  const auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = at(x, y);
+      if (p[0] + p[1] + p[2] <= 3 * 215) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      const uint8_t* p = at(x, y);
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - rgb[c]) <= tolerance;
+      count += near;
+    }
+  }
+  return count;
+}
+
+// The program as a player starts it, against the stand-in server as a program of its own on
+// ports the system chose: the connect dialog opens at once over the start screen, the login
+// follows, and the main menu shows the name the server gave the new player; a second run on the
+// same data folder is the same player. Neither side's log holds the run's token or device id.
 TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
   test::TempFolder temp;
-  server::ServerOptions options;
-  options.dataFolder = temp.path() / "server";
-  options.wsPort = 0;
-  options.httpPort = 0;
-  server::GameServer server(options);
-  server.Start();
-  const auto script = temp.Write("boot.rts",
-                                 "wait-log 已登录到服务器 20\n"
-                                 "step 10\n"
-                                 "dump Canvas/GameArea/SafeArea/ModMenu\n");
+  const auto serverLog = temp.path() / "server.log";
+  test::ServerProcess server(
+      {"--data", (temp.path() / "server").string(), "--port", "0", "--http-port", "0"},
+      serverLog.string());
+  ASSERT_TRUE(server.Started());
+  const std::filesystem::path shot = temp.path() / "connect.png";
+  const auto script =
+      temp.Write("boot.rts",
+                 "wait-visible Canvas/GameArea/SafeArea/ModMenu/Group/ConnectDialog(Clone) 3\n"
+                 "step 2\n"
+                 "screenshot " +
+                     shot.string() +
+                     "\n"
+                     "wait-log 已登录到服务器 20\n"
+                     "step 10\n"
+                     "dump Canvas/GameArea/SafeArea/ModMenu\n");
   const std::string args = "--headless --data " + ShellQuote((temp.path() / "data").string()) +
                            " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
                            " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) +
                            " --script " + ShellQuote(script.string());
   const auto log = temp.path() / "client.log";
   for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
     const auto r = RunTool(Program(args + " 2>" + ShellQuote(log.string())));
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // The start screen stays under the main menu, which shows the server's name for the player.
@@ -102,10 +143,19 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
     EXPECT_NE(r.out.find("\"游客1\""), std::string::npos) << r.out;
     const std::string lines = ReadLog(log);
     EXPECT_NE(lines.find("已登录到服务器"), std::string::npos);
-    // Tokens are 32 hex digits and device ids UUIDs: neither shape stands in the log.
-    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
-    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << lines;
+    // Tokens are 32 hex digits and device ids UUIDs: neither shape stands in either log.
+    for (const std::string& text : {lines, ReadLog(serverLog)}) {
+      EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{32}"))) << text;
+      EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << text;
+    }
   }
+  // The start screen under the connect dialog, with the dialog's texts drawn on its panel.
+  const auto bytes = rt::ReadFileBytes(shot);
+  ASSERT_TRUE(bytes);
+  const auto picture = rt::Texture2D::Decode("connect", *bytes);
+  ASSERT_TRUE(picture);
+  EXPECT_GT(PixelsOnPaper(*picture, {0x54, 0x40, 0x2F}, 24), 500);   // the tip's ink
+  EXPECT_GT(PixelsOnPaper(*picture, {0x23, 0x1C, 0x17}, 24), 1000);  // the title's and the button's
 }
 
 }  // namespace

@@ -263,6 +263,20 @@ TEST(Sequence, RestartLoopsReplayChildrenAndCallbacks) {
   EXPECT_EQ(v, 10);
 }
 
+// A frame that ends a hair before a callback's place (within the rounding slack) runs it; the
+// next frame, which starts there too, must not run it again.
+TEST(Sequence, ACallbackReachedWithinTheSlackRunsOnce) {
+  rt::test::World w;
+  float v = 0;
+  int calls = 0;
+  auto s = NewSequence();
+  s->Append(To([&] { return v; }, [&](float x) { v = x; }, 1, 0.3f))
+      .AppendCallback([&] { ++calls; })
+      .Append(To([&] { return v; }, [&](float x) { v = x; }, 0, 0.3f));
+  w.Step(60);
+  EXPECT_EQ(calls, 1);
+}
+
 TEST(Sequence, ACallbackThatKillsOrCompletesItsSequenceEndsThatStep) {
   struct Case {
     bool complete;
