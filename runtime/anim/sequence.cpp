@@ -84,7 +84,7 @@ void Sequence::MoveTo(double to) {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Item& item = items_[i];
     if (!item.tween) {
-      if (forward && from < item.start && item.start <= to + kSlack) {
+      if (forward && from + kSlack < item.start && item.start <= to + kSlack) {
         Guarded("sequence callback", item.callback);
         if (overtaken()) return;
       }

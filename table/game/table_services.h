@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/rpc/rpc_resp.h"
+#include "core/rpc/rpc_router.h"
 #include "framework/json/jtoken.h"
 
 namespace xq {
@@ -24,6 +26,13 @@ struct TableServices {
   static inline std::function<void(const std::string& route, JObjectPtr params,
                                    std::function<void(bool ok)> done)>
       Request;
+  // A request to the game server with its whole reply (`block` shows the busy indicator);
+  // not installed: through the client's network module.
+  static inline std::function<void(const std::string& route, JObjectPtr params, bool block,
+                                   OnRPCResp done)>
+      Call;
+  // The router of the game server's pushes; not installed: the client's link's.
+  static inline RPCRouter* Router = nullptr;
   // The endgame level after a level; not installed, or after a chapter's last level: none.
   static inline std::function<std::shared_ptr<CChessRecord>(const CChessRecord& level)> NextLevel;
   // Back to the endgame chapter screen; not installed: the table stays.
