@@ -221,21 +221,6 @@ TEST(Sequence, FadeHoldFadeAndCallbackRunsAtTheEnd) {
   EXPECT_FALSE(killedCalled);
 }
 
-TEST(Sequence, ACallbackAFrameLandsJustShortOfRunsOnce) {
-  // 0.3 s is 18 frames of 1/60 s, which floating point sums to a hair below 0.3: the
-  // callback is reached within the slack at one frame and passed at the next.
-  rt::test::World w;
-  float alpha = 0;
-  int calls = 0;
-  auto s = NewSequence();
-  s->Append(To([&] { return alpha; }, [&](float x) { alpha = x; }, 1, 0.3f)).AppendCallback([&] {
-    ++calls;
-  });
-  s->Append(To([&] { return alpha; }, [&](float x) { alpha = x; }, 0, 0.3f));
-  w.Step(60);
-  EXPECT_EQ(calls, 1);
-}
-
 TEST(Sequence, JoinInsertAndAJumpOverAWholeChild) {
   rt::test::World w;
   float a = 0, b = 0, c = 0;
@@ -276,6 +261,20 @@ TEST(Sequence, RestartLoopsReplayChildrenAndCallbacks) {
   w.Step(60);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(v, 10);
+}
+
+// A frame that ends a hair before a callback's place (within the rounding slack) runs it; the
+// next frame, which starts there too, must not run it again.
+TEST(Sequence, ACallbackReachedWithinTheSlackRunsOnce) {
+  rt::test::World w;
+  float v = 0;
+  int calls = 0;
+  auto s = NewSequence();
+  s->Append(To([&] { return v; }, [&](float x) { v = x; }, 1, 0.3f))
+      .AppendCallback([&] { ++calls; })
+      .Append(To([&] { return v; }, [&](float x) { v = x; }, 0, 0.3f));
+  w.Step(60);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(Sequence, ACallbackThatKillsOrCompletesItsSequenceEndsThatStep) {
