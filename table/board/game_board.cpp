@@ -27,6 +27,9 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
                              {"unCollectNode", &unCollectNode},
                              {"onlinePanel", &onlinePanel}})
     f(name, *field, rt::Optional);
+  f("kickingBtn", kickingBtn, rt::Optional);
+  f("watchNumLabel", watchNumLabel, rt::Optional);
+  f("WaitTip", WaitTip, rt::Optional);
   f("step", step, rt::Optional);
   f("time", time, rt::Optional);
 }
@@ -42,6 +45,9 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnRecordShareClick", &GameBoard::OnRecordShareClick);
   m.Add("OnShareClick", &GameBoard::OnShareClick);
   m.Add("OnEndGameWxShareClick", &GameBoard::OnEndGameWxShareClick);
+  m.Add("OnGiveUpClick", &GameBoard::OnGiveUpClick);
+  m.Add("OnDrawClick", &GameBoard::OnDrawClick);
+  m.Add("OnChatBtnClick", &GameBoard::OnChatBtnClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
@@ -78,6 +84,8 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
   isShowDialog = false;
   start = rt::Clock::Ticks();
   current = pass = 0;
+  ListenWhileShown();
+  HideWaiting();
   RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
 }
 
@@ -93,8 +101,8 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (nextLevel) nextLevel->SetActive(false);
   CChess::EvtEnter.Trigger();
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
-    // The desk's own set-up follows from the desk's pushes.
     deskInfo = std::move(desk);
+    OnlineSetUp();
     RefreshCollectButtons();
     return;
   }
@@ -144,6 +152,8 @@ void GameBoard::OnDestroy() {
     Group = nullptr;
     if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
   }
+  StopListening();
+  RemoveRoutes();
   SingleUiBehaviour::OnDestroy();
 }
 
@@ -152,6 +162,8 @@ void GameBoard::OnUIClose() {
   if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();
   if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
+  StopListening();
+  RemoveRoutes();
   Group = nullptr;
   SingleUiBehaviour::OnUIClose();
 }

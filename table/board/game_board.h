@@ -10,11 +10,15 @@
 
 #include "framework/ui/stack/single_ui_behaviour.h"
 #include "framework/ui/stack/ui_group.h"
+#include "platform/analytics/stat_value.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "table/board/table_seat.h"
+#include "table/board/table_wait_tip.h"
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
+#include "table/game/online_table.h"
 
 namespace rt {
 class Text;
@@ -22,7 +26,9 @@ class Text;
 
 namespace xq {
 
-class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
+class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
+                        public OnlineTable,
+                        public IRPCReceiver {
   RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)
 
  public:
@@ -77,6 +83,38 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
 
+  // Online and stall desks: the seats as the panels show them (bottom: the local player).
+  TableSeat seatBottom, seatTop;
+  rt::Ref<rt::Text> watchNumLabel;
+  rt::Ref<rt::GameObject> kickingBtn;
+  rt::Ref<CChessWaitTip> WaitTip;
+  bool matching = false;  // the online panel's matching display runs
+
+  void ShowWaiting() override;
+  void HideWaiting() override;
+  void RefreshOnline(std::shared_ptr<DeskInfo> desk) override;
+  std::string ModeName() const override;
+  // The mode parameter of the table's analytics events.
+  StatParams ModeParam() const;
+  void OnGiveUpClick();
+  void OnDrawClick();
+  void OnChatBtnClick();
+  // The pushes of the service "Desk".
+  void RPCMethods(RPCInvokeTable& table) override;
+  void Reset(const RPCReqPtr& req);
+  void OnPlayerJoin(const RPCReqPtr& req);
+  void OnPlayerLeave(const RPCReqPtr& req);
+  void OnPlayerChangeReady(const RPCReqPtr& req);
+  void OnPlayerConnect(const RPCReqPtr& req);
+  void OnPlayerDisconnect(const RPCReqPtr& req);
+  void OnStart(const RPCReqPtr& req);
+  void OnKickout(const RPCReqPtr& req);
+  void OnWatcherEnter(const RPCReqPtr& req);
+  void OnWatcherLeave(const RPCReqPtr& req);
+  void OnChatMsgPreset(const RPCReqPtr& req);
+  // The end of a game: the reward by mode, then the result dialog.
+  void OnGameEnd(const EventArgs& args);
+
  protected:
   void Update() override;
   // A table that goes with its scene, unclosed, leaves no open state behind.
@@ -87,6 +125,19 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard> {
   // The same set-up again after a fade, with the hook `restart`.
   void RestartAfterFade();
   void RefreshLabels();
+  void OnlineSetUp();
+  void RegisterRoutes();
+  void RemoveRoutes();
+  void ListenWhileShown();
+  void StopListening();
+  void OnGameStarted();
+  void RefreshWatchers();
+  void SeatsChanged();
+  int LocalPlayerId() const;
+  void HandleReward(const EventArgs& args, std::function<void(int reward)> onDone);
+  void OpenResultDialog(const std::vector<int>& scoreChange, int reward);
+
+  std::vector<ListenerHandle> shownListeners_;
 };
 
 }  // namespace xq
