@@ -126,6 +126,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void RestartAfterFade();
   void RefreshLabels();
   void OnlineSetUp();
+  // The back button on an online desk: during a game only after the give-up confirm.
+  void LeaveDesk();
   void RegisterRoutes();
   void RemoveRoutes();
   void ListenWhileShown();

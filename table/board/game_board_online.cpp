@@ -19,6 +19,7 @@
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
 #include "table/game/game_server_link.h"
+#include "table/game/table_services.h"
 
 namespace xq {
 
@@ -117,6 +118,31 @@ void GameBoard::ShowWaiting() {
 
 void GameBoard::HideWaiting() {
   if (WaitTip) WaitTip->Hide();
+}
+
+void GameBoard::LeaveDesk() {
+  isShowDialog = true;
+  if (!chess || chess->State != GameState::Playing) {
+    ServerRequest("Desk.Leave", nullptr, true, nullptr);
+    isShowDialog = false;
+    Close();
+    return;
+  }
+  rt::Ref<GameBoard> self = this;
+  CommonDialog::Confirm(
+      LocalizedUtil::t("GiveUp_Confirm"),
+      [self] {
+        if (!self) return;
+        ServerRequest("Desk.Leave", nullptr, true, nullptr);
+        StatEvent::联机对战_中途离开.Trigger(self->ModeParam());
+        self->isShowDialog = false;
+        self->Close();
+        if (TableServices::ShowInterstitial) TableServices::ShowInterstitial("QuitFromBoard");
+      },
+      [self] {
+        if (self) self->isShowDialog = false;
+      },
+      true);
 }
 
 void GameBoard::OnGiveUpClick() {
