@@ -78,6 +78,8 @@ void GameBoard::Reset(const RPCReqPtr& req) {
 
 void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
   auto joined = Seat(Params(req)["player"]);
+  rt::Log::Info("desk: player " + std::to_string(joined->ID) + " sits down" +
+                (joined->Robot ? " (robot)" : ""));
   matching = false;
   if (deskInfo) deskInfo->oppPlayer = joined;
   seatTop.Take(joined);
@@ -135,6 +137,7 @@ void GameBoard::OnStart(const RPCReqPtr& req) {
     deskInfo->result = GameResult::None;
     deskInfo->winner = -1;
   }
+  rt::Log::Info("desk game starts, side " + std::to_string(side));
   if (onlinePanel) onlinePanel->SetActive(false);
   for (TableSeat* seat : {&seatBottom, &seatTop}) {
     seat->ready = false;

@@ -99,6 +99,8 @@ void CChess::SendOwnMove(int mv, GameResult result) {
                   if (!stillMade) return;
                   if (resp.Success()) {
                     const int64_t used = resp.Ret["timeUsed"]->OptLong(0);
+                    rt::Log::Info("own move " + std::to_string(mv) + " taken, " +
+                                  std::to_string(used) + " s used");
                     self->player(1 - self->NowSide()).Timer->Set(used, 0);
                     self->AnimateMove(mv, result);
                     return;
@@ -152,6 +154,8 @@ void CChess::OnAddMove(const RPCReqPtr& req) {
   const JObject& p = Params(req);
   const int mv = p["mv"]->AsInt();
   const int64_t timeUsed = p["timeUsed"]->AsLong();
+  rt::Log::Info("opponent's move " + std::to_string(mv) + ", " + std::to_string(timeUsed) +
+                " s used");
   NowPlayer()->Timer->Set(timeUsed, 0);
   AddMove(CChessUtil::SRC(mv), CChessUtil::DST(mv), true);
 }
@@ -166,6 +170,8 @@ void CChess::OnFinish(const RPCReqPtr& req) {
   State = GameState::End;
   Result = result;
   WinSide = winner;
+  rt::Log::Info("game end from the server: " + std::to_string(static_cast<int>(result)) +
+                ", winner " + std::to_string(winner));
   EvtGameEnd.Trigger({scoreChange, coinChange});
 }
 
