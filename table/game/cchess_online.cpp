@@ -219,6 +219,8 @@ void CChess::RequestAIMove(const RPCReqPtr& req) {
   const bool perpetualChecker = result == GameResult::None && CheckRep() == 1 && repStatus_ == 5;
   Pos.UndoMakeMove();
   repStatus_ = repBefore;
+  rt::Log::Info("engine move for side " + std::to_string(side) + ": " + std::to_string(mv) +
+                (perpetualChecker ? ", a perpetual check" : ""));
   JObjectPtr answer = JObject::New();
   answer->Add("mv", mv);
   if (perpetualChecker)

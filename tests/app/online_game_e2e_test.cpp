@@ -60,7 +60,9 @@ class OnlineGameEndToEnd : public ::testing::Test {
            ShellQuote((temp.path() / name).string()) + " --seed " + std::to_string(seed) +
            " --server ws://127.0.0.1:" + std::to_string(server->WsPort()) +
            " --http http://127.0.0.1:" + std::to_string(server->HttpPort()) + " --script " +
-           ShellQuote(file.string()) + " 2>" + ShellQuote((temp.path() / (name + ".log")).string());
+           ShellQuote(file.string()) + " --host-journal " +
+           ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
+           ShellQuote((temp.path() / (name + ".log")).string());
   }
   std::string Log(const std::string& name) { return ReadAll(temp.path() / (name + ".log")); }
   bool WaitForLog(const std::string& name, const std::string& text, std::chrono::seconds limit) {
@@ -72,13 +74,12 @@ class OnlineGameEndToEnd : public ::testing::Test {
     return false;
   }
 
-  void SetUp() override {
+  void StartServer(std::chrono::milliseconds robotWait) {
     server::ServerOptions options;
     options.dataFolder = temp.path() / "server";
     options.wsPort = 0;
     options.httpPort = 0;
-    // No robot comes while the second player is on the way.
-    options.settings.robotWait = std::chrono::minutes(10);
+    options.settings.robotWait = robotWait;
     server = std::make_unique<server::GameServer>(options);
     server->Start();
   }
@@ -88,6 +89,8 @@ class OnlineGameEndToEnd : public ::testing::Test {
 };
 
 TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
+  // No robot comes while the second player is on the way.
+  StartServer(std::chrono::minutes(10));
   const std::string red = std::string() +
                           "wait-log 已登录到服务器 30\n"
                           "join-desk 2 0\n"
@@ -149,6 +152,49 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
             std::string::npos);
   EXPECT_EQ(Query(store, "SELECT n_score FROM players ORDER BY id"), "20|0");
   EXPECT_EQ(Query(store, "SELECT count(*) FROM desk_history"), "1");
+}
+
+TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClientsEngine) {
+  StartServer(std::chrono::milliseconds(500));
+  const std::string alone = std::string() +
+                            "wait-log 已登录到服务器 30\n"
+                            "join-desk 2 0\n"
+                            "wait-log \"(robot)\" 20\n"
+                            "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                            "wait-log \"desk game starts, side 0\" 30\n"
+                            "advance 1\n"
+                            "click " +
+                            kTable +
+                            "/PieceRoot/Sq170\n"
+                            "step 2\n"
+                            "click " +
+                            kTable +
+                            "/HintRoot/Hint167\n"
+                            "wait-log \"engine move for side 1\" 30\n"
+                            "wait-log \"opponent's move\" 30\n"
+                            "advance 1\n"
+                            "send-request Game.GiveUp\n"
+                            "wait-log \"game end from the server: 4, winner 1\" 30\n"
+                            "advance 1\n";
+  const test::ToolResult run = RunTool(Client("alone", alone, 3));
+  EXPECT_EQ(run.exitCode, 0) << Log("alone");
+  // The journal writes the event's name ("联机对战_匹配到机器人") escaped, with the desk's mode.
+  EXPECT_NE(
+      ReadAll(temp.path() / "alone.journal")
+          .find(
+              R"("reportEvent","args":["\u8054\u673A\u5BF9\u6218_\u5339\u914D\u5230\u673A\u5668\u4EBA",{"\u6A21\u5F0F":{"String":"Normal5"}}])"),
+      std::string::npos);
+  // The client's position took no trial move: its board still matches after the robot's.
+  const std::string log = Log("alone");
+  const size_t asked = log.find("engine move for side 1: ");
+  ASSERT_NE(asked, std::string::npos);
+  const std::string mv =
+      log.substr(asked + 24, log.find_first_not_of("0123456789", asked + 24) - asked - 24);
+  EXPECT_NE(log.find("opponent's move " + mv), std::string::npos) << log;
+  server->Stop();
+  const fs::path store = temp.path() / "server" / "xqserver.db";
+  EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,1");
+  EXPECT_EQ(Query(store, "SELECT moves FROM game_records"), "[42922," + mv + "]");
 }
 
 }  // namespace
