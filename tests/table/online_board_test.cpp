@@ -219,6 +219,40 @@ TEST_F(OnlineBoard, TheFinishOpensTheResultDialogAfterItsDelayWithTheReward) {
   }
 }
 
+TEST_F(OnlineBoard, AnOpponentsOfferIsAnsweredFromTheConfirm) {
+  struct Offer {
+    const char* push;
+    const char* text;
+    const char* answer;
+    const char* button;
+    const char* sent;
+  } offers[] = {
+      {"Game.OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", "Game.ConfirmDraw", "BtnConfirm",
+       R"({"agree":true})"},
+      {"Game.OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", "Game.ConfirmDraw", "BtnCancel",
+       R"({"agree":false})"},
+      {"Game.OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", "Game.ConfirmUndo", "BtnConfirm",
+       R"({"agree":true})"},
+  };
+  Open(Desk(1, true));
+  Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+  for (const Offer& o : offers) {
+    SCOPED_TRACE(std::string(o.push) + " " + o.button);
+    Push(o.push, "{}");
+    EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t(o.text)));
+    EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t("C_CHESS_ON_REQUEST_UNDO_1")));
+    rt::RectTransform* button =
+        t.world().Find("Canvas/GameArea/SafeArea/ModMenu")->transform().FindDeep(o.button);
+    ASSERT_NE(button, nullptr);
+    t.world().ClickRaw(button->gameObject());
+    t.world().Step();
+    ASSERT_EQ(server.Actions(), std::vector<std::string>{o.answer});
+    EXPECT_EQ(server.Take().params->ToString(), o.sent);
+  }
+  Push("Game.OnRejectDraw", "{}");
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("C_CHESS_ON_REJECT_DRAW")));
+}
+
 TEST_F(OnlineBoard, TheKickOutLeavesTheDesk) {
   Open(Desk(1, true));
   int left = 0;
