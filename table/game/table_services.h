@@ -26,6 +26,11 @@ struct TableServices {
   static inline std::function<void(const std::string& route, JObjectPtr params,
                                    std::function<void(bool ok)> done)>
       Request;
+  // The undo cards held; not installed: none.
+  static inline std::function<int()> UndoCardCount;
+  // Uses one undo card ("Item.UseUndo") and answers the card's item id, 0 when none was
+  // used; not installed: never used.
+  static inline std::function<void(std::function<void(int itemId)>)> UseUndoCard;
   // A request to the game server with its whole reply (`block` shows the busy indicator);
   // not installed: through the client's network module.
   static inline std::function<void(const std::string& route, JObjectPtr params, bool block,

@@ -7,6 +7,7 @@
 #include "framework/localization/localized_util.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/gameobject.h"
+#include "runtime/ui/button.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/text.h"
 #include "table/board/chat_dialog.h"
@@ -251,6 +252,57 @@ TEST_F(OnlineBoard, AnOpponentsOfferIsAnsweredFromTheConfirm) {
   }
   Push("Game.OnRejectDraw", "{}");
   EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("C_CHESS_ON_REJECT_DRAW")));
+}
+
+TEST_F(OnlineBoard, TheUndoButtonFollowsTheGameAndTakesBackByMode) {
+  int cards = 1, used = 0;
+  TableServices::UndoCardCount = [&] { return cards; };
+  TableServices::UseUndoCard = [&](std::function<void(int)> done) {
+    ++used;
+    --cards;
+    done(3);
+  };
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  auto* undo = GameBoard::Ins->gameObject()->transform().Find("btnGroup/undoBtn");
+  ASSERT_NE(undo, nullptr);
+  rt::Button* button = undo->gameObject()->GetComponent<rt::Button>();
+  ASSERT_NE(button, nullptr);
+  if (!button) return;
+  EXPECT_FALSE(button->interactable());
+  t.Play(Sq("h2"), Sq("e2"));
+  t.Settle();
+  ASSERT_EQ(t.chess().TotalMoves(), 2);
+  EXPECT_TRUE(button->interactable());
+  t.world().ClickRaw(undo->gameObject());
+  t.Settle();
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(t.chess().TotalMoves(), 0);
+  EXPECT_FALSE(button->interactable());
+  // Without a card nothing is taken back.
+  t.Play(Sq("h2"), Sq("e2"));
+  t.Settle();
+  t.world().ClickRaw(undo->gameObject());
+  t.Settle();
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+
+  // On a desk the opponent is asked, after a confirm.
+  Open(Desk(1, true));
+  Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+  undo = GameBoard::Ins->gameObject()->transform().Find("btnGroup/undoBtn");
+  t.world().ClickRaw(undo->gameObject());
+  t.world().Step();
+  EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t("MakeSure_undoGame")));
+  t.world().ClickRaw(t.world()
+                         .Find("Canvas/GameArea/SafeArea/ModMenu")
+                         ->transform()
+                         .FindDeep("BtnConfirm")
+                         ->gameObject());
+  t.world().Step();
+  EXPECT_EQ(server.Actions(), std::vector<std::string>{"Game.RequestUndo"});
+  TableServices::UndoCardCount = nullptr;
+  TableServices::UseUndoCard = nullptr;
 }
 
 TEST_F(OnlineBoard, TheKickOutLeavesTheDesk) {
