@@ -305,6 +305,44 @@ TEST_F(OnlineBoard, TheUndoButtonFollowsTheGameAndTakesBackByMode) {
   TableServices::UseUndoCard = nullptr;
 }
 
+TEST_F(OnlineBoard, ALocalGameAsksForItsRewardBeforeTheResultDialog) {
+  struct Case {
+    const char* name;
+    GameInfo info;
+    int winSide;
+    const char* key;     // the reward asked for; none: no request
+    bool serverAnswers;  // with a change of 50
+    const char* logged;
+  } cases[] = {
+      {"lost", GameInfo::LocalAi(1, {}), 1, R"({"key":"LocalAiLose"})", true,
+       "result dialog UI/LocalGameOverDialog, reward 50"},
+      {"won, request failed", GameInfo::LocalAi(1, {}), 0, R"({"key":"LocalAiWin"})", false,
+       "result dialog UI/LocalGameOverDialog, reward 0"},
+      {"two people", GameInfo::LocalPvp(), 0, nullptr, false,
+       "result dialog UI/LocalGameOverDialog, reward 0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameBoard::Show(k.info);
+    t.world().Step();
+    t.chess().State = GameState::End;
+    t.chess().WinSide = k.winSide;
+    const int before = LogCount(k.logged);
+    CChess::EvtGameEnd.Trigger();
+    if (k.key) {
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"User.LocalGameReward"});
+      const auto call = server.Take();
+      EXPECT_EQ(call.params->ToString(), k.key);
+      EXPECT_EQ(LogCount(k.logged), before);
+      if (k.serverAnswers)
+        FakeGameServer::Succeed(call, R"({"id":10,"amount":1050,"change":50})");
+      else
+        FakeGameServer::Refuse(call);
+    }
+    EXPECT_EQ(LogCount(k.logged), before + 1);
+  }
+}
+
 TEST_F(OnlineBoard, TheKickOutLeavesTheDesk) {
   Open(Desk(1, true));
   int left = 0;
