@@ -28,6 +28,7 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
                              {"onlinePanel", &onlinePanel}})
     f(name, *field, rt::Optional);
   f("kickingBtn", kickingBtn, rt::Optional);
+  f("recordControls", recordControls, rt::Optional);
   f("watchNumLabel", watchNumLabel, rt::Optional);
   f("WaitTip", WaitTip, rt::Optional);
   f("step", step, rt::Optional);
@@ -99,6 +100,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (chess) chess->Clean();
   if (menuBox) menuBox->SetActive(false);
   if (nextLevel) nextLevel->SetActive(false);
+  if (recordControls) recordControls->SetActive(mode == GameMode::ViewRecord);
   CChess::EvtEnter.Trigger();
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
     deskInfo = std::move(desk);

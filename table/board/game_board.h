@@ -87,6 +87,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   TableSeat seatBottom, seatTop;
   rt::Ref<rt::Text> watchNumLabel;
   rt::Ref<rt::GameObject> kickingBtn;
+  rt::Ref<rt::GameObject> recordControls;  // shown in record replay
   rt::Ref<CChessWaitTip> WaitTip;
   bool matching = false;  // the online panel's matching display runs
 

@@ -12,6 +12,7 @@
 #include "runtime/ui/text.h"
 #include "table/board/chat_dialog.h"
 #include "table/board/game_board.h"
+#include "table/board/record_controls.h"
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
 #include "tests/table/fake_game_server.h"
@@ -341,6 +342,47 @@ TEST_F(OnlineBoard, ALocalGameAsksForItsRewardBeforeTheResultDialog) {
     }
     EXPECT_EQ(LogCount(k.logged), before + 1);
   }
+}
+
+TEST_F(OnlineBoard, AutoPlayStepsARecordOnceASecondAndStopsAtItsEnd) {
+  const std::vector<int> moves = {Mv("h2", "e2"), Mv("h9", "g7"), Mv("h0", "g2")};
+  auto record = std::make_shared<CChessRecord>("", moves, GameResult::None, -1);
+  GameBoard::Show(GameInfo::ViewRecord(record, {}, {}, std::nullopt));
+  t.world().Step();
+  rt::RectTransform& table = GameBoard::Ins->gameObject()->transform();
+  auto button = [&](const char* path) {
+    return table.Find(std::string("recordControls/") + path)
+        ->gameObject()
+        ->GetComponent<rt::Button>();
+  };
+  auto label = [&] {
+    return t.world().TextOf(t.PathOf(table.Find("recordControls/stepNum")->gameObject()));
+  };
+  ASSERT_TRUE(table.Find("recordControls")->gameObject()->activeSelf());
+  EXPECT_EQ(label(), LocalizedUtil::t("STEP_NUM_LABEL_REFRESH") + "0/3");
+  EXPECT_FALSE(button("stepBack")->interactable());
+  EXPECT_TRUE(button("stepNext")->interactable());
+
+  t.world().ClickRaw(table.Find("recordControls/autoBtn")->gameObject());
+  t.world().Advance(0.5);  // the first step at once, its animation 0.4 s
+  EXPECT_EQ(t.chess().TotalMoves(), 1);
+  EXPECT_FALSE(button("stepNext")->interactable());  // moves remain, but auto-play runs
+  t.world().Advance(0.8);
+  EXPECT_EQ(t.chess().TotalMoves(), 1);  // the next comes a second after the animation
+  t.world().Advance(0.2);
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+  t.world().Advance(3.0);
+  EXPECT_EQ(t.chess().TotalMoves(), 3);
+  EXPECT_EQ(label(), LocalizedUtil::t("STEP_NUM_LABEL_REFRESH") + "3/3");
+  EXPECT_FALSE(button("autoBtn")->interactable());
+  EXPECT_TRUE(button("stepBack")->interactable());
+  GameBoard::Ins->gameObject()->GetComponentInChildren<AutoBtn>(true)->OnClick();
+  t.world().Step();
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("AUTO_BTN_ON_CLICK")));
+
+  t.world().ClickRaw(table.Find("recordControls/stepBack")->gameObject());
+  t.Settle();
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
 }
 
 TEST_F(OnlineBoard, TheKickOutLeavesTheDesk) {
