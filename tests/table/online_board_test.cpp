@@ -185,6 +185,19 @@ TEST_F(OnlineBoard, AResumedRunningDeskReplaysItsMovesAndRestoresBothClocks) {
   EXPECT_FALSE(b.chess->PlayerOf(1)->Timer->IsRunning());
 }
 
+TEST_F(OnlineBoard, AResumedDeskWhoseGameIsOverEndsItWithoutRewardAndKeepsTheClocks) {
+  std::string desk = Desk(
+      2, true, R"(,"moveList":[)" + std::to_string(Mv("h2", "e2")) + R"(],"result":3,"winner":0)");
+  desk.replace(desk.find(R"("online":true})"), 14, R"("online":true,"timeUsed":31})");
+  GameBoard& b = Open(desk);
+  EXPECT_EQ(b.chess->State, GameState::End);
+  EXPECT_EQ(b.chess->Result, GameResult::Timeout);
+  EXPECT_EQ(b.chess->WinSide, 0);
+  EXPECT_EQ(b.chess->PlayerOf(0)->Timer->TotalTimeUsed, 31);
+  t.world().Advance(1.1);
+  EXPECT_TRUE(t.world().HasLog("result dialog UI/OnlineGameOverDialog, reward 0"));
+}
+
 struct EndCase {
   const char* name;
   std::string finish;
