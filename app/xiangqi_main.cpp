@@ -25,6 +25,7 @@
 #include "app/embedded_server.h"
 #include "app/log_tee.h"
 #include "app/program_options.h"
+#include "app/script_commands.h"
 #include "core/client/client_config.h"
 #include "engine/random_source.h"
 #include "framework/json/jtoken.h"
@@ -179,7 +180,8 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   std::stringstream text;
   text << in.rdbuf();
   const std::string name = fs::path(options.script).filename().string();
-  const rt::test::ParsedScript script = rt::test::ParseScript(name, text.str());
+  const rt::test::ScriptCommands commands = xq::ClientScriptCommands();
+  const rt::test::ParsedScript script = rt::test::ParseScript(name, text.str(), commands);
   if (!script.error.empty()) return Fail(script.error);
 
   Surroundings around;  // outlives the world: the client leaves before its server stops
@@ -202,6 +204,7 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   WallFrames frames(*desktop);
   Boot(driver.world(), around, options, data);
   rt::test::ScriptHost host;
+  host.commands = commands;
   host.step = [&](int n) { frames.Step(n); };
   host.screenshot = [&](const std::string& file, std::string* why) {
     return desktop->Screenshot(file, why);

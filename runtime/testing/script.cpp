@@ -141,6 +141,8 @@ class Runner {
     } else if (c == "wait-visible") {
       WaitUntil([&] { return driver_.Find(a[0]) && driver_.IsVisible(a[0]); }, Seconds(a[1]),
                 a[0] + " is not visible");
+    } else if (auto own = host_.commands.find(c); own != host_.commands.end()) {
+      own->second.run(a);
     }
   }
 
@@ -221,7 +223,8 @@ class Runner {
 
 }  // namespace
 
-ParsedScript ParseScript(const std::string& name, const std::string& text) {
+ParsedScript ParseScript(const std::string& name, const std::string& text,
+                         const ScriptCommands& extra) {
   ParsedScript parsed;
   std::istringstream in(text);
   std::string raw;
@@ -236,6 +239,11 @@ ParsedScript ParseScript(const std::string& name, const std::string& text) {
       return parsed;
     }
     const CommandShape* shape = ShapeOf(tokens[0]);
+    CommandShape own{};
+    if (auto found = extra.find(tokens[0]); !shape && found != extra.end()) {
+      own = {found->first.c_str(), found->second.minArgs, found->second.maxArgs};
+      shape = &own;
+    }
     if (!shape) {
       parsed.error = where + "unknown command " + tokens[0];
       return parsed;

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,16 @@ struct ParsedScript {
   std::string error;  // "name:line: problem" for the first bad line; empty when it parsed
 };
 
-ParsedScript ParseScript(const std::string& name, const std::string& text);
+// A command the program running the script adds to the driver's own; `run` throws
+// std::runtime_error with the reason when the command fails.
+struct ScriptCommand {
+  int minArgs = 0, maxArgs = 0;
+  std::function<void(const std::vector<std::string>& args)> run;
+};
+using ScriptCommands = std::map<std::string, ScriptCommand, std::less<>>;
+
+ParsedScript ParseScript(const std::string& name, const std::string& text,
+                         const ScriptCommands& extra = {});
 
 // What a command needs beyond the driver: how frames are stepped (a window draws them) and
 // how the screen is captured.
@@ -51,6 +61,8 @@ struct ScriptHost {
   std::function<void(int frames)> step;  // empty: the driver's own Step
   // Writes the current frame as a PNG; false, with the reason, when it cannot.
   std::function<bool(const std::string& file, std::string* error)> screenshot;
+  // The program's own commands, by name.
+  ScriptCommands commands;
 };
 
 struct ScriptResult {

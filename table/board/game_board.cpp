@@ -29,6 +29,10 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
                              {"unCollectNode", &unCollectNode},
                              {"onlinePanel", &onlinePanel}})
     f(name, *field, rt::Optional);
+  f("kickingBtn", kickingBtn, rt::Optional);
+  f("recordControls", recordControls, rt::Optional);
+  f("watchNumLabel", watchNumLabel, rt::Optional);
+  f("WaitTip", WaitTip, rt::Optional);
   f("step", step, rt::Optional);
   f("time", time, rt::Optional);
   f("info1", info1, rt::Optional);
@@ -49,6 +53,9 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnRecordShareClick", &GameBoard::OnRecordShareClick);
   m.Add("OnShareClick", &GameBoard::OnShareClick);
   m.Add("OnEndGameWxShareClick", &GameBoard::OnEndGameWxShareClick);
+  m.Add("OnGiveUpClick", &GameBoard::OnGiveUpClick);
+  m.Add("OnDrawClick", &GameBoard::OnDrawClick);
+  m.Add("OnChatBtnClick", &GameBoard::OnChatBtnClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
@@ -90,6 +97,8 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
   start = rt::Clock::Ticks();
   current = pass = 0;
   ListenToEndGame();
+  ListenWhileShown();
+  HideWaiting();
   RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
 }
 
@@ -103,10 +112,11 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (chess) chess->Clean();
   if (menuBox) menuBox->SetActive(false);
   if (nextLevel) nextLevel->SetActive(false);
+  if (recordControls) recordControls->SetActive(mode == GameMode::ViewRecord);
   CChess::EvtEnter.Trigger();
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
-    // The desk's own set-up follows from the desk's pushes.
     deskInfo = std::move(desk);
+    OnlineSetUp();
     RefreshCollectButtons();
     ShowBanner();
     return;
@@ -174,6 +184,8 @@ void GameBoard::OnDestroy() {
     if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
   }
   OpenTable::Unregister(this);
+  StopListening();
+  RemoveRoutes();
   SingleUiBehaviour::OnDestroy();
 }
 
@@ -183,6 +195,8 @@ void GameBoard::OnUIClose() {
   if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();
   if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
+  StopListening();
+  RemoveRoutes();
   Group = nullptr;
   OpenTable::Unregister(this);
   SingleUiBehaviour::OnUIClose();

@@ -11,11 +11,15 @@
 #include "core/client/client_event.h"
 #include "framework/ui/stack/single_ui_behaviour.h"
 #include "framework/ui/stack/ui_group.h"
+#include "platform/analytics/stat_value.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "table/board/table_seat.h"
+#include "table/board/table_wait_tip.h"
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
+#include "table/game/online_table.h"
 #include "table/game/table_services.h"
 #include "table/online/panels/open_table.h"
 #include "table/online/panels/player_info_item.h"
@@ -26,7 +30,10 @@ class Text;
 
 namespace xq {
 
-class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>, public OpenTable {
+class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
+                        public OpenTable,
+                        public OnlineTable,
+                        public IRPCReceiver {
   RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)
 
  public:
@@ -93,6 +100,39 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>, public OpenTab
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
 
+  // Online and stall desks: the seats as the panels show them (bottom: the local player).
+  TableSeat seatBottom, seatTop;
+  rt::Ref<rt::Text> watchNumLabel;
+  rt::Ref<rt::GameObject> kickingBtn;
+  rt::Ref<rt::GameObject> recordControls;  // shown in record replay
+  rt::Ref<CChessWaitTip> WaitTip;
+  bool matching = false;  // the online panel's matching display runs
+
+  void ShowWaiting() override;
+  void HideWaiting() override;
+  void RefreshOnline(std::shared_ptr<DeskInfo> desk) override;
+  std::string ModeName() const override;
+  // The mode parameter of the table's analytics events.
+  StatParams ModeParam() const;
+  void OnGiveUpClick();
+  void OnDrawClick();
+  void OnChatBtnClick();
+  // The pushes of the service "Desk".
+  void RPCMethods(RPCInvokeTable& table) override;
+  void Reset(const RPCReqPtr& req);
+  void OnPlayerJoin(const RPCReqPtr& req);
+  void OnPlayerLeave(const RPCReqPtr& req);
+  void OnPlayerChangeReady(const RPCReqPtr& req);
+  void OnPlayerConnect(const RPCReqPtr& req);
+  void OnPlayerDisconnect(const RPCReqPtr& req);
+  void OnStart(const RPCReqPtr& req);
+  void OnKickout(const RPCReqPtr& req);
+  void OnWatcherEnter(const RPCReqPtr& req);
+  void OnWatcherLeave(const RPCReqPtr& req);
+  void OnChatMsgPreset(const RPCReqPtr& req);
+  // The end of a game: the reward by mode, then the result dialog.
+  void OnGameEnd(const EventArgs& args);
+
  protected:
   void Update() override;
   // A table that goes with its scene, unclosed, leaves no open state behind.
@@ -117,6 +157,22 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>, public OpenTab
   ListenerHandle dailyStarted_ = 0, dailyRefreshed_ = 0, dailyInfo_ = 0;
   // The seats of a game without a desk, before its start links them to its players.
   void FillSeats();
+
+  void OnlineSetUp();
+  // The back button on an online desk: during a game only after the give-up confirm.
+  void LeaveDesk();
+  void RegisterRoutes();
+  void RemoveRoutes();
+  void ListenWhileShown();
+  void StopListening();
+  void OnGameStarted();
+  void RefreshWatchers();
+  void SeatsChanged();
+  int LocalPlayerId() const;
+  void HandleReward(const EventArgs& args, std::function<void(int reward)> onDone);
+  void OpenResultDialog(const std::vector<int>& scoreChange, int reward);
+
+  std::vector<ListenerHandle> shownListeners_;
 };
 
 }  // namespace xq

@@ -31,8 +31,12 @@ void GameBoard::OnBackClick() {
   if (TvMode::IsOn() && isShowDialog) return;
   if (!gameInfo) return;
   const GameMode mode = gameInfo->Mode;
-  // Leaving a desk goes through the desk's own flow.
-  if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) return;
+  if (mode == GameMode::OnlinePvp) {
+    LeaveDesk();
+    return;
+  }
+  // Leaving a stall desk goes through the stall's own flow.
+  if (mode == GameMode::StallGame) return;
   isShowDialog = true;
   if (mode == GameMode::ViewRecord) {
     Close();

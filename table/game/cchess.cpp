@@ -297,7 +297,21 @@ void CChess::AddMove(int srcSq, int dstSq, bool fromRemote) {
     PostMove(result);
     return;
   }
-  mover->MovePiece(view, dstSq, [this, result] {
+  if (!fromRemote && OnlineOrStall()) {
+    SendOwnMove(mv, result);
+    return;
+  }
+  AnimateMove(mv, result);
+}
+
+void CChess::AnimateMove(int mv, GameResult result) {
+  CChessPiece* view = PieceMap[CChessUtil::SRC(mv)].get();
+  if (!view) {
+    Busy = false;
+    PostMove(result);
+    return;
+  }
+  player(view->Side()).MovePiece(view, CChessUtil::DST(mv), [this, result] {
     Busy = false;
     PostMove(result);
   });

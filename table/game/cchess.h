@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/client/client_event.h"
+#include "core/rpc/rpc_router.h"
 #include "engine/position.h"
 #include "engine/search.h"
 #include "framework/ui/stack/singleton.h"
@@ -32,8 +33,9 @@ class CChessBoard;
 class CChessPiece;
 class CChessPlayer;
 class GameEventState;
+class OnlineTable;
 
-class CChess : public Singleton<CChess> {
+class CChess : public Singleton<CChess>, public IRPCReceiver {
   RT_COMPONENT(CChess, Singleton<CChess>)
 
  public:
@@ -46,6 +48,8 @@ class CChess : public Singleton<CChess> {
   // The hooks of the table screen that shows this game; none while no table is shown (the
   // watch board uses the game object without one).
   static inline GameEventState* TableHooks = nullptr;
+  // The table screen of the online or stall desk being played; none otherwise.
+  static inline OnlineTable* DeskTable = nullptr;
 
   CChess();
   ~CChess() override;
@@ -109,6 +113,17 @@ class CChess : public Singleton<CChess> {
   // Lets the TV build's pointer graphic follow the focus again.
   void ResetFingerState();
 
+  // The pushes and requests of the game server's service "Game".
+  void RPCMethods(RPCInvokeTable& table) override;
+  void OnAddMove(const RPCReqPtr& req);
+  void OnFinish(const RPCReqPtr& req);
+  void OnRequestUndo(const RPCReqPtr& req);
+  void OnRejectUndo(const RPCReqPtr& req);
+  void OnUndo(const RPCReqPtr& req);
+  void OnRequestDraw(const RPCReqPtr& req);
+  void OnRejectDraw(const RPCReqPtr& req);
+  void RequestAIMove(const RPCReqPtr& req);
+
   void Fields(rt::FieldVisitor& f) override;
 
  protected:
@@ -120,6 +135,12 @@ class CChess : public Singleton<CChess> {
   void MoveSelectedTo(int sq);
   bool OnlineOrStall() const;
   void AnnounceEnd();
+  // The local player's move on a desk, already made on the position: the server's answer
+  // decides whether it is animated.
+  void SendOwnMove(int mv, GameResult result);
+  void AnimateMove(int mv, GameResult result);
+  // After a refused move: the table is rebuilt from the server's desk.
+  void ResumeDesk();
 
   // The repetition status behind the last one-sided perpetual check: tells which side checked.
   int repStatus_ = 0;

@@ -199,6 +199,26 @@ TEST_F(ScriptTest, TheHostStepsFramesAndTakesScreenshots) {
   EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+TEST_F(ScriptTest, TheProgramsOwnCommandsParseAndRunInTurn) {
+  std::vector<std::vector<std::string>> calls;
+  ScriptHost host;
+  host.commands["send"] = {1, 2, [&](const std::vector<std::string>& args) {
+                             calls.push_back(args);
+                             if (args[0] == "bad") throw std::runtime_error("refused");
+                           }};
+  const std::string text = "send A \"{\\\"x\\\": 1}\"\nsend B\nsend bad\nsend never\n";
+  const ParsedScript parsed = ParseScript("t.rts", text, host.commands);
+  ASSERT_EQ(parsed.error, "");
+  const ScriptResult r = RunScript("t.rts", parsed, world_, host, dumps_);
+  EXPECT_EQ(r.failure, "t.rts:3: send bad: refused");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"A", "{\"x\": 1}"}));
+  // Unknown to the driver without the program, and held to the program's argument counts.
+  EXPECT_EQ(ParseScript("t.rts", "send A\n").error, "t.rts:1: unknown command send");
+  EXPECT_EQ(ParseScript("t.rts", "send\n", host.commands).error,
+            "t.rts:1: send: takes 1 or 2 arguments, got 0");
+}
+
 // Shows its "Late" child and logs "ready" once half a second has passed.
 class Later : public Script {
  public:

@@ -1,0 +1,14 @@
+#pragma once
+// The client program's own driver-script commands, for scripted runs against a server.
+
+#include "runtime/testing/script.h"
+
+namespace xq {
+
+// "send-request ACTION [JSON]": a request to the game server; its answer is logged as
+// "script request ACTION: ok RESULT" or "script request ACTION: failed ERROR".
+// "join-desk MODE FIELD": joins a desk of the online mode in the coin field, as the lobby
+// does, and opens the table for it; logged as "script request Desk.Join: ...".
+rt::test::ScriptCommands ClientScriptCommands();
+
+}  // namespace xq

@@ -1,0 +1,201 @@
+// Two headless client programs at one desk of the stand-in game server: they join from their
+// scripts, ready, red moves by taps, black gives up, and the store keeps the game.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "server/game_server.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/tool/run_tool.h"
+
+namespace xq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunTool;
+using test::ShellQuote;
+
+constexpr const char* kTable =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/CChessWithOnline";
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One value of the store, read after the server has stopped.
+std::string Query(const fs::path& store, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        if (!out.empty()) out += "|";
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        out += text ? reinterpret_cast<const char*>(text) : "null";
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+class OnlineGameEndToEnd : public ::testing::Test {
+ protected:
+  // The program with its own data folder and seed; its log goes to `log`.
+  std::string Client(const std::string& name, const std::string& script, int seed) {
+    const fs::path file = temp.Write(name + ".rts", script);
+    return "SDL_AUDIODRIVER=dummy " + ShellQuote(XQ_PROGRAM) + " --headless --lang zh --data " +
+           ShellQuote((temp.path() / name).string()) + " --seed " + std::to_string(seed) +
+           " --server ws://127.0.0.1:" + std::to_string(server->WsPort()) +
+           " --http http://127.0.0.1:" + std::to_string(server->HttpPort()) + " --script " +
+           ShellQuote(file.string()) + " --host-journal " +
+           ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
+           ShellQuote((temp.path() / (name + ".log")).string());
+  }
+  std::string Log(const std::string& name) { return ReadAll(temp.path() / (name + ".log")); }
+  bool WaitForLog(const std::string& name, const std::string& text, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (Log(name).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void StartServer(std::chrono::milliseconds robotWait) {
+    server::ServerOptions options;
+    options.dataFolder = temp.path() / "server";
+    options.wsPort = 0;
+    options.httpPort = 0;
+    options.settings.robotWait = robotWait;
+    server = std::make_unique<server::GameServer>(options);
+    server->Start();
+  }
+
+  test::TempFolder temp;
+  std::unique_ptr<server::GameServer> server;
+};
+
+TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
+  // No robot comes while the second player is on the way.
+  StartServer(std::chrono::minutes(10));
+  const std::string red = std::string() +
+                          "wait-log 已登录到服务器 30\n"
+                          "join-desk 2 0\n"
+                          "wait-log \"script request Desk.Join: ok\" 10\n"
+                          "wait-log \"desk: player\" 60\n"
+                          "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                          "wait-log \"desk game starts, side 0\" 30\n"
+                          "advance 1\n"
+                          "click " +
+                          kTable +
+                          "/PieceRoot/Sq170\n"
+                          "step 2\n"
+                          "click " +
+                          kTable +
+                          "/HintRoot/Hint167\n"
+                          "wait-log \"own move 42922 taken\" 10\n"
+                          "wait-log \"game end from the server: 4, winner 0\" 60\n"
+                          "wait-log \"result dialog UI/OnlineGameOverDialog, reward\" 5\n"
+                          "advance 1\n";
+  const std::string black = std::string() +
+                            "wait-log 已登录到服务器 30\n"
+                            "join-desk 2 0\n"
+                            "wait-log \"script request Desk.Join: ok\" 10\n"
+                            "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                            "wait-log \"desk game starts, side 1\" 30\n"
+                            "wait-log \"opponent's move 42922\" 30\n"
+                            "advance 1\n"
+                            "send-request Game.GiveUp\n"
+                            "wait-log \"game end from the server: 4, winner 0\" 30\n"
+                            "wait-log \"result dialog UI/OnlineGameOverDialog, reward\" 5\n"
+                            "advance 1\n";
+  test::ToolResult redRun, blackRun;
+  std::thread first([&] { redRun = RunTool(Client("red", red, 1)); });
+  // Red sits first, so red plays red.
+  const bool redSeated =
+      WaitForLog("red", "script request Desk.Join: ok", std::chrono::seconds(60));
+  std::thread second([&] {
+    if (redSeated) blackRun = RunTool(Client("black", black, 2));
+  });
+  first.join();
+  second.join();
+  ASSERT_TRUE(redSeated) << Log("red");
+  EXPECT_EQ(redRun.exitCode, 0) << Log("red");
+  EXPECT_EQ(blackRun.exitCode, 0) << Log("black");
+  server->Stop();
+  const fs::path store = temp.path() / "server" / "xqserver.db";
+  ASSERT_TRUE(fs::exists(store)) << "no store at " << store;
+  EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,0");
+  EXPECT_EQ(Query(store, "SELECT moves FROM game_records"), "[42922]");
+  // The winner's gain is the loser's loss, and the one red was shown as its reward.
+  const int redCoins =
+      std::stoi(Query(store, "SELECT amount FROM items WHERE player_id = 1 AND item_id = 10"));
+  const int blackCoins =
+      std::stoi(Query(store, "SELECT amount FROM items WHERE player_id = 2 AND item_id = 10"));
+  EXPECT_GT(redCoins, 10000);
+  EXPECT_EQ(redCoins - 10000, 10000 - blackCoins);
+  EXPECT_NE(Log("red").find("result dialog UI/OnlineGameOverDialog, reward " +
+                            std::to_string(redCoins - 10000)),
+            std::string::npos);
+  EXPECT_EQ(Query(store, "SELECT n_score FROM players ORDER BY id"), "20|0");
+  EXPECT_EQ(Query(store, "SELECT count(*) FROM desk_history"), "1");
+}
+
+TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClientsEngine) {
+  StartServer(std::chrono::milliseconds(500));
+  const std::string alone = std::string() +
+                            "wait-log 已登录到服务器 30\n"
+                            "join-desk 2 0\n"
+                            "wait-log \"(robot)\" 20\n"
+                            "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                            "wait-log \"desk game starts, side 0\" 30\n"
+                            "advance 1\n"
+                            "click " +
+                            kTable +
+                            "/PieceRoot/Sq170\n"
+                            "step 2\n"
+                            "click " +
+                            kTable +
+                            "/HintRoot/Hint167\n"
+                            "wait-log \"engine move for side 1\" 30\n"
+                            "wait-log \"opponent's move\" 30\n"
+                            "advance 1\n"
+                            "send-request Game.GiveUp\n"
+                            "wait-log \"game end from the server: 4, winner 1\" 30\n"
+                            "advance 1\n";
+  const test::ToolResult run = RunTool(Client("alone", alone, 3));
+  EXPECT_EQ(run.exitCode, 0) << Log("alone");
+  // The journal writes the event's name ("联机对战_匹配到机器人") escaped, with the desk's mode.
+  EXPECT_NE(
+      ReadAll(temp.path() / "alone.journal")
+          .find(
+              R"("reportEvent","args":["\u8054\u673A\u5BF9\u6218_\u5339\u914D\u5230\u673A\u5668\u4EBA",{"\u6A21\u5F0F":{"String":"Normal5"}}])"),
+      std::string::npos);
+  // The client's position took no trial move: its board still matches after the robot's.
+  const std::string log = Log("alone");
+  const size_t asked = log.find("engine move for side 1: ");
+  ASSERT_NE(asked, std::string::npos);
+  const std::string mv =
+      log.substr(asked + 24, log.find_first_not_of("0123456789", asked + 24) - asked - 24);
+  EXPECT_NE(log.find("opponent's move " + mv), std::string::npos) << log;
+  server->Stop();
+  const fs::path store = temp.path() / "server" / "xqserver.db";
+  EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,1");
+  EXPECT_EQ(Query(store, "SELECT moves FROM game_records"), "[42922," + mv + "]");
+}
+
+}  // namespace
+}  // namespace xq

@@ -1,0 +1,431 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/localization/localized_util.h"
+#include "framework/ui/stack/mod_menu.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/ui/button.h"
+#include "runtime/ui/canvas_group.h"
+#include "runtime/ui/text.h"
+#include "table/board/chat_dialog.h"
+#include "table/board/game_board.h"
+#include "table/board/record_controls.h"
+#include "table/game/chess_player.h"
+#include "table/game/chess_timer.h"
+#include "tests/table/fake_game_server.h"
+#include "tests/table/table_screen_fixture.h"
+
+namespace xq::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kMe = R"({"id":11,"name":"me","side":0,"ready":false,"online":true})";
+constexpr const char* kOpp = R"({"id":22,"name":"opp","side":1,"ready":false,"online":true})";
+
+std::string Desk(int state, bool withOpp, const std::string& extra = "") {
+  std::string json =
+      R"({"id":5,"state":)" + std::to_string(state) + R"(,"mode":2,"watcher":1,"myPlayer":)" + kMe;
+  if (withOpp) json += std::string(R"(,"oppPlayer":)") + kOpp;
+  return json + extra + "}";
+}
+
+// A Normal5 desk table on the menu scene, its routes on a router of the test's.
+class OnlineBoard : public ::testing::Test {
+ protected:
+  OnlineBoard() { TableServices::Router = &router; }
+  ~OnlineBoard() override {
+    TableServices::Router = nullptr;
+    TableServices::LeaveDesk = nullptr;
+  }
+
+  GameBoard& Open(const std::string& desk) {
+    GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
+                    std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    t.world().Step();
+    if (!GameBoard::Ins) throw std::runtime_error("no table");
+    return *GameBoard::Ins;
+  }
+  void Push(const std::string& action, const std::string& params) {
+    OnRPCReq handler = router.Get(action);
+    ASSERT_TRUE(handler) << action;
+    handler(Incoming(action, params));
+    t.world().Step();
+  }
+  int LogCount(const std::string& text) {
+    int n = 0;
+    for (const auto& line : t.world().Logs()) n += line.text.find(text) != std::string::npos;
+    return n;
+  }
+  std::string Tips() { return t.world().Dump("TipCanvas"); }
+  std::string Stack() { return t.world().Dump("Canvas/GameArea/SafeArea/ModMenu"); }
+
+  TableFixture t{{}, TableFixture::Where::MenuScene};
+  FakeGameServer server;
+  RPCRouter router;
+};
+
+TEST_F(OnlineBoard, AWaitingDeskShowsThePanelAndTakesTheDesksPushesUntilClosed) {
+  GameBoard& b = Open(Desk(1, false));
+  EXPECT_TRUE(b.onlinePanel->activeSelf());
+  EXPECT_TRUE(b.matching);
+  EXPECT_EQ(b.seatBottom.player->ID, 11);
+  EXPECT_EQ(b.seatTop.player, nullptr);
+  EXPECT_EQ(b.watchNumLabel->text(), LocalizedUtil::t("GAME_BOARD_ON_UI_SHOW") + "1");
+  EXPECT_TRUE(router.Get("Desk.OnPlayerJoin"));
+  EXPECT_TRUE(router.Get("Game.OnAddMove"));
+
+  Push("Desk.OnPlayerJoin", std::string(R"({"player":)") + kOpp + "}");
+  EXPECT_FALSE(b.matching);
+  EXPECT_EQ(b.seatTop.player->ID, 22);
+  Push("Desk.OnPlayerChangeReady", R"({"ready":true})");
+  EXPECT_TRUE(b.seatTop.ready);
+  EXPECT_TRUE(b.seatBottom.countdown);
+  EXPECT_THAT(Tips(),
+              ::testing::Not(HasSubstr(LocalizedUtil::t("GAME_BOARD_ON_PLAYER_CHANGE_READY"))));
+  Push("Desk.OnPlayerDisconnect", "{}");
+  EXPECT_TRUE(b.seatTop.offline);
+  Push("Desk.OnPlayerConnect", "{}");
+  EXPECT_FALSE(b.seatTop.offline);
+  // Leaving before the start empties the seat.
+  Push("Desk.OnPlayerLeave", "{}");
+  EXPECT_EQ(b.seatTop.player, nullptr);
+  EXPECT_FALSE(b.seatBottom.countdown);
+  EXPECT_TRUE(b.matching);
+
+  Push("Desk.OnWatcherEnter",
+       R"({"count":3,"watcher":[{"id":31,"name":"w1"},{"id":32,"name":"w2"}]})");
+  EXPECT_EQ(b.deskInfo->watcherInfo.size(), 2u);
+  Push("Desk.OnWatcherLeave", R"({"count":2,"watcher":[31]})");
+  ASSERT_EQ(b.deskInfo->watcherInfo.size(), 1u);
+  EXPECT_EQ(b.deskInfo->watcherInfo[0].ID, 32);
+  EXPECT_EQ(b.watchNumLabel->text(), LocalizedUtil::t("GAME_BOARD_ON_UI_SHOW") + "2");
+
+  b.OnBackClick();
+  t.world().Step();
+  EXPECT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
+  EXPECT_FALSE(GameBoard::isOpen);
+  EXPECT_FALSE(router.Get("Desk.OnPlayerJoin"));
+  EXPECT_FALSE(router.Get("Game.OnAddMove"));
+}
+
+TEST_F(OnlineBoard, TheStartPlaysTheSideTheServerGivesAndALeaveDuringPlayKeepsTheSeat) {
+  GameBoard& b = Open(Desk(1, true));
+  Push("Desk.OnStart", R"({"coin":900,"side":1,"recordID":77})");
+  EXPECT_EQ(b.chess->State, GameState::Playing);
+  EXPECT_EQ(b.gameInfo->MySide, 1);
+  EXPECT_EQ(b.chess->PlayerOf(0)->AiDepth, -1);
+  EXPECT_EQ(b.chess->PlayerOf(1)->AiDepth, 0);
+  EXPECT_EQ(b.deskInfo->recordID, 77);
+  EXPECT_FALSE(b.onlinePanel->activeSelf());
+
+  Push("Desk.OnPlayerLeave", "{}");
+  ASSERT_NE(b.seatTop.player, nullptr);
+  EXPECT_TRUE(b.seatTop.left);
+}
+
+TEST_F(OnlineBoard, PresetChatShowsOnTheSendersSeatAndIgnoresUnknownIds) {
+  GameBoard& b = Open(Desk(1, true));
+  Push("Desk.OnChatMsgPreset", R"({"id":3,"uid":11})");
+  EXPECT_EQ(b.seatBottom.chat, 3);
+  Push("Desk.OnChatMsgPreset", R"({"id":13,"uid":22})");
+  EXPECT_EQ(b.seatTop.chat, 13);
+  for (const char* bad : {R"({"id":14,"uid":22})", R"({"id":-1,"uid":22})"}) {
+    Push("Desk.OnChatMsgPreset", bad);
+    EXPECT_EQ(b.seatTop.chat, 13) << bad;
+  }
+  EXPECT_TRUE(t.world().HasLog("is not a preset"));
+
+  ChatDialog::Show();
+  t.world().Step();
+  rt::RectTransform* row =
+      t.world().Find("Canvas/GameArea/SafeArea/ModMenu")->transform().FindDeep("ChatItem5");
+  ASSERT_NE(row, nullptr);
+  t.world().ClickRaw(row->gameObject());
+  t.world().Step();
+  ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.SendChatPreset"});
+  EXPECT_EQ(server.calls[0].params->ToString(), R"({"id":5})");
+  EXPECT_THAT(Stack(), ::testing::Not(HasSubstr("ChatItem5")));
+}
+
+TEST_F(OnlineBoard, AResetPushSeatsTheLocalPlayerAtTheBottom) {
+  GameBoard& b = Open(Desk(1, true));
+  Push("Desk.Reset", std::string(R"({"players":[)") +
+                         R"({"id":22,"name":"opp","side":0,"ready":true},)" +
+                         R"({"id":11,"name":"me","side":1,"ready":false}]})");
+  EXPECT_EQ(b.seatBottom.player->ID, 11);
+  EXPECT_EQ(b.gameInfo->MySide, 1);
+  EXPECT_TRUE(b.seatTop.ready);
+  EXPECT_TRUE(b.seatBottom.countdown);
+  Push("Desk.Reset", R"({"players":[{"id":11,"name":"me","side":0}]})");
+  EXPECT_EQ(b.seatTop.player, nullptr);
+  EXPECT_FALSE(b.seatBottom.countdown);
+  // Seats without the local player are not this client's desk.
+  Push("Desk.Reset", R"({"players":[{"id":40,"name":"x"},{"id":41,"name":"y"}]})");
+  EXPECT_EQ(b.seatBottom.player->ID, 11);
+}
+
+TEST_F(OnlineBoard, AResumedRunningDeskReplaysItsMovesAndRestoresBothClocks) {
+  const std::string moves = R"(,"moveList":[)" + std::to_string(Mv("h2", "e2")) + "," +
+                            std::to_string(Mv("h9", "g7")) + "]";
+  std::string desk = Desk(2, true, moves);
+  // Red (me) has used 20 s and is 5 s into the running step; black 12 s.
+  desk.replace(desk.find(R"("online":true})"), 14,
+               R"("online":true,"timeUsed":20,"stepUsed":5000})");
+  GameBoard& b = Open(desk);
+  EXPECT_EQ(b.chess->TotalMoves(), 2);
+  EXPECT_TRUE(t.BoardMatchesPosition());
+  CChessTimer& mine = *b.chess->PlayerOf(0)->Timer;
+  EXPECT_EQ(mine.TotalTimeUsed, 20);
+  EXPECT_TRUE(mine.IsRunning());
+  EXPECT_NEAR(static_cast<double>(mine.StepTimeUsedMs()), 5000, 100);
+  EXPECT_FALSE(b.chess->PlayerOf(1)->Timer->IsRunning());
+}
+
+TEST_F(OnlineBoard, AResumedDeskWhoseGameIsOverEndsItWithoutRewardAndKeepsTheClocks) {
+  std::string desk = Desk(
+      2, true, R"(,"moveList":[)" + std::to_string(Mv("h2", "e2")) + R"(],"result":3,"winner":0)");
+  desk.replace(desk.find(R"("online":true})"), 14, R"("online":true,"timeUsed":31})");
+  GameBoard& b = Open(desk);
+  EXPECT_EQ(b.chess->State, GameState::End);
+  EXPECT_EQ(b.chess->Result, GameResult::Timeout);
+  EXPECT_EQ(b.chess->WinSide, 0);
+  EXPECT_EQ(b.chess->PlayerOf(0)->Timer->TotalTimeUsed, 31);
+  t.world().Advance(1.1);
+  EXPECT_TRUE(t.world().HasLog("result dialog UI/OnlineGameOverDialog, reward 0"));
+}
+
+struct EndCase {
+  const char* name;
+  std::string finish;
+  float delay;
+  std::string logged;  // the result dialog the table asked for
+};
+
+TEST_F(OnlineBoard, TheFinishOpensTheResultDialogAfterItsDelayWithTheReward) {
+  const EndCase cases[] = {
+      {"give-up",
+       R"({"result":4,"winner":0,"scoreChange":[20,-20],"coinChange":[[1100,1000,100],[900,1000,-100]]})",
+       0.3f, "result dialog UI/OnlineGameOverDialog, reward 100"},
+      {"mate",
+       R"({"result":1,"winner":1,"scoreChange":[-20,20],"coinChange":[[900,1000,-100],[1100,1000,100]]})",
+       1.0f, "result dialog UI/OnlineGameOverDialog, reward -100"},
+      {"short lists", R"({"result":2,"scoreChange":[],"coinChange":[[1000]]})", 0.3f,
+       "result dialog UI/OnlineGameOverDialog, reward 0"},
+  };
+  for (const EndCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameBoard& b = Open(Desk(1, true));
+    Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+    router.Get("Game.OnFinish")(Incoming("Game.OnFinish", k.finish));
+    EXPECT_EQ(b.chess->State, GameState::End);
+    EXPECT_FALSE(b.seatTop.ready);
+    const int before = LogCount(k.logged);
+    t.world().Advance(k.delay - 0.1f);
+    EXPECT_EQ(LogCount(k.logged), before);
+    t.world().Advance(0.2f);
+    EXPECT_EQ(LogCount(k.logged), before + 1);
+    // Ready again after the end: the opponent wants another game.
+    Push("Desk.OnPlayerChangeReady", R"({"ready":true})");
+    EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("GAME_BOARD_ON_PLAYER_CHANGE_READY")));
+  }
+}
+
+TEST_F(OnlineBoard, AnOpponentsOfferIsAnsweredFromTheConfirm) {
+  struct Offer {
+    const char* push;
+    const char* text;
+    const char* answer;
+    const char* button;
+    const char* sent;
+  } offers[] = {
+      {"Game.OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", "Game.ConfirmDraw", "BtnConfirm",
+       R"({"agree":true})"},
+      {"Game.OnRequestDraw", "C_CHESS_ON_REQUEST_DRAW", "Game.ConfirmDraw", "BtnCancel",
+       R"({"agree":false})"},
+      {"Game.OnRequestUndo", "C_CHESS_ON_REQUEST_UNDO", "Game.ConfirmUndo", "BtnConfirm",
+       R"({"agree":true})"},
+  };
+  Open(Desk(1, true));
+  Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+  for (const Offer& o : offers) {
+    SCOPED_TRACE(std::string(o.push) + " " + o.button);
+    Push(o.push, "{}");
+    EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t(o.text)));
+    EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t("C_CHESS_ON_REQUEST_UNDO_1")));
+    rt::RectTransform* button =
+        t.world().Find("Canvas/GameArea/SafeArea/ModMenu")->transform().FindDeep(o.button);
+    ASSERT_NE(button, nullptr);
+    t.world().ClickRaw(button->gameObject());
+    t.world().Step();
+    ASSERT_EQ(server.Actions(), std::vector<std::string>{o.answer});
+    EXPECT_EQ(server.Take().params->ToString(), o.sent);
+  }
+  Push("Game.OnRejectDraw", "{}");
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("C_CHESS_ON_REJECT_DRAW")));
+}
+
+TEST_F(OnlineBoard, TheUndoButtonFollowsTheGameAndTakesBackByMode) {
+  int cards = 1, used = 0;
+  TableServices::UndoCardCount = [&] { return cards; };
+  TableServices::UseUndoCard = [&](std::function<void(int)> done) {
+    ++used;
+    --cards;
+    done(3);
+  };
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  auto* undo = GameBoard::Ins->gameObject()->transform().Find("btnGroup/undoBtn");
+  ASSERT_NE(undo, nullptr);
+  rt::Button* button = undo->gameObject()->GetComponent<rt::Button>();
+  ASSERT_NE(button, nullptr);
+  if (!button) return;
+  EXPECT_FALSE(button->interactable());
+  t.Play(Sq("h2"), Sq("e2"));
+  t.Settle();
+  ASSERT_EQ(t.chess().TotalMoves(), 2);
+  EXPECT_TRUE(button->interactable());
+  t.world().ClickRaw(undo->gameObject());
+  t.Settle();
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(t.chess().TotalMoves(), 0);
+  EXPECT_FALSE(button->interactable());
+  // Without a card nothing is taken back.
+  t.Play(Sq("h2"), Sq("e2"));
+  t.Settle();
+  t.world().ClickRaw(undo->gameObject());
+  t.Settle();
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+
+  // On a desk the opponent is asked, after a confirm.
+  Open(Desk(1, true));
+  Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+  undo = GameBoard::Ins->gameObject()->transform().Find("btnGroup/undoBtn");
+  t.world().ClickRaw(undo->gameObject());
+  t.world().Step();
+  EXPECT_THAT(Stack(), HasSubstr(LocalizedUtil::t("MakeSure_undoGame")));
+  t.world().ClickRaw(t.world()
+                         .Find("Canvas/GameArea/SafeArea/ModMenu")
+                         ->transform()
+                         .FindDeep("BtnConfirm")
+                         ->gameObject());
+  t.world().Step();
+  EXPECT_EQ(server.Actions(), std::vector<std::string>{"Game.RequestUndo"});
+  TableServices::UndoCardCount = nullptr;
+  TableServices::UseUndoCard = nullptr;
+}
+
+TEST_F(OnlineBoard, ALocalGameAsksForItsRewardBeforeTheResultDialog) {
+  struct Case {
+    const char* name;
+    GameInfo info;
+    int winSide;
+    const char* key;     // the reward asked for; none: no request
+    bool serverAnswers;  // with a change of 50
+    const char* logged;
+  } cases[] = {
+      {"lost", GameInfo::LocalAi(1, {}), 1, R"({"key":"LocalAiLose"})", true,
+       "result dialog UI/LocalGameOverDialog, reward 50"},
+      {"won, request failed", GameInfo::LocalAi(1, {}), 0, R"({"key":"LocalAiWin"})", false,
+       "result dialog UI/LocalGameOverDialog, reward 0"},
+      {"two people", GameInfo::LocalPvp(), 0, nullptr, false,
+       "result dialog UI/LocalGameOverDialog, reward 0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameBoard::Show(k.info);
+    t.world().Step();
+    t.chess().State = GameState::End;
+    t.chess().WinSide = k.winSide;
+    const int before = LogCount(k.logged);
+    CChess::EvtGameEnd.Trigger();
+    if (k.key) {
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"User.LocalGameReward"});
+      const auto call = server.Take();
+      EXPECT_EQ(call.params->ToString(), k.key);
+      EXPECT_EQ(LogCount(k.logged), before);
+      if (k.serverAnswers)
+        FakeGameServer::Succeed(call, R"({"id":10,"amount":1050,"change":50})");
+      else
+        FakeGameServer::Refuse(call);
+    }
+    EXPECT_EQ(LogCount(k.logged), before + 1);
+  }
+}
+
+TEST_F(OnlineBoard, AutoPlayStepsARecordOnceASecondAndStopsAtItsEnd) {
+  const std::vector<int> moves = {Mv("h2", "e2"), Mv("h9", "g7"), Mv("h0", "g2")};
+  auto record = std::make_shared<CChessRecord>("", moves, GameResult::None, -1);
+  GameBoard::Show(GameInfo::ViewRecord(record, {}, {}, std::nullopt));
+  t.world().Step();
+  rt::RectTransform& table = GameBoard::Ins->gameObject()->transform();
+  auto button = [&](const char* path) {
+    return table.Find(std::string("recordControls/") + path)
+        ->gameObject()
+        ->GetComponent<rt::Button>();
+  };
+  auto label = [&] {
+    return t.world().TextOf(t.PathOf(table.Find("recordControls/stepNum")->gameObject()));
+  };
+  ASSERT_TRUE(table.Find("recordControls")->gameObject()->activeSelf());
+  EXPECT_EQ(label(), LocalizedUtil::t("STEP_NUM_LABEL_REFRESH") + "0/3");
+  EXPECT_FALSE(button("stepBack")->interactable());
+  EXPECT_TRUE(button("stepNext")->interactable());
+
+  t.world().ClickRaw(table.Find("recordControls/autoBtn")->gameObject());
+  t.world().Advance(0.5);  // the first step at once, its animation 0.4 s
+  EXPECT_EQ(t.chess().TotalMoves(), 1);
+  EXPECT_FALSE(button("stepNext")->interactable());  // moves remain, but auto-play runs
+  t.world().Advance(0.8);
+  EXPECT_EQ(t.chess().TotalMoves(), 1);  // the next comes a second after the animation
+  t.world().Advance(0.2);
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+  t.world().Advance(3.0);
+  EXPECT_EQ(t.chess().TotalMoves(), 3);
+  EXPECT_EQ(label(), LocalizedUtil::t("STEP_NUM_LABEL_REFRESH") + "3/3");
+  EXPECT_FALSE(button("autoBtn")->interactable());
+  EXPECT_TRUE(button("stepBack")->interactable());
+  GameBoard::Ins->gameObject()->GetComponentInChildren<AutoBtn>(true)->OnClick();
+  t.world().Step();
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("AUTO_BTN_ON_CLICK")));
+
+  t.world().ClickRaw(table.Find("recordControls/stepBack")->gameObject());
+  t.Settle();
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+}
+
+TEST_F(OnlineBoard, TheKickOutLeavesTheDesk) {
+  Open(Desk(1, true));
+  int left = 0;
+  TableServices::LeaveDesk = [&](bool stall) {
+    EXPECT_FALSE(stall);
+    ++left;
+  };
+  Push("Desk.OnKickout", "{}");
+  EXPECT_EQ(left, 1);
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("GAME_BOARD_ON_KICKOUT")));
+}
+
+TEST_F(OnlineBoard, TheWaitingMarkShowsItsIndicatorOnlyAfterASecond) {
+  GameBoard& b = Open(Desk(2, true));
+  CChessWaitTip& wait = *b.WaitTip;
+  b.ShowWaiting();
+  t.world().Advance(0.5);
+  EXPECT_TRUE(wait.Cover->activeSelf());
+  EXPECT_FALSE(wait.Tip->activeSelf());
+  b.HideWaiting();
+  t.world().Advance(1.0);
+  EXPECT_FALSE(wait.Cover->activeSelf());
+  EXPECT_FALSE(wait.Tip->activeSelf());
+  EXPECT_EQ(wait.CanvasGroup->alpha, 0);
+  b.ShowWaiting();
+  t.world().Advance(1.1);
+  EXPECT_TRUE(wait.Tip->activeSelf());
+}
+
+}  // namespace
+}  // namespace xq::testing
