@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/menu_board_links.h"
 #include "app/network_hooks.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
@@ -104,6 +105,7 @@ void InstallClientAssembly() {
   MenuLinks& menu = MenuLinks::Installed();
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
+  InstallMenuBoardLinks();
   // The mall and the VIP time come with the shop's screens and models.
   PlayerHooks hooks;
   hooks.appId = [] {

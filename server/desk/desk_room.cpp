@@ -57,6 +57,7 @@ DeskRoom::DeskRoom(ConnectionHub& hub, StoreWriter& store, net::any_io_executor 
 void DeskRoom::AddHandlers(Services& services) {
   HandlerTable& desk = services.Service("Desk");
   desk.Add("Join", [this](const Call& c) { Join(c); });
+  desk.Add("GetPlayerCount", [this](const Call& c) { GetPlayerCount(c); });
   desk.Add("ChangeReady", [this](const Call& c) { ChangeReady(c); });
   desk.Add("Leave", [this](const Call& c) { Leave(c); });
   desk.Add("SendChatPreset", [this](const Call& c) { SendChatPreset(c); });
@@ -129,6 +130,19 @@ std::optional<DeskRoom::Place> DeskRoom::Seated(const Call& call, bool playing) 
 }
 
 // ---- seats ----
+
+void DeskRoom::GetPlayerCount(const Call& call) {
+  std::map<DeskMode, int64_t> people;
+  for (const auto& [id, desk] : desks_) {
+    for (const auto& seat : desk->seats) {
+      if (seat && !seat->robot) ++people[desk->mode];
+    }
+  }
+  JObjectPtr counts = JObject::New();
+  for (DeskMode mode : {DeskMode::Rank, DeskMode::Normal5, DeskMode::Normal10, DeskMode::Normal20})
+    counts->Add(std::to_string(static_cast<int>(mode)), people[mode]);
+  call.reply.Result(counts);
+}
 
 void DeskRoom::Join(const Call& call) {
   const std::optional<DeskMode> mode = DeskRules::ModeOf(call.params.Long("mode"));

@@ -45,6 +45,8 @@ class DeskRoom final : public PlayerPresence {
     int seat = -1;
   };
 
+  // Players waiting or playing in each mode, robots left out.
+  void GetPlayerCount(const Call& call);
   void Join(const Call& call);
   void ChangeReady(const Call& call);
   void Leave(const Call& call);
