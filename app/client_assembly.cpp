@@ -37,6 +37,7 @@
 #include "shop/payment/first_pay_model.h"
 #include "shop/payment/iap_module.h"
 #include "shop/payment/vip_model.h"
+#include "shop/store/mall_board.h"
 #include "shop/store/shop_module.h"
 #include "social/friends/friend_module.h"
 #include "social/rank/rank_model.h"
@@ -106,8 +107,9 @@ void InstallClientAssembly() {
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
   InstallMenuBoardLinks();
-  // The mall and the VIP time come with the shop's screens and models.
+  // The VIP time comes with the shop's models.
   PlayerHooks hooks;
+  hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   hooks.appId = [] {
     const Client* client = Client::Ins();
     return client && client->Config ? client->Config->ZGameAppID : std::string();

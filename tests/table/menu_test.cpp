@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "core/client/event_manager.h"
@@ -25,6 +26,7 @@
 #include "runtime/core/prefs.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/ui/text.h"
+#include "shop/store/mall_board.h"
 #include "table/game/current_game.h"
 #include "table/menu/main_board.h"
 #include "table/menu/menu_services.h"
@@ -44,7 +46,6 @@ const std::string kLobby = std::string(kGroup) + "OnlineSelectBoard(Clone)";
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
-    MenuServices::Installed() = {};
     test::ScriptRule login;
     login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Lin", "nScore": 0,
         "rScore": 0, "newAccount": false, "bag": {"10": {"id": 10, "amount": 150}}})");
@@ -52,7 +53,7 @@ class MenuTest : public ::testing::Test {
   }
   ~MenuTest() override {
     MenuServices::Installed() = {};
-    PlayerHooks::Install({});
+    InstallClientAssembly();
   }
 
   void LogIn() {
@@ -86,6 +87,11 @@ class MenuTest : public ::testing::Test {
       }
     }
     return texts;
+  }
+
+  // The group under the menu: the stack's first.
+  static ZUI::UIGroupPtr StartGroup() {
+    return ZUI::ModMenu::Ins->Pages().front()->Groups().front();
   }
 
   test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
@@ -161,6 +167,45 @@ TEST_F(MenuTest, TheAddButtonsOpenTheShopsCurrencyPages) {
     c.Step();
   }
   EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}, {0, 0}}));
+}
+
+TEST_F(MenuTest, EachButtonOpensItsScreen) {
+  LogIn();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Portrait/BtnOnline", "OnlineSelectBoard"},
+      {"Portrait/BtnBook", "BookBoard"},
+      {"Portrait/BtnRanking", "BattleSelectBoard"},
+      {"Portrait/BtnRankList", "RankDialog"},
+      {"Portrait/BtnFriend", "FriendBoard"},
+      {"Portrait/BtnFollow", "FollowBoard"},
+      {"Shop", "MallBoard"},
+      {"Sign", "DailySignDialog"},
+      {"Activity", "ActivityBoard"},
+      {"FirstPay", "FirstPayDialog"},
+      {"OnlineGift", "OnlineGiftDialog"},
+  };
+  for (const auto& [button, screen] : cases) {
+    OpenMenu();
+    c.world().Click(kMenu + "/" + button);
+    c.Step(2);
+    EXPECT_TRUE(c.world().IsVisible(std::string(kGroup) + screen + "(Clone)")) << button;
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
+}
+
+TEST_F(MenuTest, TheCoinButtonSwitchesAnOpenMall) {
+  LogIn();
+  OpenMenu();
+  c.world().Click(kMenu + "/Shop");
+  c.Step(2);
+  ASSERT_NE(MallBoard::Ins, nullptr);
+  const ZUI::UIGroupPtr mall = MallBoard::Group;
+  PlayerHooks::ShowMall(2, 1);
+  c.Step();
+  EXPECT_EQ(MallBoard::Group, mall);
+  EXPECT_EQ(MallBoard::Ins->index, 2);
+  EXPECT_EQ(MallBoard::Ins->childIndex, 1);
 }
 
 TEST_F(MenuTest, EnteringShowsTheNoticesInOrder) {
