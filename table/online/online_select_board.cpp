@@ -22,6 +22,7 @@
 #include "runtime/core/methods.h"
 #include "runtime/ui/text.h"
 #include "table/board/game_board.h"
+#include "table/online/choose_field_dialog.h"
 
 namespace xq {
 
@@ -142,7 +143,7 @@ void OnlineSelectBoard::JoinGame(const std::string& text) {
   }
   const auto mode = static_cast<OnlineGameMode>(number);
   if (mode != OnlineGameMode::Rank) {
-    JoinInDesk(mode, 0, 0);
+    ChooseFieldDialog::Show(mode);
     return;
   }
   const Client* client = Client::Ins();

@@ -32,6 +32,9 @@
 #include "table/menu/menu_services.h"
 #include "table/menu/show_by_mode.h"
 #include "table/menu/top_panel.h"
+#include "table/online/choose_field_dialog.h"
+#include "table/online/online_select_board.h"
+#include "table/online/panels/current_field.h"
 #include "tests/core/connection/connection_client.h"
 #include "tests/support/ws/scripted_ws_server.h"
 
@@ -306,6 +309,86 @@ TEST_F(MenuTest, TheLobbyCountsPlayersAndOffersTheLocalGames) {
   c.Step(3);
   ASSERT_TRUE(CurrentGame::Info);
   EXPECT_EQ(CurrentGame::Info->Mode, GameMode::LocalAi);
+}
+
+TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
+  test::ScriptRule refused;
+  refused.error = "no desk";
+  server.SetRule("Desk.Join", refused);
+  std::vector<std::pair<int, int>> mall;
+  PlayerHooks hooks;
+  hooks.showMall = [&](int page, int child) { mall.emplace_back(page, child); };
+  PlayerHooks::Install(std::move(hooks));
+  LogIn();
+  const std::string dialog = std::string(kGroup) + "ChooseFieldDialog(Clone)";
+  const std::string shortOf = std::string(kGroup) + "CoinNotEnoughDialog(Clone)";
+  auto click = [&](const std::string& path) {
+    c.world().Click(path);
+    c.Step(2);
+  };
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  click(kLobby + "/Online/Normal5");
+  ASSERT_TRUE(c.world().IsVisible(dialog));
+  EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Cost"), "1000");
+  EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Range/Limit"), "10000~100000");
+
+  // Above the primary field's maximum: a tip and nothing sent.
+  Coins().SetAmount(25000);
+  click(dialog + "/Field0");
+  EXPECT_TRUE(server.Requests("Desk.Join").empty());
+  EXPECT_TRUE(c.world().IsVisible(dialog));
+
+  // Short of the middle field's entry: the coin-short offers.
+  Coins().SetAmount(150);
+  click(dialog + "/Field1");
+  ASSERT_TRUE(c.world().IsVisible(shortOf));
+  EXPECT_EQ(CurrentField::Index, 1);
+  click(shortOf + "/Shop");
+  EXPECT_EQ(mall, (std::vector<std::pair<int, int>>{{2, 0}}));
+
+  click(dialog + "/Field1");
+  click(shortOf + "/Primary");
+  ASSERT_TRUE(Sent("Desk.Join"));
+  EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
+  EXPECT_EQ(CurrentField::Index, 0);
+
+  // In range: the dialog closes and the field's desk is asked for.
+  click(dialog + "/QuickStart");
+  ASSERT_TRUE(Sent("Desk.Join", 2));
+  EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
+  EXPECT_FALSE(c.world().IsVisible(dialog));
+}
+
+// The coin fields of a tuning table, one row per case.
+TEST(CoinFieldsTest, AdmitsPicksAndWritesRanges) {
+  const CoinFields packaged{
+      {100, 1000, 5000}, {100, 1000, 5000}, {0, 10000, 50000}, {20000, 100000, -1}};
+  const CoinFields open{{10}, {10}, {500}, {0}};
+  struct Case {
+    const CoinFields* fields;
+    int field, coins;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {&open, 0, 500, true},        {&open, 0, 499, false},        {&packaged, 0, 20000, true},
+      {&packaged, 0, 20001, false}, {&packaged, 2, 9000000, true}, {&packaged, 1, 9999, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fields->Admits(c.field, c.coins), c.admitted) << c.field << " " << c.coins;
+
+  EXPECT_EQ(CoinFields({{1, 1}, {1, 1}, {10, 20}, {0, 0}}).QuickPick(5), 0);
+  EXPECT_EQ(packaged.QuickPick(50000), 2);
+  EXPECT_EQ(packaged.QuickPick(49999), 1);
+  EXPECT_EQ(packaged.LimitText(1), "10000~100000");
+  EXPECT_NE(packaged.LimitText(2).rfind("50000", 0), std::string::npos);
+  EXPECT_NE(packaged.LimitText(2), "50000~-1");
+  EXPECT_EQ(open.LimitText(0), "500~0");
+
+  // Lists of unequal length are read on their common part; none gives no field.
+  EXPECT_EQ(CoinFields({{1, 2, 3}, {1, 2}, {0, 0, 0}, {0, 0, 0}}).Count(), 2);
+  EXPECT_EQ(CoinFields({{}, {1}, {0}, {0}}).Count(), 0);
+  EXPECT_EQ(CoinFields({{}, {}, {}, {}}).QuickPick(100), 0);
 }
 
 // The mode-bound nodes of the table: one row per case.
