@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -107,6 +108,69 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
     EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
     EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << lines;
   }
+}
+
+// Two players go from the main menu through the lobby to the first field of the 5-minute mode
+// and meet at one desk; the join's log line holds no credentials.
+TEST(XiangqiProgram, TwoPlayersMeetAtADeskFromTheMenu) {
+  test::TempFolder temp;
+  server::ServerOptions options;
+  options.dataFolder = temp.path() / "server";
+  options.wsPort = 0;
+  options.httpPort = 0;
+  server::GameServer server(options);
+  server.Start();
+  const std::string group = "Canvas/GameArea/SafeArea/ModMenu/Group/";
+  const auto script = temp.Write("join.rts",
+                                 "wait-log 已登录到服务器 20\n"
+                                 "wait-visible " +
+                                     group +
+                                     "MainBoard(Clone)/Portrait/BtnOnline 10\n"
+                                     "step 10\nkey Escape\nstep 10\nkey Escape\nstep 30\n"
+                                     "click " +
+                                     group +
+                                     "MainBoard(Clone)/Portrait/BtnOnline\n"
+                                     "wait-visible " +
+                                     group +
+                                     "OnlineSelectBoard(Clone)/Online/Normal5 10\n"
+                                     "step 60\n"
+                                     "click " +
+                                     group +
+                                     "OnlineSelectBoard(Clone)/Online/Normal5\n"
+                                     "wait-visible " +
+                                     group +
+                                     "ChooseFieldDialog(Clone)/Field0 10\n"
+                                     "step 20\n"
+                                     "click " +
+                                     group +
+                                     "ChooseFieldDialog(Clone)/Field0\n"
+                                     "wait-log Desk.Join: 20\n"
+                                     "wait-visible " +
+                                     group + "GameBoard(Clone) 10\n");
+  auto run = [&](const std::string& name) {
+    const auto log = temp.path() / (name + ".log");
+    const std::string args =
+        "--headless --lang en --data " + ShellQuote((temp.path() / name).string()) +
+        " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+        " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
+        ShellQuote(script.string()) + " 2>" + ShellQuote(log.string());
+    const auto r = RunTool(Program(args));
+    return std::make_pair(r.exitCode, ReadLog(log));
+  };
+  auto first = std::async(std::launch::async, run, "a");
+  auto second = std::async(std::launch::async, run, "b");
+  const std::regex desk("Desk\\.Join: \\{\"id\":([0-9]+)");
+  std::string ids[2];
+  int i = 0;
+  for (auto* f : {&first, &second}) {
+    const auto [code, lines] = f->get();
+    EXPECT_EQ(code, 0) << lines;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lines, m, desk)) << lines;
+    ids[i++] = m[1];
+    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
+  }
+  EXPECT_EQ(ids[0], ids[1]);
 }
 
 }  // namespace
