@@ -58,6 +58,9 @@ void DeskRoom::AddHandlers(Services& services) {
   HandlerTable& desk = services.Service("Desk");
   desk.Add("Join", [this](const Call& c) { Join(c); });
   desk.Add("GetPlayerCount", [this](const Call& c) { GetPlayerCount(c); });
+  desk.Add("GetList", [this](const Call& c) { GetList(c); });
+  desk.Add("EnterWatch", [this](const Call& c) { EnterWatch(c); });
+  desk.Add("LeaveWatch", [this](const Call& c) { LeaveWatch(c); });
   desk.Add("ChangeReady", [this](const Call& c) { ChangeReady(c); });
   desk.Add("Leave", [this](const Call& c) { Leave(c); });
   desk.Add("SendChatPreset", [this](const Call& c) { SendChatPreset(c); });
@@ -144,6 +147,62 @@ void DeskRoom::GetPlayerCount(const Call& call) {
   call.reply.Result(counts);
 }
 
+void DeskRoom::GetList(const Call& call) {
+  constexpr std::size_t kListLength = 50;
+  std::optional<DeskMode> mode;
+  if (const std::optional<int64_t> number = call.params.OptLong("mode")) {
+    mode = DeskRules::ModeOf(*number);
+    if (!mode) throw ParamError("mode");
+  }
+  const JArrayPtr list = JArray::New();
+  for (const auto& [id, desk] : desks_) {
+    if (static_cast<std::size_t>(list->Count()) >= kListLength) break;
+    if (desk->state == DeskState::Playing && (!mode || desk->mode == *mode))
+      list->Add(desk->ListEntry(now_()));
+  }
+  call.reply.Result(list);
+}
+
+void DeskRoom::EnterWatch(const Call& call) {
+  const int64_t player = *call.player;
+  const auto found = desks_.find(call.params.Long("deskid"));
+  if (found == desks_.end() || found->second->state != DeskState::Playing)
+    return call.reply.Error(std::string(kNotPlaying));
+  if (PlaceOf(player).desk) return call.reply.Error(std::string(kPlaying));
+  StopWatching(player);
+  Desk& desk = *found->second;
+  desk.watchers.insert(player);
+  watching_[player] = desk.id;
+  call.reply.Result(desk.View(0, now_()));
+  JObjectPtr params = JObject::New();
+  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
+  params->Add("watcher", player);
+  for (const auto& seat : desk.seats) {
+    if (seat) Push(*seat, "Desk.OnWatcherEnter", params);
+  }
+}
+
+void DeskRoom::LeaveWatch(const Call& call) {
+  StopWatching(*call.player);
+  call.reply.Result(Empty());
+}
+
+void DeskRoom::StopWatching(int64_t player) {
+  const auto watched = watching_.find(player);
+  if (watched == watching_.end()) return;
+  const auto found = desks_.find(watched->second);
+  watching_.erase(watched);
+  if (found == desks_.end()) return;
+  Desk& desk = *found->second;
+  desk.watchers.erase(player);
+  JObjectPtr params = JObject::New();
+  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
+  params->Add("watcher", player);
+  for (const auto& seat : desk.seats) {
+    if (seat) Push(*seat, "Desk.OnWatcherLeave", params);
+  }
+}
+
 void DeskRoom::Join(const Call& call) {
   const std::optional<DeskMode> mode = DeskRules::ModeOf(call.params.Long("mode"));
   if (!mode) throw ParamError("mode");
@@ -151,6 +210,7 @@ void DeskRoom::Join(const Call& call) {
   const int64_t fields = *mode == DeskMode::Rank ? 1 : static_cast<int64_t>(rules_.fields.size());
   if (field < 0 || field >= fields) throw ParamError("index");
   const int64_t player = *call.player;
+  StopWatching(player);
   if (const Place place = PlaceOf(player); place.desk) {
     if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
     Unseat(*place.desk, place.seat);
@@ -348,6 +408,7 @@ void DeskRoom::LoggedIn(int64_t player, const JTokenPtr& result) {
 }
 
 void DeskRoom::LinkLost(int64_t player) {
+  StopWatching(player);
   const Place place = PlaceOf(player);
   if (!place.desk) return;
   Desk& desk = *place.desk;
@@ -418,6 +479,7 @@ void DeskRoom::BeginGame(int64_t deskId, std::array<int64_t, 2> players, int64_t
   if (!samePair) return;
   desk.state = DeskState::Playing;
   desk.game.emplace(DeskRules::Clock(desk.mode));
+  desk.game->startMs = now_();
   desk.recordId = recordId;
   desk.result = 0;
   desk.winner = -1;

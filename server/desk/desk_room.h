@@ -47,6 +47,12 @@ class DeskRoom final : public PlayerPresence {
 
   // Players waiting or playing in each mode, robots left out.
   void GetPlayerCount(const Call& call);
+  // Up to kListLength running desks, of one mode when "mode" is given.
+  void GetList(const Call& call);
+  // A watcher sees a running desk until he leaves it, joins a seat or his link drops.
+  void EnterWatch(const Call& call);
+  void LeaveWatch(const Call& call);
+  void StopWatching(int64_t player);
   void Join(const Call& call);
   void ChangeReady(const Call& call);
   void Leave(const Call& call);
@@ -92,7 +98,8 @@ class DeskRoom final : public PlayerPresence {
   MonotonicMs now_;
   int64_t readyTimeoutMs_;
   std::map<int64_t, std::unique_ptr<Desk>> desks_;
-  std::map<int64_t, int64_t> deskOf_;  // player to desk
+  std::map<int64_t, int64_t> deskOf_;    // player to desk
+  std::map<int64_t, int64_t> watching_;  // watcher to desk
   std::set<int64_t> seatedRobots_;
   int64_t lastDeskId_ = 0;
   int lastRequestId_ = 0;

@@ -239,6 +239,62 @@ TEST_F(DeskTest, CoinsOutsideTheFieldAreRefused) {
   EXPECT_EQ(Error(Join(*red_, kNormal5, 0)), "");
 }
 
+TEST_F(DeskTest, PlayerCountsTakeEveryModeAndLeaveRobotsOut) {
+  StartServer();
+  red_ = Login("red-device");
+  black_ = Login("black-device");
+  EXPECT_EQ(red_->Call("Desk.GetPlayerCount", "{}")["P"]->ToString(),
+            R"({"1":0,"2":0,"3":0,"4":0})");
+  ASSERT_TRUE(Join(*red_));
+  ASSERT_TRUE(Join(*black_, 3));
+  EXPECT_EQ(black_->Call("Desk.GetPlayerCount", "{}")["P"]->ToString(),
+            R"({"1":0,"2":1,"3":1,"4":0})");
+  // The friend badge counts nothing until the friend features do.
+  EXPECT_EQ(red_->Call("Friend.RedPoint", R"({"friend":0,"chat":0})")["P"]->ToString(),
+            R"({"friend":0,"request":0,"chat":0})");
+}
+
+TEST_F(DeskTest, WatchersListEnterAndLeaveRunningDesks) {
+  StartServer();
+  auto waiting = Login("waiting-device");
+  const JObjectPtr waitingDesk = Join(*waiting, 3);
+  ASSERT_TRUE(waitingDesk);
+  StartPair();
+  auto watcher = Login("watcher-device");
+  const JObjectPtr list = watcher->Call("Desk.GetList", "{}");
+  ASSERT_EQ(list["P"]->AsArray()->Count(), 1);  // the waiting desk is not running
+  const JTokenPtr entry = list["P"][0];
+  EXPECT_EQ(entry["mode"]->AsInt(), kNormal5);
+  EXPECT_EQ(entry["players"]->AsArray()->Count(), 2);
+  EXPECT_EQ(watcher->Call("Desk.GetList", R"({"mode":3})")["P"]->AsArray()->Count(), 0);
+  EXPECT_EQ(Error(watcher->Call("Desk.GetList", R"({"mode":"x"})")), "参数错误: mode");
+
+  const int64_t deskId = entry["id"]->AsLong();
+  const std::string notRunning =
+      R"({"deskid":)" + std::to_string(waitingDesk["P"]["id"]->OptLong(-1)) + "}";
+  EXPECT_NE(Error(watcher->Call("Desk.EnterWatch", notRunning)), "");
+  const JObjectPtr seen =
+      watcher->Call("Desk.EnterWatch", R"({"deskid":)" + std::to_string(deskId) + "}");
+  EXPECT_EQ(Error(seen), "");
+  EXPECT_EQ(seen["P"]["watcher"]->AsInt(), 1);
+  const JObjectPtr entered = red_->Next("Desk.OnWatcherEnter");
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered["P"]["count"]->AsInt(), 1);
+  EXPECT_EQ(entered["P"]["watcher"]->AsLong(), watcher->id);
+  ASSERT_TRUE(black_->Next("Desk.OnWatcherEnter"));
+
+  EXPECT_EQ(Error(watcher->Call("Desk.LeaveWatch", "{}")), "");
+  const JObjectPtr left = red_->Next("Desk.OnWatcherLeave");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left["P"]["count"]->AsInt(), 0);
+
+  // A watcher whose link drops leaves too.
+  watcher->Call("Desk.EnterWatch", R"({"deskid":)" + std::to_string(deskId) + "}");
+  ASSERT_TRUE(red_->Next("Desk.OnWatcherEnter"));
+  watcher.reset();
+  EXPECT_TRUE(red_->Next("Desk.OnWatcherLeave"));
+}
+
 TEST_F(DeskTest, AStepPastItsLimitLosesOnTime) {
   StartServer();
   StartPair();
