@@ -16,13 +16,16 @@
 #include "framework/ui/widgets/tab_btn.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics_module.h"
+#include "runtime/assets/template.h"
 #include "runtime/core/fields.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/core/methods.h"
+#include "runtime/core/rect_transform.h"
 #include "runtime/ui/text.h"
 #include "table/board/game_board.h"
 #include "table/online/choose_field_dialog.h"
+#include "table/online/watch_list_cell.h"
 
 namespace xq {
 
@@ -62,6 +65,9 @@ void OnlineSelectBoard::Fields(rt::FieldVisitor& f) {
   f("rankCostText_tv", rankCostText_tv, rt::Optional);
   f("onlineContent", onlineContent);
   f("localContent", localContent);
+  f("watchListItemTemplate", watchListItemTemplate);
+  f("watchListItemParent", watchListItemParent);
+  f("loading", loading);
   f("isQELVGame", isQELVGame, rt::Optional);
 }
 
@@ -69,11 +75,14 @@ void OnlineSelectBoard::Methods(rt::MethodTable& m) {
   UIBehaviour::Methods(m);
   m.Add("OnTabBtnClick", &OnlineSelectBoard::OnTabBtnClick);
   m.Add("onMatchItemClick", &OnlineSelectBoard::onMatchItemClick);
+  m.Add("OnWatchTabClick", &OnlineSelectBoard::OnWatchTabClick);
+  m.Add("OnRefreshClick", &OnlineSelectBoard::OnRefreshClick);
   m.Add("OnPlayEngineClick", &OnlineSelectBoard::OnPlayEngineClick);
   m.Add("OnPlayTwoClick", &OnlineSelectBoard::OnPlayTwoClick);
 }
 
 void OnlineSelectBoard::OnUIShow(const rt::Args&) {
+  if (watchListItemTemplate) watchListItemTemplate->SetActive(false);
   if (matchBtn) matchBtn->SetActive(true);
   const Client* client = Client::Ins();
   const int cost = client && client->System ? client->System->RankModeCost : 0;
@@ -116,6 +125,58 @@ void OnlineSelectBoard::FillCounts(const JTokenPtr& counts) {
     if (rt::Text* label = playerCountLabel[i].get()) label->set_text(text);
     if (i < playerCountLabel_tv.size()) {
       if (rt::Text* tv = playerCountLabel_tv[i].get()) tv->set_text(text);
+    }
+  }
+}
+
+void OnlineSelectBoard::OnWatchTabClick(bool isOn, const std::string&) {
+  if (isOn) OnWatchActive();
+}
+
+void OnlineSelectBoard::OnWatchActive() {
+  // Every activation reloads: a list older than a moment is out of date for live desks.
+  RefreshWatchList();
+}
+
+void OnlineSelectBoard::RefreshWatchList() {
+  if (rt::Text* text = loading.get()) text->set_text("");
+  Client* client = Client::Ins();
+  if (!client || !client->Network) return;
+  JObjectPtr param = JObject::New();
+  if (searchModeFilter != 0) param->Add("mode", searchModeFilter);
+  rt::Ref<OnlineSelectBoard> self = this;
+  client->Network->Req("Desk.GetList", param, true, [self](const RPCResp& resp) {
+    if (!self) return;
+    if (!resp.Success()) {
+      if (rt::Text* text = self->loading.get())
+        text->set_text(LocalizedUtil::t("BOOK_BOARD_REFRESH_LIST"));
+      return;
+    }
+    self->FillWatchList(resp.Ret);
+  });
+}
+
+void OnlineSelectBoard::FillWatchList(const JTokenPtr& desks) {
+  rt::GameObject* parent = watchListItemParent.get();
+  rt::GameObject* cell = watchListItemTemplate.get();
+  if (parent) {
+    for (int i = parent->transform().childCount() - 1; i >= 0; --i) {
+      rt::GameObject* child = parent->transform().GetChild(i)->gameObject();
+      if (child != cell) rt::Destroy(child);
+    }
+  }
+  const JArrayPtr list = desks->OptArray();
+  if (list->Count() == 0) {
+    if (rt::Text* text = loading.get())
+      text->set_text(LocalizedUtil::t("ONLINE_SELECT_BOARD_REFRESH_WATCH_LIST"));
+    return;
+  }
+  if (!parent || !cell) return;
+  for (const JTokenPtr& desk : list) {
+    rt::GameObject* copy = rt::Instantiate(*cell, &parent->transform(), false);
+    copy->SetActive(true);
+    for (rt::Component* part : copy->GetComponents<rt::Component>()) {
+      if (auto* item = dynamic_cast<WatchListCell*>(part)) item->SetData(desk);
     }
   }
 }

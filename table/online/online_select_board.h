@@ -34,6 +34,12 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   std::vector<rt::Ref<rt::Text>> playerCountLabel, playerCountLabel_tv;
   rt::Ref<rt::Text> rankCostText, rankCostText_tv;
   rt::Ref<rt::GameObject> onlineContent, localContent;
+  // The watch list: its cell (hidden, copied per desk), where the copies go, and the line
+  // shown while it loads, is empty or failed.
+  rt::Ref<rt::GameObject> watchListItemTemplate, watchListItemParent;
+  rt::Ref<rt::Text> loading;
+  // A mode number; 0 lists every mode.
+  int searchModeFilter = 0;
   bool isQELVGame = false;
 
   static void Show();
@@ -42,6 +48,10 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   void JoinGame(const std::string& mode);
 
   void OnTabBtnClick(bool isOn, const std::string& arg);
+  void OnWatchTabClick(bool isOn, const std::string& arg);
+  void OnWatchActive();
+  void OnRefreshClick() { RefreshWatchList(); }
+  void RefreshWatchList();
   void onMatchItemClick(const std::string& mode) { JoinGame(mode); }
   void OnPlayEngineClick();
   void OnPlayTwoClick();
@@ -55,6 +65,7 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   void ShowMatch();
   void ShowLocal();
   void FillCounts(const JTokenPtr& counts);
+  void FillWatchList(const JTokenPtr& desks);
 };
 
 }  // namespace xq

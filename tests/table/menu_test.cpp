@@ -46,6 +46,14 @@ const std::string kTop = std::string(kGroup) + "TopPanel(Clone)";
 const std::string kMenu = std::string(kGroup) + "MainBoard(Clone)";
 const std::string kLobby = std::string(kGroup) + "OnlineSelectBoard(Clone)";
 
+// The path of an object from its scene root, for the driver.
+std::string PathOf(const rt::GameObject* go) {
+  std::string path = go->name();
+  for (rt::RectTransform* t = go->transform().parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() {
@@ -358,6 +366,56 @@ TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
   ASSERT_TRUE(Sent("Desk.Join", 2));
   EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
   EXPECT_FALSE(c.world().IsVisible(dialog));
+}
+
+TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
+  test::ScriptRule desks;
+  desks.result = JToken::Parse(R"([
+      {"id": 41, "mode": 2, "watcher": 3, "steps": 12, "playTime": 90,
+       "players": [{"name": "Wu", "side": 1}, {"name": "Zhao", "side": 0}]},
+      {"id": 42, "mode": 1, "watcher": 0, "steps": 0, "playTime": 5, "players": []}])");
+  server.SetRule("Desk.GetList", desks);
+  test::ScriptRule desk;
+  desk.result = JObject::Parse(R"({"id": 41, "state": 2, "mode": 2, "watcher": 4})");
+  server.SetRule("Desk.EnterWatch", desk);
+  LogIn();
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  ASSERT_TRUE(Sent("Desk.GetPlayerCount"));
+  c.StepFor(0.2);
+  c.world().Click(kLobby + "/Tabs/Watch");
+  ASSERT_TRUE(Sent("Desk.GetList"));
+  EXPECT_EQ(LastParams("Desk.GetList")->ToString(), "{}");
+  OnlineSelectBoard* lobby = OnlineSelectBoard::Group->GetComponent<OnlineSelectBoard>();
+  ASSERT_TRUE(
+      c.StepUntil([&] { return lobby->watchListItemParent->transform().childCount() == 3; }));
+  rt::GameObject* first = lobby->watchListItemParent->transform().GetChild(1)->gameObject();
+  const std::string cell = PathOf(first);
+  EXPECT_EQ(c.world().TextOf(cell + "/Red"), "Zhao");
+  EXPECT_EQ(c.world().TextOf(cell + "/Black"), "Wu");
+  EXPECT_EQ(c.world().TextOf(cell + "/Info"), "12 moves · 3 watching");
+  c.StepFor(0.2);
+
+  c.world().ClickRaw(first);
+  ASSERT_TRUE(Sent("Desk.EnterWatch"));
+  EXPECT_EQ(LastParams("Desk.EnterWatch")->ToString(), R"({"deskid":41})");
+  const std::string watch = std::string(kGroup) + "WatchBoard(Clone)";
+  ASSERT_TRUE(c.StepUntil([&] { return c.world().IsVisible(watch); }));
+  ZUI::ModMenu::Ins->Back(true);
+  ASSERT_TRUE(Sent("Desk.LeaveWatch"));
+
+  // An empty list and a failed one each say so.
+  desks.result = JToken::Parse("[]");
+  server.SetRule("Desk.GetList", desks);
+  lobby->OnRefreshClick();
+  ASSERT_TRUE(
+      c.StepUntil([&] { return lobby->loading->text() == "No game is being played right now."; }));
+  EXPECT_EQ(lobby->watchListItemParent->transform().childCount(), 1);
+  desks.error = "down";
+  server.SetRule("Desk.GetList", desks);
+  lobby->OnRefreshClick();
+  EXPECT_TRUE(c.StepUntil(
+      [&] { return lobby->loading->text() == "The list did not load. Refresh to try again."; }));
 }
 
 // The coin fields of a tuning table, one row per case.
