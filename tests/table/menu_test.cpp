@@ -75,6 +75,10 @@ class MenuTest : public ::testing::Test {
     MainBoard::Show();
     c.Step(3);
   }
+  // Steps until no blocking request's busy cover is up.
+  void Idle() {
+    c.StepUntil([&] { return !c.world().IsVisible("Canvas/GameArea/SafeArea/WaitTip"); }, 5);
+  }
   // Steps until the server has `n` requests of the action.
   bool Sent(const std::string& action, std::size_t n = 1) {
     return c.StepUntil([&] { return server.Requests(action).size() >= n; }, 5);
@@ -199,6 +203,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     OpenMenu();
     c.world().Click(kMenu + "/" + button);
     c.Step(2);
+    Idle();
     EXPECT_TRUE(c.world().IsVisible(std::string(kGroup) + screen + "(Clone)")) << button;
     ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
     c.Step();
@@ -304,6 +309,7 @@ TEST_F(MenuTest, TheLobbyCountsPlayersAndOffersTheLocalGames) {
   EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal5/Count"), "9 online");
   EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal20/Count"), "0 online");
   EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Rank/Cost"), "200 coins a game");
+  Idle();
 
   // Ranked play costs more than the 150 coins held: nothing is sent.
   c.world().Click(kLobby + "/Online/Rank");
@@ -333,9 +339,11 @@ TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
   auto click = [&](const std::string& path) {
     c.world().Click(path);
     c.Step(2);
+    Idle();
   };
   OnlineSelectBoard::Show();
   c.Step(2);
+  Idle();
   click(kLobby + "/Online/Normal5");
   ASSERT_TRUE(c.world().IsVisible(dialog));
   EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Cost"), "1000");
@@ -382,7 +390,7 @@ TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
   OnlineSelectBoard::Show();
   c.Step(2);
   ASSERT_TRUE(Sent("Desk.GetPlayerCount"));
-  c.StepFor(0.2);
+  Idle();
   c.world().Click(kLobby + "/Tabs/Watch");
   ASSERT_TRUE(Sent("Desk.GetList"));
   EXPECT_EQ(LastParams("Desk.GetList")->ToString(), "{}");
@@ -394,7 +402,7 @@ TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
   EXPECT_EQ(c.world().TextOf(cell + "/Red"), "Zhao");
   EXPECT_EQ(c.world().TextOf(cell + "/Black"), "Wu");
   EXPECT_EQ(c.world().TextOf(cell + "/Info"), "12 moves · 3 watching");
-  c.StepFor(0.2);
+  Idle();
 
   c.world().ClickRaw(first);
   ASSERT_TRUE(Sent("Desk.EnterWatch"));
