@@ -57,6 +57,7 @@ DeskRoom::DeskRoom(ConnectionHub& hub, StoreWriter& store, net::any_io_executor 
 void DeskRoom::AddHandlers(Services& services) {
   HandlerTable& desk = services.Service("Desk");
   desk.Add("Join", [this](const Call& c) { Join(c); });
+  desk.Add("ChangeDesk", [this](const Call& c) { ChangeDesk(c); });
   desk.Add("GetPlayerCount", [this](const Call& c) { GetPlayerCount(c); });
   desk.Add("GetList", [this](const Call& c) { GetList(c); });
   desk.Add("EnterWatch", [this](const Call& c) { EnterWatch(c); });
@@ -226,13 +227,44 @@ void DeskRoom::Join(const Call& call) {
           SeatProfile profile) { SeatPlayer(player, mode, field, std::move(profile), reply); });
 }
 
+void DeskRoom::ChangeDesk(const Call& call) {
+  const int64_t player = *call.player;
+  const Place place = PlaceOf(player);
+  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
+  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  const DeskMode mode = place.desk->mode;
+  int64_t field = 0;
+  if (mode != DeskMode::Rank) {
+    field = call.params.Long("index");
+    if (field < 0 || field >= static_cast<int64_t>(rules_.fields.size())) throw ParamError("index");
+  }
+  InStore<SeatProfile>(
+      [player, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Seat(player);
+        transaction.Commit();
+        return profile;
+      },
+      [this, player, mode, field = static_cast<int>(field),
+       reply = call.reply](SeatProfile profile) {
+        const Place now = PlaceOf(player);
+        if (!now.desk) return reply.Error(std::string(kNotSeated));
+        if (now.desk->state == DeskState::Playing) return reply.Error(std::string(kPlaying));
+        if (!rules_.Admits(mode, field, profile.coins))
+          return reply.Error(std::string(kCoinsOutOfField));
+        const int64_t left = now.desk->id;
+        Unseat(*now.desk, now.seat);
+        SeatPlayer(player, mode, field, std::move(profile), reply, left);
+      });
+}
+
 void DeskRoom::SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile,
-                          const Reply& reply) {
+                          const Reply& reply, int64_t avoidDesk) {
   if (!rules_.Admits(mode, field, profile.coins)) return reply.Error(std::string(kCoinsOutOfField));
   if (PlaceOf(player).desk) return reply.Error(std::string(kPlaying));
   Desk* desk = nullptr;
   for (auto& [id, candidate] : desks_) {
-    if (candidate->mode == mode && candidate->field == field &&
+    if (candidate->id != avoidDesk && candidate->mode == mode && candidate->field == field &&
         candidate->state != DeskState::Playing && !candidate->starting &&
         candidate->SeatCount() == 1 && !candidate->seats[0]->robot) {
       desk = candidate.get();

@@ -54,6 +54,9 @@ class DeskRoom final : public PlayerPresence {
   void LeaveWatch(const Call& call);
   void StopWatching(int64_t player);
   void Join(const Call& call);
+  // Outside a game: leaves the desk for another of its mode in field "index" (ranked desks
+  // have one field), refused before anything changes when the coins miss the field.
+  void ChangeDesk(const Call& call);
   void ChangeReady(const Call& call);
   void Leave(const Call& call);
   void SendChatPreset(const Call& call);
@@ -66,8 +69,8 @@ class DeskRoom final : public PlayerPresence {
   // The caller's seat, else answers the error and gives none.
   std::optional<Place> Seated(const Call& call, bool playing);
   Place PlaceOf(int64_t player);
-  void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile,
-                  const Reply& reply);
+  void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile, const Reply& reply,
+                  int64_t avoidDesk = 0);
   void SeatRobot(int64_t deskId);
   void Unseat(Desk& desk, int seat);
   void AssignSides(Desk& desk);

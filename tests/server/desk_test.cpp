@@ -295,6 +295,32 @@ TEST_F(DeskTest, WatchersListEnterAndLeaveRunningDesks) {
   EXPECT_TRUE(red_->Next("Desk.OnWatcherLeave"));
 }
 
+TEST_F(DeskTest, ADeskChangeLeavesForAnotherDeskOfTheFieldOutsideAGame) {
+  StartServer();
+  red_ = Login("red-device");
+  black_ = Login("black-device");
+  const JObjectPtr first = Join(*red_);
+  ASSERT_TRUE(Join(*black_));
+  const int64_t firstId = first["P"]["id"]->AsLong();
+  SetCoins(red_->id, 50);
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDesk", R"({"index":1})")), "金币不符合该场次要求");
+  EXPECT_EQ(red_->Call("Desk.Resume", "{}")["P"]["id"]->AsLong(), firstId);
+  EXPECT_FALSE(black_->Got("Desk.OnPlayerLeave"));
+
+  const JObjectPtr moved = red_->Call("Desk.ChangeDesk", R"({"index":0})");
+  EXPECT_EQ(Error(moved), "");
+  EXPECT_NE(moved["P"]["id"]->AsLong(), firstId);
+  EXPECT_TRUE(black_->Next("Desk.OnPlayerLeave"));
+  EXPECT_EQ(Error(Login("lone-device")->Call("Desk.ChangeDesk", R"({"index":0})")), "你不在牌桌上");
+}
+
+TEST_F(DeskTest, NoDeskChangeDuringAGame) {
+  StartServer();
+  StartPair();
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDesk", R"({"index":0})")), "对局进行中");
+  EXPECT_FALSE(black_->Got("Desk.OnPlayerLeave"));
+}
+
 TEST_F(DeskTest, AStepPastItsLimitLosesOnTime) {
   StartServer();
   StartPair();
