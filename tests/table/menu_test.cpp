@@ -161,6 +161,16 @@ TEST_F(MenuTest, CoinChangesPopTheShownBalanceOnly) {
   EXPECT_EQ(menuBar->coinCountText->text(), "90");
   EXPECT_FLOAT_EQ(menuBar->coinCountText->transform()->localScale().x, 1);
 
+  // Back on the menu, its bar's red dot follows the feedback answer.
+  MainBoard::showFeedbackPoint = true;
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step(2);
+  EXPECT_TRUE(menuBar->redPoint->activeSelf());
+  MainBoard::showFeedbackPoint = false;
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  Idle();
+
   // A closed bar hears nothing more.
   ZUI::ModMenu::Ins->Back(false);
   c.Step();
