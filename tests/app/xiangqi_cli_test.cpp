@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -118,6 +119,8 @@ TEST(XiangqiProgram, TwoPlayersMeetAtADeskFromTheMenu) {
   options.dataFolder = temp.path() / "server";
   options.wsPort = 0;
   options.httpPort = 0;
+  // However far apart the two arrive, the first waits for the second, not for a robot.
+  options.settings.robotWait = std::chrono::minutes(5);
   server::GameServer server(options);
   server.Start();
   const std::string group = "Canvas/GameArea/SafeArea/ModMenu/Group/";
