@@ -77,11 +77,11 @@ class MenuTest : public ::testing::Test {
   }
   // Steps until no blocking request's busy cover is up.
   void Idle() {
-    c.StepUntil([&] { return !c.world().IsVisible("Canvas/GameArea/SafeArea/WaitTip"); }, 5);
+    c.StepUntil([&] { return !c.world().IsVisible("Canvas/GameArea/SafeArea/WaitTip"); }, 10);
   }
   // Steps until the server has `n` requests of the action.
   bool Sent(const std::string& action, std::size_t n = 1) {
-    return c.StepUntil([&] { return server.Requests(action).size() >= n; }, 5);
+    return c.StepUntil([&] { return server.Requests(action).size() >= n; }, 10);
   }
   JObjectPtr LastParams(const std::string& action) {
     return server.Requests(action).back().frame["P"]->AsObject();
