@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ads_links.h"
+#include "app/menu_board_links.h"
 #include "app/network_hooks.h"
 #include "app/resume_links.h"
 #include "app/table_links.h"
@@ -39,6 +40,7 @@
 #include "shop/payment/first_pay_model.h"
 #include "shop/payment/iap_module.h"
 #include "shop/payment/vip_model.h"
+#include "shop/store/mall_board.h"
 #include "shop/store/shop_module.h"
 #include "social/friends/friend_module.h"
 #include "social/rank/rank_model.h"
@@ -110,8 +112,10 @@ void InstallClientAssembly() {
   menu.hideBanner = [] {
     if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
   };
-  // The mall and the VIP time come with the shop's screens and models.
+  InstallMenuBoardLinks();
+  // The VIP time comes with the shop's models.
   PlayerHooks hooks;
+  hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   hooks.appId = [] {
     const Client* client = Client::Ins();
     return client && client->Config ? client->Config->ZGameAppID : std::string();

@@ -44,7 +44,7 @@ JObjectPtr Desk::View(int seat, int64_t nowMs) const {
   json->Add("id", id);
   json->Add("state", static_cast<int>(state));
   json->Add("mode", static_cast<int>(mode));
-  json->Add("watcher", 0);
+  json->Add("watcher", static_cast<int64_t>(watchers.size()));
   if (seats[seat]) json->Add("myPlayer", SeatJson(seat, nowMs));
   if (seats[1 - seat]) json->Add("oppPlayer", SeatJson(1 - seat, nowMs));
   if (game) json->Add("moveList", game->judge.Moves());
@@ -52,6 +52,21 @@ JObjectPtr Desk::View(int seat, int64_t nowMs) const {
   json->Add("result", result);
   json->Add("winner", winner);
   json->Add("recordID", recordId);
+  return json;
+}
+
+JObjectPtr Desk::ListEntry(int64_t nowMs) const {
+  const JObjectPtr json = JObject::New();
+  json->Add("id", id);
+  json->Add("mode", static_cast<int>(mode));
+  json->Add("watcher", static_cast<int64_t>(watchers.size()));
+  json->Add("steps", game ? static_cast<int64_t>(game->judge.Moves().size()) : int64_t{0});
+  json->Add("playTime", game ? (nowMs - game->startMs) / 1000 : int64_t{0});
+  const JArrayPtr players = JArray::New();
+  for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+    if (seats[seat]) players->Add(SeatJson(static_cast<int>(seat), nowMs));
+  }
+  json->Add("players", players);
   return json;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 
 #include "framework/json/jtoken.h"
 #include "server/desk/desk_rules.h"
@@ -44,6 +45,7 @@ struct DeskGame {
   GameClock clock;
   std::optional<Offer> offer;
   std::optional<RobotAsk> robotAsk;
+  int64_t startMs = 0;  // the monotonic time the game began
 };
 
 // One desk in memory: two seats (index 0 the one who sat first) and the game they play.
@@ -60,6 +62,7 @@ struct Desk {
   int winner = -1;
   bool starting = false;   // the record is being opened
   int64_t robotAtMs = -1;  // a lone player gets a robot then; -1: none due
+  std::set<int64_t> watchers;
 
   int SeatOf(int64_t player) const;
   int SeatCount() const;
@@ -68,6 +71,8 @@ struct Desk {
   // The desk as the player in `seat` sees it.
   JObjectPtr View(int seat, int64_t nowMs) const;
   JObjectPtr SeatJson(int seat, int64_t nowMs) const;
+  // The running desk as the watch list shows it.
+  JObjectPtr ListEntry(int64_t nowMs) const;
 };
 
 }  // namespace xq::server

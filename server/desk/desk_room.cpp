@@ -57,6 +57,11 @@ DeskRoom::DeskRoom(ConnectionHub& hub, StoreWriter& store, net::any_io_executor 
 void DeskRoom::AddHandlers(Services& services) {
   HandlerTable& desk = services.Service("Desk");
   desk.Add("Join", [this](const Call& c) { Join(c); });
+  desk.Add("ChangeDesk", [this](const Call& c) { ChangeDesk(c); });
+  desk.Add("GetPlayerCount", [this](const Call& c) { GetPlayerCount(c); });
+  desk.Add("GetList", [this](const Call& c) { GetList(c); });
+  desk.Add("EnterWatch", [this](const Call& c) { EnterWatch(c); });
+  desk.Add("LeaveWatch", [this](const Call& c) { LeaveWatch(c); });
   desk.Add("ChangeReady", [this](const Call& c) { ChangeReady(c); });
   desk.Add("Leave", [this](const Call& c) { Leave(c); });
   desk.Add("SendChatPreset", [this](const Call& c) { SendChatPreset(c); });
@@ -130,6 +135,75 @@ std::optional<DeskRoom::Place> DeskRoom::Seated(const Call& call, bool playing) 
 
 // ---- seats ----
 
+void DeskRoom::GetPlayerCount(const Call& call) {
+  std::map<DeskMode, int64_t> people;
+  for (const auto& [id, desk] : desks_) {
+    for (const auto& seat : desk->seats) {
+      if (seat && !seat->robot) ++people[desk->mode];
+    }
+  }
+  JObjectPtr counts = JObject::New();
+  for (DeskMode mode : {DeskMode::Rank, DeskMode::Normal5, DeskMode::Normal10, DeskMode::Normal20})
+    counts->Add(std::to_string(static_cast<int>(mode)), people[mode]);
+  call.reply.Result(counts);
+}
+
+void DeskRoom::GetList(const Call& call) {
+  constexpr std::size_t kListLength = 50;
+  std::optional<DeskMode> mode;
+  if (const std::optional<int64_t> number = call.params.OptLong("mode")) {
+    mode = DeskRules::ModeOf(*number);
+    if (!mode) throw ParamError("mode");
+  }
+  const JArrayPtr list = JArray::New();
+  for (const auto& [id, desk] : desks_) {
+    if (static_cast<std::size_t>(list->Count()) >= kListLength) break;
+    if (desk->state == DeskState::Playing && (!mode || desk->mode == *mode))
+      list->Add(desk->ListEntry(now_()));
+  }
+  call.reply.Result(list);
+}
+
+void DeskRoom::EnterWatch(const Call& call) {
+  const int64_t player = *call.player;
+  const auto found = desks_.find(call.params.Long("deskid"));
+  if (found == desks_.end() || found->second->state != DeskState::Playing)
+    return call.reply.Error(std::string(kNotPlaying));
+  if (PlaceOf(player).desk) return call.reply.Error(std::string(kPlaying));
+  StopWatching(player);
+  Desk& desk = *found->second;
+  desk.watchers.insert(player);
+  watching_[player] = desk.id;
+  call.reply.Result(desk.View(0, now_()));
+  JObjectPtr params = JObject::New();
+  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
+  params->Add("watcher", player);
+  for (const auto& seat : desk.seats) {
+    if (seat) Push(*seat, "Desk.OnWatcherEnter", params);
+  }
+}
+
+void DeskRoom::LeaveWatch(const Call& call) {
+  StopWatching(*call.player);
+  call.reply.Result(Empty());
+}
+
+void DeskRoom::StopWatching(int64_t player) {
+  const auto watched = watching_.find(player);
+  if (watched == watching_.end()) return;
+  const auto found = desks_.find(watched->second);
+  watching_.erase(watched);
+  if (found == desks_.end()) return;
+  Desk& desk = *found->second;
+  desk.watchers.erase(player);
+  JObjectPtr params = JObject::New();
+  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
+  params->Add("watcher", player);
+  for (const auto& seat : desk.seats) {
+    if (seat) Push(*seat, "Desk.OnWatcherLeave", params);
+  }
+}
+
 void DeskRoom::Join(const Call& call) {
   const std::optional<DeskMode> mode = DeskRules::ModeOf(call.params.Long("mode"));
   if (!mode) throw ParamError("mode");
@@ -137,6 +211,7 @@ void DeskRoom::Join(const Call& call) {
   const int64_t fields = *mode == DeskMode::Rank ? 1 : static_cast<int64_t>(rules_.fields.size());
   if (field < 0 || field >= fields) throw ParamError("index");
   const int64_t player = *call.player;
+  StopWatching(player);
   if (const Place place = PlaceOf(player); place.desk) {
     if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
     Unseat(*place.desk, place.seat);
@@ -152,13 +227,44 @@ void DeskRoom::Join(const Call& call) {
           SeatProfile profile) { SeatPlayer(player, mode, field, std::move(profile), reply); });
 }
 
+void DeskRoom::ChangeDesk(const Call& call) {
+  const int64_t player = *call.player;
+  const Place place = PlaceOf(player);
+  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
+  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  const DeskMode mode = place.desk->mode;
+  int64_t field = 0;
+  if (mode != DeskMode::Rank) {
+    field = call.params.Long("index");
+    if (field < 0 || field >= static_cast<int64_t>(rules_.fields.size())) throw ParamError("index");
+  }
+  InStore<SeatProfile>(
+      [player, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Seat(player);
+        transaction.Commit();
+        return profile;
+      },
+      [this, player, mode, field = static_cast<int>(field),
+       reply = call.reply](SeatProfile profile) {
+        const Place now = PlaceOf(player);
+        if (!now.desk) return reply.Error(std::string(kNotSeated));
+        if (now.desk->state == DeskState::Playing) return reply.Error(std::string(kPlaying));
+        if (!rules_.Admits(mode, field, profile.coins))
+          return reply.Error(std::string(kCoinsOutOfField));
+        const int64_t left = now.desk->id;
+        Unseat(*now.desk, now.seat);
+        SeatPlayer(player, mode, field, std::move(profile), reply, left);
+      });
+}
+
 void DeskRoom::SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile,
-                          const Reply& reply) {
+                          const Reply& reply, int64_t avoidDesk) {
   if (!rules_.Admits(mode, field, profile.coins)) return reply.Error(std::string(kCoinsOutOfField));
   if (PlaceOf(player).desk) return reply.Error(std::string(kPlaying));
   Desk* desk = nullptr;
   for (auto& [id, candidate] : desks_) {
-    if (candidate->mode == mode && candidate->field == field &&
+    if (candidate->id != avoidDesk && candidate->mode == mode && candidate->field == field &&
         candidate->state != DeskState::Playing && !candidate->starting &&
         candidate->SeatCount() == 1 && !candidate->seats[0]->robot) {
       desk = candidate.get();
@@ -334,6 +440,7 @@ void DeskRoom::LoggedIn(int64_t player, const JTokenPtr& result) {
 }
 
 void DeskRoom::LinkLost(int64_t player) {
+  StopWatching(player);
   const Place place = PlaceOf(player);
   if (!place.desk) return;
   Desk& desk = *place.desk;
@@ -404,6 +511,7 @@ void DeskRoom::BeginGame(int64_t deskId, std::array<int64_t, 2> players, int64_t
   if (!samePair) return;
   desk.state = DeskState::Playing;
   desk.game.emplace(DeskRules::Clock(desk.mode));
+  desk.game->startMs = now_();
   desk.recordId = recordId;
   desk.result = 0;
   desk.winner = -1;

@@ -45,7 +45,18 @@ class DeskRoom final : public PlayerPresence {
     int seat = -1;
   };
 
+  // Players waiting or playing in each mode, robots left out.
+  void GetPlayerCount(const Call& call);
+  // Up to kListLength running desks, of one mode when "mode" is given.
+  void GetList(const Call& call);
+  // A watcher sees a running desk until he leaves it, joins a seat or his link drops.
+  void EnterWatch(const Call& call);
+  void LeaveWatch(const Call& call);
+  void StopWatching(int64_t player);
   void Join(const Call& call);
+  // Outside a game: leaves the desk for another of its mode in field "index" (ranked desks
+  // have one field), refused before anything changes when the coins miss the field.
+  void ChangeDesk(const Call& call);
   void ChangeReady(const Call& call);
   void Leave(const Call& call);
   void SendChatPreset(const Call& call);
@@ -58,8 +69,8 @@ class DeskRoom final : public PlayerPresence {
   // The caller's seat, else answers the error and gives none.
   std::optional<Place> Seated(const Call& call, bool playing);
   Place PlaceOf(int64_t player);
-  void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile,
-                  const Reply& reply);
+  void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile, const Reply& reply,
+                  int64_t avoidDesk = 0);
   void SeatRobot(int64_t deskId);
   void Unseat(Desk& desk, int seat);
   void AssignSides(Desk& desk);
@@ -90,7 +101,8 @@ class DeskRoom final : public PlayerPresence {
   MonotonicMs now_;
   int64_t readyTimeoutMs_;
   std::map<int64_t, std::unique_ptr<Desk>> desks_;
-  std::map<int64_t, int64_t> deskOf_;  // player to desk
+  std::map<int64_t, int64_t> deskOf_;    // player to desk
+  std::map<int64_t, int64_t> watching_;  // watcher to desk
   std::set<int64_t> seatedRobots_;
   int64_t lastDeskId_ = 0;
   int lastRequestId_ = 0;

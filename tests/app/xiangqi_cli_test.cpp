@@ -139,7 +139,8 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // The start screen stays under the main menu, which shows the server's name for the player.
     EXPECT_NE(r.out.find("StartBoard(Clone) (inactive) [StartBoard]"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("MainBoard(Clone) [MainBoard]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MainBoard(Clone) [MainBoard,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TopPanel(Clone) [TopPanel]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"游客1\""), std::string::npos) << r.out;
     const std::string lines = ReadLog(log);
     EXPECT_NE(lines.find("已登录到服务器"), std::string::npos);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 #include "engine/iccs.h"
 #include "server/store/database.h"
@@ -189,6 +190,17 @@ TEST_F(DeskTest, TwoPlayersPlayAGameThatBlackGivesUpAndTheStoreKeepsIt) {
   EXPECT_GT(again["P"]["recordID"]->OptLong(0), record);
 }
 
+TEST_F(DeskTest, TwoPlayersJoiningAtOnceMeetAtOneDesk) {
+  StartServer();
+  red_ = Login("red-device");
+  black_ = Login("black-device");
+  auto first = std::async(std::launch::async, [&] { return Join(*red_); });
+  auto second = std::async(std::launch::async, [&] { return Join(*black_); });
+  const JObjectPtr a = first.get();
+  const JObjectPtr b = second.get();
+  EXPECT_EQ(a["P"]["id"]->OptLong(0), b["P"]["id"]->OptLong(-1));
+}
+
 TEST_F(DeskTest, MovesOutOfPlaceOrIllegalAreRefusedAndChangeNothing) {
   StartServer();
   red_ = Login("red-device");
@@ -237,6 +249,88 @@ TEST_F(DeskTest, CoinsOutsideTheFieldAreRefused) {
   EXPECT_EQ(Error(Join(*red_, 1, 0)), "金币不符合该场次要求");         // a ranked game 200
   EXPECT_EQ(Error(Join(*red_, kNormal5, 3)), "参数错误: index");
   EXPECT_EQ(Error(Join(*red_, kNormal5, 0)), "");
+}
+
+TEST_F(DeskTest, PlayerCountsTakeEveryModeAndLeaveRobotsOut) {
+  StartServer();
+  red_ = Login("red-device");
+  black_ = Login("black-device");
+  EXPECT_EQ(red_->Call("Desk.GetPlayerCount", "{}")["P"]->ToString(),
+            R"({"1":0,"2":0,"3":0,"4":0})");
+  ASSERT_TRUE(Join(*red_));
+  ASSERT_TRUE(Join(*black_, 3));
+  EXPECT_EQ(black_->Call("Desk.GetPlayerCount", "{}")["P"]->ToString(),
+            R"({"1":0,"2":1,"3":1,"4":0})");
+  // The friend badge counts nothing until the friend features do.
+  EXPECT_EQ(red_->Call("Friend.RedPoint", R"({"friend":0,"chat":0})")["P"]->ToString(),
+            R"({"friend":0,"request":0,"chat":0})");
+}
+
+TEST_F(DeskTest, WatchersListEnterAndLeaveRunningDesks) {
+  StartServer();
+  auto waiting = Login("waiting-device");
+  const JObjectPtr waitingDesk = Join(*waiting, 3);
+  ASSERT_TRUE(waitingDesk);
+  StartPair();
+  auto watcher = Login("watcher-device");
+  const JObjectPtr list = watcher->Call("Desk.GetList", "{}");
+  ASSERT_EQ(list["P"]->AsArray()->Count(), 1);  // the waiting desk is not running
+  const JTokenPtr entry = list["P"][0];
+  EXPECT_EQ(entry["mode"]->AsInt(), kNormal5);
+  EXPECT_EQ(entry["players"]->AsArray()->Count(), 2);
+  EXPECT_EQ(watcher->Call("Desk.GetList", R"({"mode":3})")["P"]->AsArray()->Count(), 0);
+  EXPECT_EQ(Error(watcher->Call("Desk.GetList", R"({"mode":"x"})")), "参数错误: mode");
+
+  const int64_t deskId = entry["id"]->AsLong();
+  const std::string notRunning =
+      R"({"deskid":)" + std::to_string(waitingDesk["P"]["id"]->OptLong(-1)) + "}";
+  EXPECT_NE(Error(watcher->Call("Desk.EnterWatch", notRunning)), "");
+  const JObjectPtr seen =
+      watcher->Call("Desk.EnterWatch", R"({"deskid":)" + std::to_string(deskId) + "}");
+  EXPECT_EQ(Error(seen), "");
+  EXPECT_EQ(seen["P"]["watcher"]->AsInt(), 1);
+  const JObjectPtr entered = red_->Next("Desk.OnWatcherEnter");
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered["P"]["count"]->AsInt(), 1);
+  EXPECT_EQ(entered["P"]["watcher"]->AsLong(), watcher->id);
+  ASSERT_TRUE(black_->Next("Desk.OnWatcherEnter"));
+
+  EXPECT_EQ(Error(watcher->Call("Desk.LeaveWatch", "{}")), "");
+  const JObjectPtr left = red_->Next("Desk.OnWatcherLeave");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left["P"]["count"]->AsInt(), 0);
+
+  // A watcher whose link drops leaves too.
+  watcher->Call("Desk.EnterWatch", R"({"deskid":)" + std::to_string(deskId) + "}");
+  ASSERT_TRUE(red_->Next("Desk.OnWatcherEnter"));
+  watcher.reset();
+  EXPECT_TRUE(red_->Next("Desk.OnWatcherLeave"));
+}
+
+TEST_F(DeskTest, ADeskChangeLeavesForAnotherDeskOfTheFieldOutsideAGame) {
+  StartServer();
+  red_ = Login("red-device");
+  black_ = Login("black-device");
+  const JObjectPtr first = Join(*red_);
+  ASSERT_TRUE(Join(*black_));
+  const int64_t firstId = first["P"]["id"]->AsLong();
+  SetCoins(red_->id, 50);
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDesk", R"({"index":1})")), "金币不符合该场次要求");
+  EXPECT_EQ(red_->Call("Desk.Resume", "{}")["P"]["id"]->AsLong(), firstId);
+  EXPECT_FALSE(black_->Got("Desk.OnPlayerLeave"));
+
+  const JObjectPtr moved = red_->Call("Desk.ChangeDesk", R"({"index":0})");
+  EXPECT_EQ(Error(moved), "");
+  EXPECT_NE(moved["P"]["id"]->AsLong(), firstId);
+  EXPECT_TRUE(black_->Next("Desk.OnPlayerLeave"));
+  EXPECT_EQ(Error(Login("lone-device")->Call("Desk.ChangeDesk", R"({"index":0})")), "你不在牌桌上");
+}
+
+TEST_F(DeskTest, NoDeskChangeDuringAGame) {
+  StartServer();
+  StartPair();
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDesk", R"({"index":0})")), "对局进行中");
+  EXPECT_FALSE(black_->Got("Desk.OnPlayerLeave"));
 }
 
 TEST_F(DeskTest, AStepPastItsLimitLosesOnTime) {

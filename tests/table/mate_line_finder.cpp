@@ -23,7 +23,7 @@
 #include "table/board/game_board.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
-#include "table/menu/main_board.h"
+#include "table/online/online_select_board.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace {
@@ -40,7 +40,11 @@ constexpr const char* kDialogConfirm =
 constexpr const char* kMoveWait = "advance 2";
 constexpr const char* kMoveFrames = "step 10";
 constexpr const char* kMenuButton =
-    "Canvas/GameArea/SafeArea/ModMenu/Group/MainBoard(Clone)/BtnEngine";
+    "Canvas/GameArea/SafeArea/ModMenu/Group/MainBoard(Clone)/Portrait/BtnOnline";
+constexpr const char* kLocalTab =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Tabs/Local";
+constexpr const char* kEngineButton =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Local/BtnEngine";
 
 // The clicks of one move as driver lines: the piece, then its destination's mark.
 std::vector<std::string> MoveLines(xq::CChess& chess, int mv) {
@@ -67,7 +71,7 @@ std::optional<std::string> Play(uint64_t seed) {
   engine::SharedRandomSource().Seed(seed);
   TableFixture t({540, 960}, TableFixture::Where::MenuScene);
   t.world().world().random().Seed(seed);
-  xq::GameBoard::Show(xq::GameInfo::LocalAi(xq::MainBoard::kEngineDepth, {}));
+  xq::GameBoard::Show(xq::GameInfo::LocalAi(xq::OnlineSelectBoard::kEngineDepth, {}));
   t.world().Step();
   xq::CChess& chess = *xq::CChess::Ins;
   engine::RandomSource chance(seed);
@@ -83,12 +87,23 @@ std::optional<std::string> Play(uint64_t seed) {
   if (chess.Result != xq::GameResult::Mate || chess.WinSide != 0) return std::nullopt;
   std::ostringstream out;
   out << "# seed " << seed << "\n"
-      << "# Made by tests/table/mate_line_finder.cpp: the start screen, the main menu's engine\n"
-      << "# game, and red's clicks until black is mated; the engine answers each move itself.\n"
+      << "# Made by tests/table/mate_line_finder.cpp: the start screen, the main menu (Escape\n"
+      << "# closes a new account's region and nickname prompts), the lobby's engine game, and\n"
+      << "# red's clicks until black is mated; the engine answers each move itself.\n"
       << "wait-log 已登录到服务器 30\n"
       << "wait-visible " << kMenuButton << " 10\n"
       << "step 10\n"
+      << "key Escape\n"
+      << "step 10\n"
+      << "key Escape\n"
+      << "step 30\n"
       << "click " << kMenuButton << "\n"
+      << "wait-visible " << kLocalTab << " 10\n"
+      << "advance 1\n"
+      << "step 30\n"
+      << "click " << kLocalTab << "\n"
+      << "wait-visible " << kEngineButton << " 10\n"
+      << "click " << kEngineButton << "\n"
       << "advance 1\n";
   for (const auto& line : moves) out << line << "\n";
   out << "wait-log \"game end: Mate, winner 0\" 5\n"
@@ -99,7 +114,7 @@ std::optional<std::string> Play(uint64_t seed) {
       << "wait-visible " << kDialogConfirm << " 5\n"
       << "click " << kDialogConfirm << "\n"
       << "wait-log \"[QuitFromBoard] => ShowInter\" 5\n"
-      << "wait-visible " << kMenuButton << " 5\n";
+      << "wait-visible " << kEngineButton << " 5\n";
   return out.str();
 }
 

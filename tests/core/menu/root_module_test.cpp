@@ -93,7 +93,7 @@ TEST_F(RootModuleTest, APatchFoundAwayFromTheMainMenuRestartsWhenTheMainMenuIsNe
   test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
   test::ScriptRule login;
   login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "N", "nScore": 0,
-                                    "rScore": 0})");
+                                    "rScore": 0, "location": "北京"})");
   server.SetRule("User.Login", login);
   MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
   ASSERT_TRUE(c.StepUntil([] { return MainBoard::InMainBoard(); }));

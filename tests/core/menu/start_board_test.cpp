@@ -91,7 +91,7 @@ TEST(StartBoardTest, AfterALogoutItWaitsForTheLoginButtonWhichLeadsToTheMainMenu
   test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
   test::ScriptRule login;
   login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Nan", "nScore": 0,
-                                    "rScore": 0})");
+                                    "rScore": 0, "location": "北京"})");
   server.SetRule("User.Login", login);
   MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
   ASSERT_TRUE(c.StepUntil([] { return MainBoard::InMainBoard(); }));
@@ -111,7 +111,7 @@ TEST(StartBoardTest, AfterALogoutItWaitsForTheLoginButtonWhichLeadsToTheMainMenu
   EXPECT_TRUE(c.world().IsVisible(kConnect));
   ASSERT_TRUE(c.StepUntil([] { return MainBoard::InMainBoard(); }));
   EXPECT_EQ(server.Requests("User.Login").size(), 2u);
-  EXPECT_EQ(c.world().TextOf(std::string(kStack) + "/Group/MainBoard(Clone)/Profile/Name"), "Nan");
+  EXPECT_EQ(c.world().TextOf(std::string(kStack) + "/Group/TopPanel(Clone)/Player/Name"), "Nan");
 }
 
 }  // namespace

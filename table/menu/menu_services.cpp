@@ -1,0 +1,10 @@
+#include "table/menu/menu_services.h"
+
+namespace xq {
+
+MenuServices& MenuServices::Installed() {
+  static MenuServices services;
+  return services;
+}
+
+}  // namespace xq

@@ -1,0 +1,521 @@
+// The main menu, its top bar and the lobby on the packaged templates, over a client logged in
+// to a scripted game server; and the table's mode-bound nodes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/client_assembly.h"
+#include "core/client/client.h"
+#include "core/client/client_config.h"
+#include "core/client/event_manager.h"
+#include "core/client/red_point_system.h"
+#include "core/connection/network_module.h"
+#include "core/player/bag_module.h"
+#include "core/player/item_info.h"
+#include "core/player/item_type.h"
+#include "core/player/player_hooks.h"
+#include "core/player/player_module.h"
+#include "framework/ui/dialogs/common_dialog.h"
+#include "framework/ui/stack/mod_menu.h"
+#include "framework/util/time_util.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/prefs.h"
+#include "runtime/core/rect_transform.h"
+#include "runtime/ui/text.h"
+#include "shop/store/mall_board.h"
+#include "table/game/current_game.h"
+#include "table/menu/main_board.h"
+#include "table/menu/menu_services.h"
+#include "table/menu/show_by_mode.h"
+#include "table/menu/top_panel.h"
+#include "table/online/choose_field_dialog.h"
+#include "table/online/online_select_board.h"
+#include "table/online/panels/current_field.h"
+#include "tests/core/connection/connection_client.h"
+#include "tests/support/ws/scripted_ws_server.h"
+
+namespace xq::testing {
+namespace {
+
+constexpr const char* kGroup = "Canvas/GameArea/SafeArea/ModMenu/Group/";
+const std::string kTop = std::string(kGroup) + "TopPanel(Clone)";
+const std::string kMenu = std::string(kGroup) + "MainBoard(Clone)";
+const std::string kLobby = std::string(kGroup) + "OnlineSelectBoard(Clone)";
+
+// The path of an object from its scene root, for the driver.
+std::string PathOf(const rt::GameObject* go) {
+  std::string path = go->name();
+  for (rt::RectTransform* t = go->transform().parent(); t; t = t->parent())
+    path = t->gameObject()->name() + "/" + path;
+  return path;
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  MenuTest() {
+    test::ScriptRule login;
+    login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Lin", "nScore": 0,
+        "rScore": 0, "newAccount": false, "bag": {"10": {"id": 10, "amount": 150}}})");
+    server.SetRule("User.Login", login);
+  }
+  ~MenuTest() override {
+    MenuServices::Installed() = {};
+    InstallClientAssembly();
+  }
+
+  void LogIn() {
+    c.Start("ws://127.0.0.1:" + std::to_string(server.port()));
+    ASSERT_TRUE(c.StepUntil([&] { return c.connects() == 1; }));
+  }
+  void OpenMenu() {
+    MainBoard::Show();
+    c.Step(3);
+  }
+  // Steps until no blocking request's busy cover is up.
+  void Idle() {
+    c.StepUntil([&] { return !c.world().IsVisible("Canvas/GameArea/SafeArea/WaitTip"); }, 10);
+  }
+  // Steps until the server has `n` requests of the action.
+  bool Sent(const std::string& action, std::size_t n = 1) {
+    return c.StepUntil([&] { return server.Requests(action).size() >= n; }, 10);
+  }
+  JObjectPtr LastParams(const std::string& action) {
+    return server.Requests(action).back().frame["P"]->AsObject();
+  }
+  ItemInfo& Coins() { return *c.client().Bag->AcquireItemInfo(ItemType::Coin); }
+  float Scale(const std::string& path) {
+    rt::GameObject* go = c.world().Find(path);
+    if (!go) throw std::runtime_error("no " + path);
+    return go->transform().localScale().x;
+  }
+  std::vector<std::string> DialogTexts() {
+    std::vector<std::string> texts;
+    ZUI::ModMenu& stack = *ZUI::ModMenu::Ins;
+    for (const auto& page : stack.Pages()) {
+      for (const auto& group : page->Groups()) {
+        if (auto* dialog = group->GetComponent<CommonDialog>())
+          texts.push_back(dialog->ContentText->text());
+      }
+    }
+    return texts;
+  }
+
+  // The group under the menu: the stack's first.
+  static ZUI::UIGroupPtr StartGroup() {
+    return ZUI::ModMenu::Ins->Pages().front()->Groups().front();
+  }
+
+  test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
+  ConnectionClient c{ConnectionClient::Options{}};
+};
+
+TEST_F(MenuTest, TheMenuOpensUnderTheTopBarInTheLayoutOfItsBuild) {
+  LogIn();
+  OpenMenu();
+  EXPECT_EQ(c.world().TextOf(kTop + "/Player/Name"), "Lin");
+  EXPECT_EQ(c.world().TextOf(kTop + "/Coin/Amount"), "150");
+  EXPECT_TRUE(c.world().IsVisible(kMenu + "/Portrait/BtnOnline"));
+  EXPECT_FALSE(c.world().IsVisible(kMenu + "/Landscape"));
+  EXPECT_TRUE(c.world().IsVisible(kMenu + "/Shop"));
+  EXPECT_TRUE(MainBoard::InMainBoard());
+
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step();
+  EXPECT_FALSE(MainBoard::InMainBoard());
+  c.client().Config->IsChangeMainMenu = true;
+  c.client().Config->TVMode = true;
+  OpenMenu();
+  const std::string changed = std::string(kGroup) + "MainBoard_1(Clone)";
+  EXPECT_TRUE(c.world().IsVisible(changed + "/Landscape/BtnOnline"));
+  EXPECT_FALSE(c.world().IsVisible(changed + "/Portrait"));
+}
+
+TEST_F(MenuTest, CoinChangesPopTheShownBalanceOnly) {
+  LogIn();
+  OpenMenu();
+  const std::string coin = kTop + "/Coin/Amount";
+  Coins().SetAmount(400);
+  c.world().Advance(0.05);
+  EXPECT_EQ(c.world().TextOf(coin), "400");
+  EXPECT_GT(Scale(coin), 1.05f);
+  c.world().Advance(0.4);
+  EXPECT_FLOAT_EQ(Scale(coin), 1);
+
+  // A notice that leaves the amount as shown does not pop.
+  c.client().Bag->AcquireItemInfo(ItemType::Coin)->Data->OnNowAmountChange();
+  c.world().Advance(0.05);
+  EXPECT_FLOAT_EQ(Scale(coin), 1);
+
+  // Covered by the lobby, the menu's bar only takes the amount.
+  MainBoard* menu = c.world().Find(kMenu)->GetComponent<MainBoard>();
+  menu->OnBattleSelectClick();
+  c.Step(2);
+  TopPanel* menuBar = MainBoard::Group->GetComponent<TopPanel>();
+  ASSERT_NE(menuBar, nullptr);
+  Coins().SetAmount(90);
+  c.world().Advance(0.05);
+  EXPECT_EQ(menuBar->coinCountText->text(), "90");
+  EXPECT_FLOAT_EQ(menuBar->coinCountText->transform()->localScale().x, 1);
+
+  // Back on the menu, its bar's red dot follows the feedback answer.
+  MainBoard::showFeedbackPoint = true;
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step(2);
+  EXPECT_TRUE(menuBar->redPoint->activeSelf());
+  MainBoard::showFeedbackPoint = false;
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  Idle();
+
+  // A closed bar hears nothing more.
+  ZUI::ModMenu::Ins->Back(false);
+  c.Step();
+  ZUI::ModMenu::Ins->Back(false);
+  c.Step();
+  Coins().SetAmount(70);
+  EXPECT_EQ(menuBar->coinCountText->text(), "90");
+}
+
+TEST_F(MenuTest, TheAddButtonsOpenTheShopsCurrencyPages) {
+  std::vector<std::pair<int, int>> opened;
+  PlayerHooks hooks;
+  hooks.showMall = [&](int page, int child) { opened.emplace_back(page, child); };
+  PlayerHooks::Install(std::move(hooks));
+  LogIn();
+  OpenMenu();
+  for (const std::string& button : {kTop + "/Coin/Add", kTop + "/Bamboo/Add", kMenu + "/Shop"}) {
+    c.world().Click(button);
+    c.Step();
+  }
+  EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}, {0, 0}}));
+}
+
+TEST_F(MenuTest, EachButtonOpensItsScreen) {
+  LogIn();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Portrait/BtnOnline", "OnlineSelectBoard"},
+      {"Portrait/BtnBook", "BookBoard"},
+      {"Portrait/BtnRanking", "BattleSelectBoard"},
+      {"Portrait/BtnRankList", "RankDialog"},
+      {"Portrait/BtnFriend", "FriendBoard"},
+      {"Portrait/BtnFollow", "FollowBoard"},
+      {"Shop", "MallBoard"},
+      {"Sign", "DailySignDialog"},
+      {"Activity", "ActivityBoard"},
+      {"FirstPay", "FirstPayDialog"},
+      {"OnlineGift", "OnlineGiftDialog"},
+  };
+  for (const auto& [button, screen] : cases) {
+    OpenMenu();
+    c.world().Click(kMenu + "/" + button);
+    c.Step(2);
+    Idle();
+    EXPECT_TRUE(c.world().IsVisible(std::string(kGroup) + screen + "(Clone)")) << button;
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
+}
+
+TEST_F(MenuTest, TheCoinButtonSwitchesAnOpenMall) {
+  LogIn();
+  OpenMenu();
+  c.world().Click(kMenu + "/Shop");
+  c.Step(2);
+  ASSERT_NE(MallBoard::Ins, nullptr);
+  const ZUI::UIGroupPtr mall = MallBoard::Group;
+  PlayerHooks::ShowMall(2, 1);
+  c.Step();
+  EXPECT_EQ(MallBoard::Group, mall);
+  EXPECT_EQ(MallBoard::Ins->index, 2);
+  EXPECT_EQ(MallBoard::Ins->childIndex, 1);
+}
+
+TEST_F(MenuTest, EnteringShowsTheNoticesInOrder) {
+  std::vector<std::string> opened;
+  MenuServices& services = MenuServices::Installed();
+  services.deletedStalls = [] { return std::vector<int>{71, 12}; };
+  services.showChangeNick = [&](const std::string& name) { opened.push_back("nick " + name); };
+  services.signShow = [&] { opened.push_back("sign"); };
+  LogIn();
+  c.client().Player->NewAccount = true;
+  NetworkModule::ForbidSpeak = TimeUtil::Timestamp() + 86400;
+  NetworkModule::FirstLogin2 = true;
+  OpenMenu();
+  const std::vector<std::string> texts = DialogTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_NE(texts[0].find("71"), std::string::npos);
+  EXPECT_NE(texts[1].find("12"), std::string::npos);
+  EXPECT_NE(texts[2].find("/"), std::string::npos) << texts[2];
+  EXPECT_EQ(opened, (std::vector<std::string>{"nick Lin", "sign"}));
+
+  // After a reconnection the ban is not told again.
+  for (int i = 0; i < 3; ++i) ZUI::ModMenu::Ins->Back(true);
+  c.Step();
+  NetworkModule::FirstLogin2 = false;
+  services.deletedStalls = nullptr;
+  OpenMenu();
+  EXPECT_TRUE(DialogTexts().empty());
+  NetworkModule::ForbidSpeak = 0;
+}
+
+TEST_F(MenuTest, TheMessageMarkFollowsTheFriendCounts) {
+  rt::PlayerPrefs::SetString("LastFriendQuery", "abc");
+  rt::PlayerPrefs::SetString("LastChatQuery", "1700000000123");
+  test::ScriptRule counts;
+  counts.result = JObject::Parse(R"({"friend": 0, "request": 0, "chat": 0})");
+  server.SetRule("Friend.RedPoint", counts);
+  MenuServices::Installed().friendEvents = [] {
+    return std::vector<const ClientEvent*>{&EventManager::RedPoint_UpdateEvent};
+  };
+  LogIn();
+  OpenMenu();
+  ASSERT_TRUE(Sent("Friend.RedPoint"));
+  const JObjectPtr params = LastParams("Friend.RedPoint");
+  EXPECT_EQ(params["friend"]->AsLong(), 0);
+  EXPECT_EQ(params["chat"]->AsLong(), 1700000000123);
+  c.Step(5);
+  EXPECT_FALSE(c.world().IsVisible(kMenu + "/Portrait/BtnFriend/NewMsg"));
+
+  counts.result = JObject::Parse(R"({"request": 1})");
+  server.SetRule("Friend.RedPoint", counts);
+  // A friend event asks again.
+  EventManager::RedPoint_UpdateEvent.Trigger({RedPointEnum::Sign});
+  ASSERT_TRUE(Sent("Friend.RedPoint", 2));
+  EXPECT_TRUE(
+      c.StepUntil([&] { return c.world().IsVisible(kMenu + "/Portrait/BtnFriend/NewMsg"); }, 5));
+}
+
+TEST_F(MenuTest, AOnceASecondBadgeCheckRunsWhileTheMenuIsOpen) {
+  LogIn();
+  std::vector<RedPointEnum> raised;
+  EventManager::RedPoint_UpdateEvent.Register([&](const ClientEvent&, const EventArgs& args) {
+    raised.push_back(std::any_cast<RedPointEnum>(args.at(0)));
+  });
+  OpenMenu();
+  c.StepFor(1.3);
+  ASSERT_FALSE(raised.empty());
+  EXPECT_EQ(raised.front(), RedPointEnum::TimeGift);
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step();
+  raised.clear();
+  c.StepFor(1.3);
+  EXPECT_TRUE(raised.empty());
+}
+
+TEST_F(MenuTest, TheLobbyCountsPlayersAndOffersTheLocalGames) {
+  test::ScriptRule counts;
+  counts.result = JObject::Parse(R"({"1": 4, "2": 9, "3": 0})");
+  server.SetRule("Desk.GetPlayerCount", counts);
+  LogIn();
+  OpenMenu();
+  c.world().Click(kMenu + "/Portrait/BtnOnline");
+  ASSERT_TRUE(Sent("Desk.GetPlayerCount"));
+  EXPECT_TRUE(
+      c.StepUntil([&] { return c.world().TextOf(kLobby + "/Online/Rank/Count") == "4 online"; }));
+  EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal5/Count"), "9 online");
+  EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal20/Count"), "0 online");
+  EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Rank/Cost"), "200 coins a game");
+  Idle();
+
+  // Ranked play costs more than the 150 coins held: nothing is sent.
+  c.world().Click(kLobby + "/Online/Rank");
+  c.Step(3);
+  EXPECT_TRUE(server.Requests("Desk.Join").empty());
+
+  c.world().Click(kLobby + "/Tabs/Local");
+  c.Step();
+  EXPECT_FALSE(c.world().IsVisible(kLobby + "/Online"));
+  c.world().Click(kLobby + "/Local/BtnEngine");
+  c.Step(3);
+  ASSERT_TRUE(CurrentGame::Info);
+  EXPECT_EQ(CurrentGame::Info->Mode, GameMode::LocalAi);
+}
+
+TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
+  test::ScriptRule refused;
+  refused.error = "no desk";
+  server.SetRule("Desk.Join", refused);
+  std::vector<std::pair<int, int>> mall;
+  PlayerHooks hooks;
+  hooks.showMall = [&](int page, int child) { mall.emplace_back(page, child); };
+  PlayerHooks::Install(std::move(hooks));
+  LogIn();
+  const std::string dialog = std::string(kGroup) + "ChooseFieldDialog(Clone)";
+  const std::string shortOf = std::string(kGroup) + "CoinNotEnoughDialog(Clone)";
+  auto click = [&](const std::string& path) {
+    c.world().Click(path);
+    c.Step(2);
+    Idle();
+  };
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  Idle();
+  click(kLobby + "/Online/Normal5");
+  ASSERT_TRUE(c.world().IsVisible(dialog));
+  EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Cost"), "1000");
+  EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Range/Limit"), "10000~100000");
+
+  // Above the primary field's maximum: a tip and nothing sent.
+  Coins().SetAmount(25000);
+  click(dialog + "/Field0");
+  EXPECT_TRUE(server.Requests("Desk.Join").empty());
+  EXPECT_TRUE(c.world().IsVisible(dialog));
+
+  // Short of the middle field's entry: the coin-short offers.
+  Coins().SetAmount(150);
+  click(dialog + "/Field1");
+  ASSERT_TRUE(c.world().IsVisible(shortOf));
+  EXPECT_EQ(CurrentField::Index, 1);
+  click(shortOf + "/Shop");
+  EXPECT_EQ(mall, (std::vector<std::pair<int, int>>{{2, 0}}));
+
+  click(dialog + "/Field1");
+  click(shortOf + "/Primary");
+  ASSERT_TRUE(Sent("Desk.Join"));
+  EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
+  EXPECT_EQ(CurrentField::Index, 0);
+
+  // In range: the dialog closes and the field's desk is asked for.
+  click(dialog + "/QuickStart");
+  ASSERT_TRUE(Sent("Desk.Join", 2));
+  EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
+  EXPECT_FALSE(c.world().IsVisible(dialog));
+}
+
+TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
+  test::ScriptRule desks;
+  desks.result = JToken::Parse(R"([
+      {"id": 41, "mode": 2, "watcher": 3, "steps": 12, "playTime": 90,
+       "players": [{"name": "Wu", "side": 1}, {"name": "Zhao", "side": 0}]},
+      {"id": 42, "mode": 1, "watcher": 0, "steps": 0, "playTime": 5, "players": []}])");
+  server.SetRule("Desk.GetList", desks);
+  test::ScriptRule desk;
+  desk.result = JObject::Parse(R"({"id": 41, "state": 2, "mode": 2, "watcher": 4})");
+  server.SetRule("Desk.EnterWatch", desk);
+  LogIn();
+  OnlineSelectBoard::Show();
+  c.Step(2);
+  ASSERT_TRUE(Sent("Desk.GetPlayerCount"));
+  Idle();
+  c.world().Click(kLobby + "/Tabs/Watch");
+  ASSERT_TRUE(Sent("Desk.GetList"));
+  EXPECT_EQ(LastParams("Desk.GetList")->ToString(), "{}");
+  OnlineSelectBoard* lobby = OnlineSelectBoard::Group->GetComponent<OnlineSelectBoard>();
+  ASSERT_TRUE(
+      c.StepUntil([&] { return lobby->watchListItemParent->transform().childCount() == 3; }));
+  rt::GameObject* first = lobby->watchListItemParent->transform().GetChild(1)->gameObject();
+  const std::string cell = PathOf(first);
+  EXPECT_EQ(c.world().TextOf(cell + "/Red"), "Zhao");
+  EXPECT_EQ(c.world().TextOf(cell + "/Black"), "Wu");
+  EXPECT_EQ(c.world().TextOf(cell + "/Info"), "12 moves · 3 watching");
+  Idle();
+
+  c.world().ClickRaw(first);
+  ASSERT_TRUE(Sent("Desk.EnterWatch"));
+  EXPECT_EQ(LastParams("Desk.EnterWatch")->ToString(), R"({"deskid":41})");
+  const std::string watch = std::string(kGroup) + "WatchBoard(Clone)";
+  ASSERT_TRUE(c.StepUntil([&] { return c.world().IsVisible(watch); }));
+  ZUI::ModMenu::Ins->Back(true);
+  ASSERT_TRUE(Sent("Desk.LeaveWatch"));
+
+  // An empty list and a failed one each say so.
+  desks.result = JToken::Parse("[]");
+  server.SetRule("Desk.GetList", desks);
+  lobby->OnRefreshClick();
+  ASSERT_TRUE(
+      c.StepUntil([&] { return lobby->loading->text() == "No game is being played right now."; }));
+  EXPECT_EQ(lobby->watchListItemParent->transform().childCount(), 1);
+  desks.error = "down";
+  server.SetRule("Desk.GetList", desks);
+  lobby->OnRefreshClick();
+  EXPECT_TRUE(c.StepUntil(
+      [&] { return lobby->loading->text() == "The list did not load. Refresh to try again."; }));
+}
+
+// The coin fields of a tuning table, one row per case.
+TEST(CoinFieldsTest, AdmitsPicksAndWritesRanges) {
+  const CoinFields packaged{
+      {100, 1000, 5000}, {100, 1000, 5000}, {0, 10000, 50000}, {20000, 100000, -1}};
+  const CoinFields open{{10}, {10}, {500}, {0}};
+  struct Case {
+    const CoinFields* fields;
+    int field, coins;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {&open, 0, 500, true},        {&open, 0, 499, false},        {&packaged, 0, 20000, true},
+      {&packaged, 0, 20001, false}, {&packaged, 2, 9000000, true}, {&packaged, 1, 9999, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fields->Admits(c.field, c.coins), c.admitted) << c.field << " " << c.coins;
+
+  EXPECT_EQ(CoinFields({{1, 1}, {1, 1}, {10, 20}, {0, 0}}).QuickPick(5), 0);
+  EXPECT_EQ(packaged.QuickPick(50000), 2);
+  EXPECT_EQ(packaged.QuickPick(49999), 1);
+  EXPECT_EQ(packaged.LimitText(1), "10000~100000");
+  EXPECT_NE(packaged.LimitText(2).rfind("50000", 0), std::string::npos);
+  EXPECT_NE(packaged.LimitText(2), "50000~-1");
+  EXPECT_EQ(open.LimitText(0), "500~0");
+
+  // Lists of unequal length are read on their common part; none gives no field.
+  EXPECT_EQ(CoinFields({{1, 2, 3}, {1, 2}, {0, 0, 0}, {0, 0, 0}}).Count(), 2);
+  EXPECT_EQ(CoinFields({{}, {1}, {0}, {0}}).Count(), 0);
+  EXPECT_EQ(CoinFields({{}, {}, {}, {}}).QuickPick(100), 0);
+}
+
+// The mode-bound nodes of the table: one row per case.
+TEST(ShowByModeTest, ShowsOrHidesItsTargetsByTheGamesMode) {
+  struct Case {
+    bool show;
+    GameMode mode;
+    bool targets;  // false: the component's own node
+    bool expectShown;
+  };
+  const Case cases[] = {
+      {false, GameMode::LocalAi, true, false},   {false, GameMode::LocalPvp, true, true},
+      {false, GameMode::OnlinePvp, false, true}, {false, GameMode::LocalAi, false, false},
+      {true, GameMode::LocalAi, true, true},     {true, GameMode::ViewRecord, true, false},
+  };
+  rt::test::World w;
+  for (const Case& c : cases) {
+    CurrentGame::Info = std::make_shared<GameInfo>();
+    CurrentGame::Info->Mode = c.mode;
+    rt::GameObject* holder = rt::GameObject::Create("Holder");
+    rt::GameObject* target = rt::GameObject::Create("Target");
+    holder->SetActive(false);
+    auto* rule = holder->AddComponent<ShowByMode>();
+    rule->Show = c.show;
+    if (c.targets) rule->Targets = {target};
+    holder->SetActive(true);
+    rt::GameObject* watched = c.targets ? target : holder;
+    EXPECT_EQ(watched->activeSelf(), c.expectShown)
+        << "show " << c.show << " mode " << static_cast<int>(c.mode);
+    rt::Destroy(holder);
+    rt::Destroy(target);
+  }
+  CurrentGame::Info = nullptr;
+}
+
+TEST(ShowByModeTest, WithoutAGameItChangesNothingAndReplaysActAsViewRecord) {
+  rt::test::World w;
+  CurrentGame::Info = nullptr;
+  rt::GameObject* target = rt::GameObject::Create("Target");
+  rt::GameObject* holder = rt::GameObject::Create("Holder");
+  holder->SetActive(false);
+  auto* rule = holder->AddComponent<ShowByMode>();
+  rule->Targets = {target};
+  holder->SetActive(true);
+  EXPECT_TRUE(target->activeSelf());
+  EXPECT_TRUE(w.HasLog("ShowByMode: Can not get current game mode!"));
+  rule->Show = false;
+  rule->Modes = {GameMode::ViewRecord};
+  holder->BroadcastMessage("ShowViewRecord");
+  EXPECT_FALSE(target->activeSelf());
+}
+
+}  // namespace
+}  // namespace xq::testing
