@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/model_links.h"
 #include "app/network_hooks.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
@@ -94,9 +95,7 @@ void InstallClientAssembly() {
     if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
   });
   Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
-  // No VIP model answers yet, and the player data has no advert-free time yet: both read as
-  // none until their modules install theirs.
-  AdsModule::InstallPaidPlayerSources({[] { return false; }, {}});
+  InstallModelLinks();
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;
@@ -104,8 +103,9 @@ void InstallClientAssembly() {
   MenuLinks& menu = MenuLinks::Installed();
   menu.showMainBoard = &MainBoard::Show;
   menu.inMainBoard = &MainBoard::InMainBoard;
-  // The mall and the VIP time come with the shop's screens and models.
+  // The mall comes with the shop's screens.
   PlayerHooks hooks;
+  AddVipTimeHooks(hooks);
   hooks.appId = [] {
     const Client* client = Client::Ins();
     return client && client->Config ? client->Config->ZGameAppID : std::string();
