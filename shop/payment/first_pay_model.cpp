@@ -6,6 +6,7 @@
 #include "core/client/client.h"
 #include "core/client/event_manager.h"
 #include "core/player/item_module.h"
+#include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "runtime/core/log.h"
@@ -25,7 +26,8 @@ void FirstPayVo::DispatchReq(const std::string& action, const RPCResp& resp) {
 void FirstPayVo::OnBuyFirstPay(const RPCResp& resp) {
   if (!resp.Success()) return;
   const Client* client = Client::Ins();
-  for (const JTokenPtr& item : *resp.Ret["rewards"]->OptArray()) {
+  const JArrayPtr rewards = resp.Ret["rewards"]->OptArray();
+  for (const JTokenPtr& item : *rewards) {
     if (client && client->Item) client->Item->SetAmount(item->AsObject());
   }
   Times = resp.Ret["firstPayTimes"]->AsInt();

@@ -6,6 +6,7 @@
 #include "core/client/client.h"
 #include "core/client/system_module.h"
 #include "core/player/item_module.h"
+#include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
 #include "framework/storage/player_prefs_aes.h"
 #include "framework/tabledb/json_lite_db.h"
@@ -37,7 +38,8 @@ void VipVo::DispatchReq(const std::string& action, const RPCResp& resp) {
 void VipVo::GetReward(const RPCResp& resp) {
   if (!resp.Success()) return;
   const Client* client = Client::Ins();
-  for (const JTokenPtr& item : *resp.Ret["rewards"]->OptArray()) {
+  const JArrayPtr rewards = resp.Ret["rewards"]->OptArray();
+  for (const JTokenPtr& item : *rewards) {
     if (client && client->Item) client->Item->SetAmount(item->AsObject());
   }
   RewardInfo(resp.Ret);
