@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_assembly.h"
 #include "app/model_links.h"
 #include "core/client/client.h"
 #include "core/client/defines.h"
@@ -20,6 +21,7 @@
 #include "runtime/testing/test_world.h"
 #include "shop/payment/first_pay_model.h"
 #include "shop/payment/vip_model.h"
+#include "shop/store/shop_module.h"
 #include "social/rank/season_module.h"
 #include "tests/support/storage/test_cipher_keys.h"
 
@@ -244,6 +246,36 @@ TEST_F(PaidModels, TheAdvertFreeCountdownStopsWhenNothingIsLeft) {
   client().TurnDownAdsTime();
   w.Advance(1.0);
   EXPECT_EQ(client().Player->RemoveAdv, 2);
+}
+
+}  // namespace
+}  // namespace xq::testing
+
+namespace xq::testing {
+namespace {
+
+// The thirty modules start in order over the packaged tables too (the client core's own test
+// starts them over a database without these tables).
+TEST(PackagedStartUp, TheWholeClientStartsWithThePackagedTables) {
+  test::InstalledTestKeys keys;
+  rt::test::World w({.assets = XQ_PACKAGED_ASSETS});
+  InstallClientAssembly();
+  bool inited = false;
+  Client::Create()->Init([&] { inited = true; });
+  ASSERT_TRUE(inited);
+  Client& client = *Client::Ins();
+  EXPECT_EQ(client.modList.size(), 30u);
+  EXPECT_EQ(client.Season->RankDatas().size(), 55u);
+  EXPECT_EQ(client.VIP->GerReward(1).size(), 3u);
+  EXPECT_FALSE(client.Shop->CoinShopDataList.empty());
+  EXPECT_EQ(client.FirstPay->config().FirstPayDataDic.size(), 1u);
+  size_t inits = 0, readies = 0;
+  for (const rt::LogLine& line : w.Logs()) {
+    inits += line.text.starts_with("Init ");
+    readies += line.text.starts_with("Ready ") && inits == 30;
+  }
+  EXPECT_EQ(inits, 30u);
+  EXPECT_EQ(readies, 30u);
 }
 
 }  // namespace
