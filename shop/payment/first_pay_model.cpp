@@ -3,14 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "core/client/client.h"
 #include "core/client/event_manager.h"
-#include "core/player/item_module.h"
-#include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "runtime/core/log.h"
 #include "shop/payment/reward_rows.h"
+#include "shop/payment/reward_totals.h"
 
 namespace xq {
 
@@ -25,12 +23,9 @@ void FirstPayVo::DispatchReq(const std::string& action, const RPCResp& resp) {
 
 void FirstPayVo::OnBuyFirstPay(const RPCResp& resp) {
   if (!resp.Success()) return;
-  const Client* client = Client::Ins();
-  const JArrayPtr rewards = resp.Ret["rewards"]->OptArray();
-  for (const JTokenPtr& item : *rewards) {
-    if (client && client->Item) client->Item->SetAmount(item->AsObject());
-  }
-  Times = resp.Ret["firstPayTimes"]->AsInt();
+  const int times = resp.Ret["firstPayTimes"]->AsInt();
+  ApplyRewardTotals(resp.Ret);
+  Times = times;
   claimed_ = true;
 }
 

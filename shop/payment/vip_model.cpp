@@ -5,14 +5,13 @@
 
 #include "core/client/client.h"
 #include "core/client/system_module.h"
-#include "core/player/item_module.h"
-#include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
 #include "framework/storage/player_prefs_aes.h"
 #include "framework/tabledb/json_lite_db.h"
 #include "framework/util/time_util.h"
 #include "runtime/core/log.h"
 #include "shop/payment/reward_rows.h"
+#include "shop/payment/reward_totals.h"
 
 namespace xq {
 
@@ -37,11 +36,7 @@ void VipVo::DispatchReq(const std::string& action, const RPCResp& resp) {
 
 void VipVo::GetReward(const RPCResp& resp) {
   if (!resp.Success()) return;
-  const Client* client = Client::Ins();
-  const JArrayPtr rewards = resp.Ret["rewards"]->OptArray();
-  for (const JTokenPtr& item : *rewards) {
-    if (client && client->Item) client->Item->SetAmount(item->AsObject());
-  }
+  ApplyRewardTotals(resp.Ret);
   RewardInfo(resp.Ret);
 }
 

@@ -130,6 +130,16 @@ TEST_F(PaidModels, AClaimAppliesItsTotalsAndVipTimeAndARefusalNothing) {
                          Success(R"({"rewards": [{"id": 10, "amount": 777}], "vip": 86400})"));
   EXPECT_EQ(client().Bag->AcquireItemInfo(static_cast<ItemType>(coin))->Amount, 777);
   EXPECT_EQ(vip().GetCurTime(), 86400);
+
+  // A reply with a broken item is read whole before anything changes.
+  EXPECT_ANY_THROW(vip().vo().DispatchReq(
+      VipConst::GetReward,
+      Success(R"({"rewards": [{"id": 10, "amount": 5}, {"id": "x"}], "vip": 5})")));
+  EXPECT_EQ(client().Bag->AcquireItemInfo(static_cast<ItemType>(coin))->Amount, 777);
+  EXPECT_EQ(vip().GetCurTime(), 86400);
+  EXPECT_ANY_THROW(client().FirstPay->vo().DispatchReq(
+      FirstPayConst::BuyFirstPay, Success(R"({"rewards": [{"id": 10, "amount": 5}]})")));
+  EXPECT_EQ(client().Bag->AcquireItemInfo(static_cast<ItemType>(coin))->Amount, 777);
 }
 
 TEST_F(PaidModels, FirstPaymentShowsUntilTheServerCountsOne) {
