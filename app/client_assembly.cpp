@@ -4,6 +4,7 @@
 
 #include "app/ads_links.h"
 #include "app/menu_board_links.h"
+#include "app/model_links.h"
 #include "app/network_hooks.h"
 #include "app/resume_links.h"
 #include "app/table_links.h"
@@ -102,6 +103,7 @@ void InstallClientAssembly() {
   });
   Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
   InstallAdsLinks();
+  InstallModelLinks();
   TimerModule::SetLoginSource([] {
     const Client* client = Client::Ins();
     return client && client->Network && client->Network->IsLogin;
@@ -113,9 +115,9 @@ void InstallClientAssembly() {
     if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
   };
   InstallMenuBoardLinks();
-  // The VIP time comes with the shop's models.
   PlayerHooks hooks;
   hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
+  AddVipTimeHooks(hooks);
   hooks.appId = [] {
     const Client* client = Client::Ins();
     return client && client->Config ? client->Config->ZGameAppID : std::string();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/model_links.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/connection/network_module.h"
@@ -33,8 +34,10 @@ void InstallNetworkHooks() {
   hooks.applyLogin = [](const JObjectPtr& result) {
     PlayerModule& player = *Ins().Player;
     player.ApplyLoginAccount(result);
+    ApplyLoginSeasons(result);
     player.ApplyLoginEndGame(result);
     Ins().Bag->InitInfo(result["bag"]->OptObject());
+    ApplyLoginPaidState(result);
     player.Me.InitInfo();
   };
   hooks.mergeLocalItems = [](std::function<void(bool)> done) {

@@ -15,6 +15,9 @@ class StallMainBoard final : public ZUI::Placeholder<StallMainBoard> {
 
  public:
   static ZUI::UIGroupPtr Show(std::shared_ptr<StallInfo> stall);
+  // Redraws the hall from the current stall; the stand-in only counts the redraws.
+  void Refresh() { ++refreshes; }
+  int refreshes = 0;
 
  protected:
   std::string_view TitleKey() const override;

@@ -131,6 +131,38 @@ void Client::RegisteModulesRed() {
   }
 }
 
+namespace {
+
+Client::AdFreeSources& InstalledAdFreeSources() {
+  static Client::AdFreeSources sources;
+  return sources;
+}
+
+int64_t Read(const std::function<int64_t()>& source) {
+  return source ? source() : 0;
+}
+
+}  // namespace
+
+void Client::InstallAdFreeSources(AdFreeSources sources) {
+  InstalledAdFreeSources() = std::move(sources);
+}
+
+void Client::TurnDownAdsTime() {
+  CancelInvoke();
+  InvokeRepeating([this] { AdsTime(); }, 1.0, 1.0);
+}
+
+void Client::AdsTime() {
+  const AdFreeSources& sources = InstalledAdFreeSources();
+  const int64_t adFree = Read(sources.adFreeTime);
+  if (Read(sources.vipTime) <= 0 && adFree <= 0) {
+    CancelInvoke();
+    return;
+  }
+  if (adFree > 0 && sources.lowerAdFreeTime) sources.lowerAdFreeTime();
+}
+
 void Client::Destroy() {
   rt::Destroy(gameObject());
 }

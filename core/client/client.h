@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -92,6 +93,21 @@ class Client : public rt::Script {
   void RegisteModulesRed();
   // Destroys the client's scene object.
   void Destroy();
+
+  // What the advert-free countdown reads and lowers of the models above this layer; until
+  // installed both times read 0, so the countdown stops at its first tick.
+  struct AdFreeSources {
+    std::function<int64_t()> vipTime;       // VIP seconds left
+    std::function<int64_t()> adFreeTime;    // advert-free seconds left
+    std::function<void()> lowerAdFreeTime;  // by one second
+  };
+  static void InstallAdFreeSources(AdFreeSources sources);
+  // (Re)starts the advert-free countdown: every pending repeating call of the client is
+  // cancelled, then AdsTime runs every second, the first after one second.
+  void TurnDownAdsTime();
+  // One tick: stops when neither VIP nor advert-free time is left, else lowers the advert-free
+  // time (VIP time runs down on its own clock).
+  void AdsTime();
 
   // A component module goes on the client's own object (so it gets the frame callbacks); any
   // other is made with its default constructor and owned by the client.

@@ -1,0 +1,52 @@
+#pragma once
+// One desk of a stall: its fixed settings in the stall and, while anybody sits at it, the
+// live game desk of the game server.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/json/jtoken.h"
+#include "table/game/game_types.h"
+
+namespace xq {
+
+class StallDeskInfo : public StallDesk {
+ public:
+  // "index", "id", "stallId", "validTime", "coin" and the four clock keys are required; a
+  // missing or wrongly typed one throws.
+  explicit StallDeskInfo(const JObjectPtr& json);
+
+  std::shared_ptr<xq::DeskInfo> DeskInfo;  // none while nobody sits at the desk
+  int Index = 0;
+  int ID = 0;
+  int StallId = 0;
+  int OwnerID = -1;
+  std::string Desc;
+  // A non-empty one locks the desk. Never logged or stored.
+  std::optional<std::string> Passwd;
+  int64_t ValidTime = 0;
+  std::string OwnerName;
+  int Coin = 0;
+  xq::TimeOption TimeOption;
+
+  xq::TimeOption DeskTimeOption() const override { return TimeOption; }
+  bool IsLocked() const { return Passwd && !Passwd->empty(); }
+  // A game desk with at least one seat taken.
+  bool HadPlayers() const;
+  // The description, else the owner's desk, else the plain desk name (localized).
+  std::string GetDeskName() const;
+
+  void ClearDesc() { Desc.clear(); }
+  // The push's game desk replaces the desk's.
+  void OnPlayerJoin(const JObjectPtr& json);
+  // The seat of that player is cleared (the opponent's first); the last one out leaves no game
+  // desk and no stake.
+  void OnPlayerLeave(int uid);
+
+ private:
+  void ClearWhenEmpty();
+};
+
+}  // namespace xq

@@ -1,0 +1,87 @@
+#pragma once
+// A chess stall and its members as the server describes them, patched by replies and pushes.
+// Records live in shared pointers: one dropped from a list stays valid, unpatched, for whoever
+// still holds it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/player/player_info.h"
+#include "framework/json/jtoken.h"
+#include "stall/stall_desk_info.h"
+
+namespace xq {
+
+enum class StallDuty { Member = 1, Manager = 9, Master = 10 };
+
+enum class StallPlayerState {
+  Free = 0,
+  Watch = 1,
+  Prepare = 2,
+  Playing = 3,
+  Leave = 4,
+  End = 5,
+  Other = 6
+};
+
+class StallMemberInfo {
+ public:
+  // "id", "duty" and "lastTime" are required; a missing or wrongly typed one throws.
+  explicit StallMemberInfo(const JObjectPtr& json);
+
+  int Uid = 0;
+  xq::StallDuty StallDuty = StallDuty::Member;
+  bool Blacked = false;
+  bool BanSpeak = false;
+  xq::StallPlayerState StallPlayerState = StallPlayerState::Other;
+  int64_t OfflineTime = 0;
+  int StallDeskID = -1;
+  xq::PlayerInfo PlayerInfo;
+};
+
+using StallMemberPtr = std::shared_ptr<StallMemberInfo>;
+using StallDeskPtr = std::shared_ptr<StallDeskInfo>;
+
+class StallInfo {
+ public:
+  explicit StallInfo(const JObjectPtr& json);
+
+  int ID = 0;
+  int Owner = 0;
+  std::string OwnerName;
+  std::string Title;
+  std::string Notice;
+  int64_t CreateTime = 0;
+  int OnlineCount = 0;
+  bool Collected = false;
+  StallDuty MyDuty = StallDuty::Member;
+  std::vector<StallDeskPtr> Desks;
+  std::vector<StallMemberPtr> Members, BanSpeakMembers, BlackedMembers;
+
+  // Every field from the stall JSON, new desk records, and empty member lists (emptied in
+  // place, so holders of the lists see them emptied). Throws on a missing required key before
+  // anything changes.
+  void InitWithJson(const JObjectPtr& json);
+  // The number zero-padded to six digits.
+  std::string StallID() const;
+
+  StallDeskPtr DeskByID(int deskID) const;
+  // In the members, then the black list.
+  StallMemberPtr MemberInfoByID(int uid) const;
+
+  // A member with the same id is replaced in place, else appended; one more online.
+  void OnMemberEnter(const StallMemberPtr& member);
+  // The member is marked gone now; one fewer online, never below 0.
+  void OnMemberLeave(int uid);
+  void UpdateOnlineCount(int count) { OnlineCount = count; }
+  // Kept when the result would be below 0.
+  void ChangeOnlineCount(int delta);
+  // Sets both and redraws the stall hall when it is open.
+  void SetTitleAndNotice(const std::string& title, const std::string& notice);
+};
+
+using StallInfoPtr = std::shared_ptr<StallInfo>;
+
+}  // namespace xq
