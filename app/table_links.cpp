@@ -16,6 +16,8 @@
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/stat_event.h"
 #include "runtime/assets/text_asset.h"
+#include "shop/payment/vip_model.h"
+#include "shop/store/mall_board.h"
 #include "table/game/table_services.h"
 #include "watch/endgame/end_game_model.h"
 
@@ -43,6 +45,21 @@ void InstallTableLinks() {
     const ItemInfoPtr cards = Held(ItemType::TipCard);
     if (!cards) return done(false);
     cards->Use(1, {}, std::move(done));
+  };
+  TableServices::UndoCardCount = [] {
+    const ItemInfoPtr cards = Held(ItemType::BackCard);
+    return cards ? cards->Amount : 0;
+  };
+  TableServices::UseUndoCard = [](std::function<void(int)> done) {
+    const ItemInfoPtr cards = Held(ItemType::BackCard);
+    if (!cards) return done(0);
+    const int id = cards->Data ? cards->Data->ID : 0;
+    cards->Use(1, {}, [id, done = std::move(done)](bool ok) { done(ok ? id : 0); });
+  };
+  TableServices::ShowMall = [](int index, int childIndex) { MallBoard::Show(index, childIndex); };
+  TableServices::IsVip = [] {
+    const Client* client = Client::Ins();
+    return client && client->VIP && client->VIP->IsVip();
   };
   TableServices::Coins = []() -> int64_t {
     const ItemInfoPtr coins = Held(ItemType::Coin);
