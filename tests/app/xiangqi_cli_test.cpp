@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "runtime/assets/resources.h"
 #include "runtime/assets/texture.h"
+#include "server/game_server.h"
 #include "tests/server/server_process.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
@@ -157,6 +160,87 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
   ASSERT_TRUE(picture);
   EXPECT_GT(PixelsOnPaper(*picture, {0x54, 0x40, 0x2F}, 24), 500);   // the tip's ink
   EXPECT_GT(PixelsOnPaper(*picture, {0x23, 0x1C, 0x17}, 24), 1000);  // the title's and the button's
+}
+
+// Two players go from the main menu through the lobby to the first field of the 5-minute mode
+// and meet at one desk; the join's log line holds no credentials. The first stays at the table
+// until the second sits down, as a player would: a link that drops before a game frees the seat,
+// so a program that ended at once would leave its desk empty for the second.
+TEST(XiangqiProgram, TwoPlayersMeetAtADeskFromTheMenu) {
+  test::TempFolder temp;
+  server::ServerOptions options;
+  options.dataFolder = temp.path() / "server";
+  options.wsPort = 0;
+  options.httpPort = 0;
+  // However far apart the two arrive, the first waits for the second, not for a robot.
+  options.settings.robotWait = std::chrono::minutes(5);
+  server::GameServer server(options);
+  server.Start();
+  const std::string group = "Canvas/GameArea/SafeArea/ModMenu/Group/";
+  const std::string join =
+      "wait-log 已登录到服务器 20\n"
+      "wait-visible " +
+      group +
+      "MainBoard(Clone)/Portrait/BtnOnline 10\n"
+      "step 10\nkey Escape\nstep 10\nkey Escape\nstep 30\n"
+      "click " +
+      group +
+      "MainBoard(Clone)/Portrait/BtnOnline\n"
+      "wait-visible " +
+      group +
+      "OnlineSelectBoard(Clone)/Online/Normal5 10\n"
+      "step 60\n"
+      "click " +
+      group +
+      "OnlineSelectBoard(Clone)/Online/Normal5\n"
+      "wait-visible " +
+      group +
+      "ChooseFieldDialog(Clone)/Field0 10\n"
+      "step 20\n"
+      "click " +
+      group +
+      "ChooseFieldDialog(Clone)/Field0\n"
+      "wait-log Desk.Join: 20\n"
+      "wait-visible " +
+      group + "GameBoard(Clone) 10\n";
+  const auto firstScript = temp.Write("first.rts", join + "wait-log \"desk: player\" 60\n");
+  const auto secondScript = temp.Write("second.rts", join);
+  const auto logOf = [&](const std::string& name) { return temp.path() / (name + ".log"); };
+  auto run = [&](const std::string& name, const std::filesystem::path& script) {
+    const std::string args =
+        "--headless --lang en --data " + ShellQuote((temp.path() / name).string()) +
+        " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+        " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
+        ShellQuote(script.string()) + " 2>" + ShellQuote(logOf(name).string());
+    const auto r = RunTool(Program(args));
+    return std::make_pair(r.exitCode, ReadLog(logOf(name)));
+  };
+  auto first = std::async(std::launch::async, run, "a", firstScript);
+  // The second sets out once the first sits, so that the first is the one who waits.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ReadLog(logOf("a")).find("Desk.Join:") == std::string::npos &&
+         std::chrono::steady_clock::now() < until &&
+         first.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+  }
+  auto second = std::async(std::launch::async, run, "b", secondScript);
+  const std::regex desk("Desk\\.Join: \\{\"id\":([0-9]+).*\"myPlayer\":\\{\"id\":([0-9]+)");
+  std::string ids[2], players[2], logs[2];
+  int i = 0;
+  for (auto* f : {&first, &second}) {
+    const auto [code, lines] = f->get();
+    EXPECT_EQ(code, 0) << lines;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lines, m, desk)) << lines;
+    ids[i] = m[1];
+    players[i] = m[2];
+    logs[i++] = lines;
+    EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
+  }
+  EXPECT_EQ(ids[0], ids[1]);
+  EXPECT_NE(players[0], players[1]);
+  // The first saw the second sit down at his table, not a robot.
+  EXPECT_NE(logs[0].find("desk: player " + players[1] + " sits down\n"), std::string::npos)
+      << logs[0];
 }
 
 }  // namespace
