@@ -212,9 +212,11 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
   for (const auto& [button, screen] : cases) {
     OpenMenu();
     c.world().Click(kMenu + "/" + button);
-    c.Step(2);
+    // Screens behind the connect dialog open once the link answers, later on a slow build.
+    EXPECT_TRUE(c.StepUntil(
+        [&] { return c.world().IsVisible(std::string(kGroup) + screen + "(Clone)"); }, 10))
+        << button;
     Idle();
-    EXPECT_TRUE(c.world().IsVisible(std::string(kGroup) + screen + "(Clone)")) << button;
     ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
     c.Step();
   }
