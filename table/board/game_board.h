@@ -157,6 +157,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   ListenerHandle dailyStarted_ = 0, dailyRefreshed_ = 0, dailyInfo_ = 0;
   // The seats of a game without a desk, before its start links them to its players.
   void FillSeats();
+  // Draws a desk seat on its panel, changing only what changed since the panel last drew it.
+  void DrawSeat(const TableSeat& seat);
 
   void OnlineSetUp();
   // The back button on an online desk: during a game only after the give-up confirm.
@@ -173,6 +175,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void OpenResultDialog(const std::vector<int>& scoreChange, int reward);
 
   std::vector<ListenerHandle> shownListeners_;
+  // The desk seats as their panels last drew them; none: not drawn since the desk's set-up.
+  std::optional<TableSeat> drawnBottom_, drawnTop_;
 };
 
 }  // namespace xq

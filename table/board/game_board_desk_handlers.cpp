@@ -192,6 +192,7 @@ void GameBoard::OnChatMsgPreset(const RPCReqPtr& req) {
   const bool mine = seatBottom.player && seatBottom.player->ID == uid;
   TableSeat& seat = mine ? seatBottom : seatTop;
   seat.chat = id;
+  ++seat.chats;
   TableSeat::EvtChanged.Trigger({&seat});
 }
 

@@ -1,6 +1,7 @@
 // The table on an online or stall desk: its set-up from the desk, the push routes, the resume
 // of a running desk, the give-up and draw buttons, the connection marks and the start events.
 
+#include <any>
 #include <string>
 
 #include "core/client/client.h"
@@ -65,6 +66,8 @@ void GameBoard::OnlineSetUp() {
   const bool prepare = deskInfo->state == GameState::Prepare;
   if (onlinePanel) onlinePanel->SetActive(prepare);
   matching = !deskInfo->oppPlayer;
+  drawnBottom_.reset();
+  drawnTop_.reset();
   seatBottom.Take(deskInfo->myPlayer);
   seatTop.Take(deskInfo->oppPlayer);
   const bool oppReady = deskInfo->oppPlayer && deskInfo->oppPlayer->Ready;
@@ -200,6 +203,11 @@ void GameBoard::ListenWhileShown() {
         if (self) self->OnGameEnd(args);
       }));
   shownListeners_.push_back(
+      TableSeat::EvtChanged.Register([self](const ClientEvent&, const EventArgs& args) {
+        if (!self || args.empty()) return;
+        if (TableSeat* const* seat = std::any_cast<TableSeat*>(&args[0])) self->DrawSeat(**seat);
+      }));
+  shownListeners_.push_back(
       NetworkModule::EvtDisconnect.Register([self](const ClientEvent&, const EventArgs&) {
         if (!self || !OnDesk(self->gameInfo.get())) return;
         self->seatBottom.offline = true;
@@ -214,7 +222,7 @@ void GameBoard::ListenWhileShown() {
 }
 
 void GameBoard::StopListening() {
-  const ClientEvent* events[] = {&CChess::EvtStart, &CChess::EvtGameEnd,
+  const ClientEvent* events[] = {&CChess::EvtStart, &CChess::EvtGameEnd, &TableSeat::EvtChanged,
                                  &NetworkModule::EvtDisconnect, &NetworkModule::EvtConnect};
   for (size_t i = 0; i < shownListeners_.size() && i < std::size(events); ++i)
     events[i]->Remove(shownListeners_[i]);

@@ -1,5 +1,7 @@
-// The two seats of a game without a desk: the local player at the bottom, and at the top the
-// engine (named after its strength when the set-up brings no name) or the second person.
+// The two seat panels: on a desk drawn from the desk's seats after each change (the local
+// player at the bottom, the opponent or an empty seat at the top); in a game without a desk the
+// local player at the bottom, and at the top the engine (named after its strength when the
+// set-up brings no name) or the second person.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "core/player/player_module.h"
 #include "framework/json/jtoken.h"
 #include "framework/localization/localized_util.h"
+#include "runtime/core/gameobject.h"
 #include "table/board/game_board.h"
 #include "table/online/panels/player_info_item.h"
 
@@ -89,6 +92,34 @@ void GameBoard::FillSeats() {
   playerInfoItemBottom->SetPlayer(std::move(bottom));
   playerInfoItemTop->SetPlayer(std::move(top));
   if (mode == GameMode::DailyEndGame) playerInfoItemBottom->SetDeskPlayer(nullptr);
+}
+
+// Only the differences reach the panel: a full redraw would restart a running get-ready
+// countdown and cut short a chat bubble whenever the other seat changes.
+void GameBoard::DrawSeat(const TableSeat& seat) {
+  const bool bottom = &seat == &seatBottom;
+  if (!bottom && &seat != &seatTop) return;
+  PlayerInfoItem* panel = bottom ? BottomSeat() : TopSeat();
+  if (!panel) return;
+  std::optional<TableSeat>& drawn = bottom ? drawnBottom_ : drawnTop_;
+  if (!drawn || drawn->player != seat.player) {
+    panel->gameObject()->SetActive(true);
+    panel->ForMe = bottom;
+    panel->SetDeskPlayer(seat.player.get());
+    drawn = TableSeat{};
+    drawn->player = seat.player;
+    drawn->ready = panel->Ready();
+    // A phrase sent to the seat before this player sat down is not his.
+    drawn->chats = seat.chats;
+  }
+  if (seat.ready != drawn->ready) panel->SetReady(seat.ready);
+  if (seat.countdown != drawn->countdown) panel->SetReadyTimer(seat.countdown);
+  // The local player's mark says his own link is lost, the opponent's that he went offline.
+  const rt::Ref<rt::GameObject>& offlineMark = bottom ? panel->disconnect : panel->offlineNode;
+  if (offlineMark) offlineMark->SetActive(seat.offline);
+  panel->IsLeave = seat.left;
+  if (seat.chat >= 0 && seat.chats != drawn->chats) panel->ShowChatById(seat.chat);
+  drawn = seat;
 }
 
 }  // namespace xq

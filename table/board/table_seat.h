@@ -18,6 +18,7 @@ struct TableSeat {
   bool offline = false;    // the connection mark
   bool countdown = false;  // the get-ready countdown runs
   int chat = -1;           // the preset chat bubble shown; -1: none
+  int chats = 0;           // phrases sent so far, so that a repeated phrase shows again
 
   void Take(std::shared_ptr<DeskPlayerInfo> seated) {
     player = std::move(seated);

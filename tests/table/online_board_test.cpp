@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connection/network_module.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/gameobject.h"
@@ -15,6 +16,7 @@
 #include "table/board/record_controls.h"
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
+#include "table/online/panels/player_info_item.h"
 #include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
 
@@ -425,6 +427,90 @@ TEST_F(OnlineBoard, TheWaitingMarkShowsItsIndicatorOnlyAfterASecond) {
   b.ShowWaiting();
   t.world().Advance(1.1);
   EXPECT_TRUE(wait.Tip->activeSelf());
+}
+
+// What a seat panel shows, in one line for the step tables.
+std::string Shown(const PlayerInfoItem& seat) {
+  std::string line = seat.nickname->text();
+  if (seat.Robot) line += " robot";
+  if (seat.Ready()) line += " ready";
+  if (seat.readyTimerNode->activeSelf()) line += " countdown";
+  if (seat.offlineNode->activeSelf()) line += " offline";
+  if (seat.disconnect->activeSelf()) line += " link-lost";
+  if (seat.IsLeave) line += " left";
+  return line;
+}
+
+TEST_F(OnlineBoard, TheSeatPanelsDrawTheDesksSeatsAfterEachPush) {
+  GameBoard& b = Open(Desk(1, false));
+  const PlayerInfoItem& top = *b.TopSeat();
+  const PlayerInfoItem& bottom = *b.BottomSeat();
+  const std::string empty = LocalizedUtil::t(PlayerInfoItem::kEmptySeatKey);
+  EXPECT_EQ(Shown(top), empty);
+  EXPECT_EQ(top.PlayerInfo->ID, -1);
+  EXPECT_TRUE(top.rankName->text().empty());
+  EXPECT_EQ(Shown(bottom), "me");
+  EXPECT_TRUE(bottom.ForMe);
+  EXPECT_FALSE(top.ForMe);
+
+  struct Step {
+    const char* action;
+    std::string params;
+    std::string top, bottom;
+  };
+  const std::string robot =
+      R"({"player":{"id":23,"name":"bot","side":1,"ready":true,"online":true,"robot":true}})";
+  const Step steps[] = {
+      {"Desk.OnPlayerJoin", robot, "bot robot ready", "me"},
+      {"Desk.OnPlayerLeave", "{}", empty, "me"},
+      {"Desk.OnPlayerJoin", std::string(R"({"player":)") + kOpp + "}", "opp", "me"},
+      {"Desk.OnPlayerChangeReady", R"({"ready":true})", "opp ready", "me countdown"},
+      {"Desk.OnPlayerDisconnect", "{}", "opp ready offline", "me countdown"},
+      {"Desk.OnPlayerConnect", "{}", "opp ready", "me countdown"},
+      {"Desk.OnPlayerChangeReady", R"({"ready":false})", "opp", "me"},
+      {"Desk.Reset",
+       std::string(R"({"players":[{"id":11,"name":"me","ready":true},)") +
+           R"({"id":22,"name":"opp2","side":1}]})",
+       "opp2 countdown", "me ready"},
+      {"Desk.OnStart", R"({"coin":900,"side":0,"recordID":7})", "opp2", "me"},
+      // During a game the seat stays, marked as left.
+      {"Desk.OnPlayerLeave", "{}", "opp2 left", "me"},
+  };
+  for (const Step& step : steps) {
+    Push(step.action, step.params);
+    EXPECT_EQ(Shown(top), step.top) << step.action << " " << step.params;
+    EXPECT_EQ(Shown(bottom), step.bottom) << step.action << " " << step.params;
+  }
+
+  NetworkModule::EvtDisconnect.Trigger();
+  t.world().Step();
+  EXPECT_EQ(Shown(bottom), "me link-lost");
+  NetworkModule::EvtConnect.Trigger();
+  t.world().Step();
+  EXPECT_EQ(Shown(bottom), "me");
+}
+
+// A change of one seat redraws both, which must neither restart the other's countdown nor cut
+// its chat bubble short.
+TEST_F(OnlineBoard, ASeatRedrawKeepsTheRunningCountdownAndChatAndRepeatsAPhrase) {
+  GameBoard& b = Open(Desk(1, true));
+  const PlayerInfoItem& bottom = *b.BottomSeat();
+  const PlayerInfoItem& top = *b.TopSeat();
+  Push("Desk.OnPlayerChangeReady", R"({"ready":true})");
+  Push("Desk.OnChatMsgPreset", R"({"id":3,"uid":22})");
+  t.world().Advance(2.05);
+  Push("Desk.OnPlayerDisconnect", "{}");
+  EXPECT_EQ(bottom.readyTimerText->text(), "18");
+  EXPECT_TRUE(top.chatMsgNode->gameObject()->activeSelf());
+  t.world().Advance(1.5);
+  EXPECT_FALSE(top.chatMsgNode->gameObject()->activeSelf());
+
+  Push("Desk.OnChatMsgPreset", R"({"id":3,"uid":22})");
+  EXPECT_TRUE(top.chatMsgNode->gameObject()->activeSelf());
+  // A newcomer does not inherit the phrase sent to the seat before him.
+  Push("Desk.OnPlayerLeave", "{}");
+  Push("Desk.OnPlayerJoin", std::string(R"({"player":)") + kOpp + "}");
+  EXPECT_FALSE(top.chatMsgNode->gameObject()->activeSelf());
 }
 
 }  // namespace

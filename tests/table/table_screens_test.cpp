@@ -11,11 +11,14 @@
 #include "runtime/sdl/capture.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
+#include "runtime/ui/text.h"
 #include "table/board/game_board.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
+#include "table/game/table_services.h"
 #include "table/online/panels/player_info_item.h"
+#include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace xq::testing {
@@ -109,6 +112,37 @@ TEST(TableGame, TapsPlayRedToMateAgainstTheEngine) {
   EXPECT_TRUE(t.world().HasLog("game end: Mate, winner 0")) << line.size() << " red moves";
   EXPECT_TRUE(c.PlayerOf(1)->King->Image->sprite->name().ends_with("bkm"));
   ExpectPicture(t.world(), "table_mate_1080x1920.png");
+}
+
+// A server desk after an opponent sat down and got ready: both seats drawn from the desk, the
+// local player's get-ready countdown running.
+TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
+  const rt::test::ScreenSize screen = GetParam();
+  RPCRouter router;
+  TableServices::Router = &router;
+  // The table goes with the fixture and takes its routes off the router first.
+  struct Unroute {
+    ~Unroute() { TableServices::Router = nullptr; }
+  } unroute;
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
+                  std::make_shared<DeskInfo>(JObject::Parse(
+                      R"({"id":5,"state":1,"mode":2,"watcher":0,)"
+                      R"("myPlayer":{"id":11,"name":"Lan","side":0,"rScore":1750,"avatar":4}})")));
+  t.world().Step();
+  for (auto [action, params] :
+       {std::pair{"Desk.OnPlayerJoin",
+                  R"({"player":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})"},
+        {"Desk.OnPlayerChangeReady", R"({"ready":true})"}}) {
+    OnRPCReq handler = router.Get(action);
+    ASSERT_TRUE(handler) << action;
+    handler(Incoming(action, params));
+  }
+  t.world().Advance(1.05);
+  ASSERT_EQ(GameBoard::Ins->TopSeat()->nickname->text(), "Mei");
+  ASSERT_TRUE(GameBoard::Ins->BottomSeat()->readyTimerNode->activeInHierarchy());
+  ExpectPicture(t.world(), "table_desk_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TableScreens,
