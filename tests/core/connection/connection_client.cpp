@@ -1,10 +1,8 @@
 #include "tests/core/connection/connection_client.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 #include "app/client_assembly.h"
 #include "core/client/client.h"
@@ -12,7 +10,7 @@
 #include "core/connection/network_module.h"
 #include "framework/localization/localization.h"
 #include "framework/ui/stack/mod_menu.h"
-#include "runtime/core/time.h"
+#include "tests/support/host/hosted_steps.h"
 #include "tests/support/host/test_host_options.h"
 
 namespace xq::testing {
@@ -54,22 +52,11 @@ void ConnectionClient::Start(const std::string& url) {
 }
 
 void ConnectionClient::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    host_->WaitIdle();
-    world_.Step();
-    hostNow_ = rt::Time::unscaledTime();
-    host_->WaitIdle();
-  }
+  test::StepWithHost(world_, *host_, hostNow_, frames);
 }
 
 bool ConnectionClient::StepUntil(const std::function<bool()>& ready, double limitSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return test::StepUntil([this] { Step(); }, ready, limitSeconds);
 }
 
 void ConnectionClient::StepFor(double seconds) {

@@ -1,8 +1,6 @@
 #include "tests/core/menu/menu_client.h"
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "app/client_assembly.h"
 #include "core/client/client.h"
@@ -10,7 +8,7 @@
 #include "core/menu/mod_menu.h"
 #include "framework/json/jtoken.h"
 #include "framework/ui/stack/mod_menu.h"
-#include "runtime/core/time.h"
+#include "tests/support/host/hosted_steps.h"
 #include "tests/support/host/test_host_options.h"
 
 namespace xq::testing {
@@ -34,22 +32,11 @@ MenuClient::~MenuClient() {
 }
 
 void MenuClient::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    host_->WaitIdle();
-    world_.Step();
-    hostNow_ = rt::Time::unscaledTime();
-    host_->WaitIdle();
-  }
+  test::StepWithHost(world_, *host_, hostNow_, frames);
 }
 
 bool MenuClient::StepUntil(const std::function<bool()>& ready, double limitSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return test::StepUntil([this] { Step(); }, ready, limitSeconds);
 }
 
 void MenuClient::StepFor(double seconds) {
