@@ -8,7 +8,6 @@
 #include "server/account/form_route.h"
 #include "server/account/id_card.h"
 #include "server/account/pass_store.h"
-#include "server/store/store_wait.h"
 
 namespace xq::server {
 namespace {
@@ -39,13 +38,6 @@ bool IsNameLike(const std::string& name) {
                       [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
 }
 
-template <class T>
-T InStore(StoreWriter& store, const char* what, std::function<T(Database&)> job) {
-  std::optional<T> value = WaitForStore<T>(store, what, std::move(job));
-  if (!value) throw PassRefusal("服务器内部错误");
-  return std::move(*value);
-}
-
 // The name and number are checked and dropped here: only the birth date reaches the store.
 PassAnswer Check(StoreWriter& store, const ServerSettings& settings, const WallClock& clock,
                  const PassForm& form) {
@@ -54,7 +46,7 @@ PassAnswer Check(StoreWriter& store, const ServerSettings& settings, const WallC
   const std::optional<BirthDate> birth =
       BirthDateOfIdNumber(form.Text("idNum"), ToChinaTime(clock()));
   if (!nameOk || !birth) throw PassRefusal(std::string(kBadIdentity));
-  const bool known = InStore<bool>(
+  const bool known = InStoreOrRefuse<bool>(
       store, "real-name check", [openId = std::move(openId), birth = *birth](Database& db) {
         Transaction transaction(db);
         PassAccountStore accounts(db);
@@ -71,18 +63,14 @@ PassAnswer Check(StoreWriter& store, const ServerSettings& settings, const WallC
 
 PassAnswer Query(StoreWriter& store, const ServerSettings& settings, const WallClock& clock,
                  const PassForm& form) {
-  const std::optional<std::optional<std::string>> birthText =
-      InStore<std::optional<std::optional<std::string>>>(
-          store, "status query",
-          [openId = OpenIdOf(form, settings)](
-              Database& db) -> std::optional<std::optional<std::string>> {
-            const std::optional<PassAccount> account = PassAccountStore(db).ByOpenId(openId);
-            if (!account) return std::nullopt;
-            return account->bound ? account->birthDate : std::nullopt;
-          });
-  if (!birthText) throw PassRefusal("账号不存在");
-  const std::optional<BirthDate> birth =
-      *birthText ? BirthDate::FromText(**birthText) : std::nullopt;
+  const std::optional<PassAccount> account = InStoreOrRefuse<std::optional<PassAccount>>(
+      store, "status query", [openId = OpenIdOf(form, settings)](Database& db) {
+        return PassAccountStore(db).ByOpenId(openId);
+      });
+  if (!account) throw PassRefusal("账号不存在");
+  const std::optional<BirthDate> birth = account->bound && account->birthDate
+                                             ? BirthDate::FromText(*account->birthDate)
+                                             : std::nullopt;
   if (!birth) return {0, std::nullopt, Status(2)};
   const JObjectPtr data = Status(1);
   data->Add("isAdult", IsAdultOn(*birth, ToChinaTime(clock())));

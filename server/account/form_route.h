@@ -9,6 +9,7 @@
 
 #include "framework/json/jtoken.h"
 #include "server/net/http_routes.h"
+#include "server/store/store_wait.h"
 
 namespace xq::server {
 
@@ -41,6 +42,15 @@ class PassForm {
  private:
   std::map<std::string, std::string> fields_;
 };
+
+// The result of `job` run on the writer; a failed job refuses the request as the server's
+// fault.
+template <class T>
+T InStoreOrRefuse(StoreWriter& store, const char* what, std::function<T(Database&)> job) {
+  std::optional<T> value = WaitForStore<T>(store, what, std::move(job));
+  if (!value) throw PassRefusal("服务器内部错误");
+  return std::move(*value);
+}
 
 // A route of form fields in (a POST body; for "GET", the query) and JSON out. A refusal
 // answers {"code": 1, "msg"}. Each request is logged once with its field names and the values

@@ -8,7 +8,6 @@
 #include "server/account/pass_pages.h"
 #include "server/account/pass_store.h"
 #include "server/account/password_digest.h"
-#include "server/store/store_wait.h"
 #include "server/user/credentials.h"
 
 namespace xq::server {
@@ -64,16 +63,10 @@ Issued CommitWithNewToken(Transaction& transaction, PassAccountStore& accounts,
   return {std::move(account), std::move(token), ""};
 }
 
-Issued InStore(StoreWriter& store, const char* what, std::function<Issued(Database&)> job) {
-  std::optional<Issued> issued = WaitForStore<Issued>(store, what, std::move(job));
-  if (!issued) throw PassRefusal("服务器内部错误");
-  return std::move(*issued);
-}
-
 PassAnswer VisitorLogin(StoreWriter& store, const ServerSettings& settings, const PassForm& form) {
   CheckApp(form, settings);
   const std::string password = NewPassword(kVisitorPasswordLength);
-  const Issued issued = InStore(
+  const Issued issued = InStoreOrRefuse<Issued>(
       store, "visitor login",
       [device = Digest(form.Text("device")), digest = PasswordDigest(password)](Database& db) {
         Transaction transaction(db);
@@ -95,8 +88,8 @@ PassAnswer VisitorLogin(StoreWriter& store, const ServerSettings& settings, cons
 PassAnswer NameLogin(StoreWriter& store, const ServerSettings& settings, const PassForm& form) {
   CheckApp(form, settings);
   const std::string& password = form.NonEmpty("pwd");
-  const Issued issued =
-      InStore(store, "login", [name = form.NonEmpty("username"), password](Database& db) {
+  const Issued issued = InStoreOrRefuse<Issued>(
+      store, "login", [name = form.NonEmpty("username"), password](Database& db) {
         Transaction transaction(db);
         PassAccountStore accounts(db);
         std::optional<PassAccount> account = accounts.ByUsername(name);
@@ -113,8 +106,8 @@ PassAnswer Register(StoreWriter& store, const ServerSettings& settings, const Pa
   const std::string& password = form.Text("pwd");
   if (!Fits(name, IsNameCharacter)) throw PassRefusal("用户名须为6到16位字母、数字或下划线");
   if (!Fits(password, IsPasswordCharacter)) throw PassRefusal("密码须为6到16位字母、数字或符号");
-  const Issued issued =
-      InStore(store, "registration", [name, digest = PasswordDigest(password)](Database& db) {
+  const Issued issued = InStoreOrRefuse<Issued>(
+      store, "registration", [name, digest = PasswordDigest(password)](Database& db) {
         Transaction transaction(db);
         PassAccountStore accounts(db);
         if (accounts.ByUsername(name)) return Issued{{}, "", "用户名已被注册"};
@@ -129,7 +122,7 @@ PassAnswer BindCard(StoreWriter& store, const WallClock& clock, const PassForm& 
   form.NonEmpty("cardname");
   const std::optional<BirthDate> birth =
       BirthDateOfIdNumber(form.NonEmpty("cardid"), ToChinaTime(clock()));
-  const std::optional<std::string> refusal = WaitForStore<std::string>(
+  const std::string refusal = InStoreOrRefuse<std::string>(
       store, "card binding",
       [token = Digest(form.NonEmpty("token")), birth](Database& db) -> std::string {
         const std::optional<PassAccount> account = PassAccountStore(db).ByTokenDigest(token);
@@ -138,8 +131,7 @@ PassAnswer BindCard(StoreWriter& store, const WallClock& clock, const PassForm& 
         if (!birth || account->birthDate != birth->ToText()) return "身份信息不正确";
         return "";
       });
-  if (!refusal) throw PassRefusal("服务器内部错误");
-  if (!refusal->empty()) throw PassRefusal(*refusal);
+  if (!refusal.empty()) throw PassRefusal(refusal);
   return {0, std::nullopt, nullptr};
 }
 
