@@ -184,19 +184,26 @@ TEST_F(AntiAddictionTest, ABindingNeedsTheCheckAndItsCardAndNothingOfTheIdentity
       Post("/ucenter/user/login_with_visitor", PassFields("device-" + std::to_string(devices_)));
   EXPECT_TRUE(again["data"]["id_card1"]->AsBool());
 
-  bool bindLogged = false;
+  // The log's field lists: names and numbers masked (a name would show as \u escapes, so the
+  // masks are what is looked for), and only the three fields of the binding.
+  int masked = 0;
   for (const rt::LogLine& line : log_->Lines()) {
-    for (const char* secret : {"王五", "110101199003074514", "110101200801010019"})
+    for (const char* secret : {"110101199003074514", "110101200801010019", "\\u738B"})
       EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(account["token"]->AsString()), std::string::npos) << line.text;
     if (line.text.find("/ucenter/user/bind_card") != std::string::npos) {
-      bindLogged = true;
+      ++masked;
       EXPECT_NE(line.text.find(R"({"cardid":"******","cardname":"******","token":"******"})"),
                 std::string::npos)
           << line.text;
     }
+    if (line.text.find("/auth/Check") != std::string::npos) {
+      ++masked;
+      EXPECT_NE(line.text.find(R"("idName":"******","idNum":"******")"), std::string::npos)
+          << line.text;
+    }
   }
-  EXPECT_TRUE(bindLogged);
+  EXPECT_EQ(masked, 4);  // three bindings and one check
 }
 
 }  // namespace
