@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/adverts/advert_routes.h"
+#include "server/business/business_service.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
@@ -18,10 +19,12 @@
 #include "server/items/player_data_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
+#include "server/net/presence_fan_out.h"
 #include "server/net/server_context.h"
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
 #include "server/orders/order_routes.h"
+#include "server/stall/stall_room.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
 #include "server/user/user_service.h"
@@ -42,6 +45,15 @@ DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
   };
 }
 
+std::function<int64_t()> WallClock(const ServerOptions& options) {
+  if (options.unixSeconds) return options.unixSeconds;
+  return [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
 }  // namespace
 
 struct GameServer::State {
@@ -49,11 +61,16 @@ struct GameServer::State {
       : options(std::move(opts)),
         lock(options.dataFolder),
         items(LoadItemRules(options.assetsFolder, options.settings)),
+        packaged(PackagedData::Load(options.assetsFolder / "Data.json")),
+        business(BusinessRules::FromPackagedData(packaged)),
+        unixSeconds(WallClock(options)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
         context{services, routes, options.settings, hub},
         desks(hub, store, io.get_executor(),
               DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
-              options.settings, DeskClock(options)) {}
+              options.settings, DeskClock(options)),
+        stalls(hub, store, io.get_executor(), StallRules::FromPackagedData(packaged), items,
+               unixSeconds) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {
@@ -84,6 +101,9 @@ struct GameServer::State {
   ServerOptions options;
   DataFolderLock lock;
   ItemRules items;
+  PackagedData packaged;
+  BusinessRules business;
+  std::function<int64_t()> unixSeconds;
   xq::server::Services services;
   HttpRoutes routes;
   ConnectionHub hub;
@@ -92,6 +112,8 @@ struct GameServer::State {
   StoreWriter store;
   ServerContext context;
   DeskRoom desks;
+  StallRoom stalls;
+  PresenceFanOut presence;
   tcp::acceptor wsAcceptor{io};
   tcp::acceptor httpAcceptor{io};
   uint16_t wsPort = 0;
@@ -103,15 +125,21 @@ struct GameServer::State {
 GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   State& s = *state_;
-  AddUserService(s.services, s.store,
-                 [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
-                   AddLoginItems(db, rules, player, result);
-                 });
+  AddUserService(s.services, s.store, [&s](Database& db, int64_t player, const JObjectPtr& result) {
+    AddLoginItems(db, s.items, player, result);
+    AddLoginBusiness(db, s.options.settings, player, s.unixSeconds(), result);
+  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
+  AddBusinessService(s.services, s.store, s.items, s.business,
+                     {s.unixSeconds, [&s](int64_t player) { return s.hub.IsOnline(player); },
+                      [&s](int64_t player) { return s.desks.DeskOf(player); }});
   AddEmptyReplies(s.services);
   s.desks.AddHandlers(s.services);
-  s.hub.SetPresence(&s.desks);
+  s.stalls.AddHandlers(s.services);
+  s.presence.Add(&s.desks);
+  s.presence.Add(&s.stalls);
+  s.hub.SetPresence(&s.presence);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
   AddAdvertRoutes(
       s.routes, s.store,

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "server/adverts/advert_tables.h"
+#include "server/business/business_tables.h"
 #include "server/orders/order_tables.h"
+#include "server/stall/stall_tables.h"
 
 namespace xq::server {
 namespace {
@@ -79,6 +81,8 @@ constexpr std::array kMigrations = {
               "  black_score_change INTEGER NOT NULL,"
               "  ended_at INTEGER NOT NULL);"},
     Migration{5, kAdvertTablesSql},
+    Migration{6, kBusinessTablesSql},
+    Migration{7, kStallTablesSql},
 };
 
 }  // namespace
