@@ -16,10 +16,6 @@ constexpr int kCoin = 10, kBamboo = 11, kUndo = 12, kTip = 13;
 // 2026-12-27 10:00 UTC, 18:00 in UTC+8: the UTC+8 day ends six hours later.
 constexpr int64_t kMorning = 1798365600;
 
-std::string Error(const JObjectPtr& answer) {
-  return answer ? answer["E"]->OptString() : "<no answer>";
-}
-
 class BusinessServiceTest : public ServerFixture {
  protected:
   void SetUp() override {
@@ -27,28 +23,7 @@ class BusinessServiceTest : public ServerFixture {
     unixSeconds_ = [this] { return now_.load(); };
   }
 
-  struct Session {
-    std::unique_ptr<WsTestClient> client;
-    int64_t id = 0;
-    JTokenPtr login;
-  };
-
-  Session Login(const std::string& device) {
-    Session session;
-    session.client = Connect();
-    const JObjectPtr answer = Online(*session.client, device);
-    EXPECT_TRUE(answer && answer["E"]->IsNone()) << Error(answer);
-    session.login = answer["P"];
-    session.id = session.login["id"]->AsLong();
-    return session;
-  }
-
-  static JObjectPtr Call(WsTestClient& client, const std::string& action,
-                         const std::string& params) {
-    return client.Call(action, JObject::Parse(params));
-  }
-
-  // Runs `sql` on the store with the server stopped, then starts it again.
+  // Runs `change` on the store with the server stopped, then starts it again.
   void WithStore(const std::function<void(server::Database&)>& change,
                  const server::ServerSettings& settings = {}) {
     server_.reset();
@@ -66,7 +41,7 @@ TEST_F(BusinessServiceTest, AVipClaimPaysRowOneOnceAUtc8Day) {
   StartServer();
   Session s = Login("vip");
   const JObjectPtr first = Call(*s.client, "Business.BuyVipPay", R"({"id":1})");
-  ASSERT_EQ(Error(first), "");
+  ASSERT_EQ(ErrorOf(first), "");
   // Row 1 of the packaged "VIP" table; the amounts are the new totals.
   const int64_t coins = s.login["bag"][std::to_string(kCoin)]["amount"]->AsLong();
   EXPECT_EQ(first["P"]["rewards"]->ToString(),
@@ -76,7 +51,7 @@ TEST_F(BusinessServiceTest, AVipClaimPaysRowOneOnceAUtc8Day) {
 
   now_ += 6 * 3600 - 1;  // 23:59:59 in UTC+8
   const JObjectPtr again = Call(*s.client, "Business.BuyVipPay", R"({"id":1})");
-  EXPECT_NE(Error(again), "");
+  EXPECT_NE(ErrorOf(again), "");
   const JTokenPtr relogin = Login("vip").login;
   EXPECT_EQ(relogin["vip"]->AsLong(), 86400 - (6 * 3600 - 1));
   EXPECT_EQ(relogin["bag"][std::to_string(kUndo)]["amount"]->AsLong(), 5);
@@ -84,7 +59,7 @@ TEST_F(BusinessServiceTest, AVipClaimPaysRowOneOnceAUtc8Day) {
   now_ += 1;  // the next UTC+8 day: the new day adds to what is left
   Session next = Login("vip");
   const JObjectPtr nextDay = Call(*next.client, "Business.BuyVipPay", R"({"id":1})");
-  ASSERT_EQ(Error(nextDay), "");
+  ASSERT_EQ(ErrorOf(nextDay), "");
   EXPECT_EQ(nextDay["P"]["vip"]->AsLong(), 2 * 86400 - 6 * 3600);
   EXPECT_EQ(nextDay["P"]["rewards"][2]["amount"]->AsLong(), 10);
 }
@@ -93,12 +68,12 @@ TEST_F(BusinessServiceTest, AVipClaimWithABadIdIsRefusedAndChangesNothing) {
   StartServer();
   Session s = Login("vip-bad");
   for (const char* params : {R"({"id":2})", R"({"id":"1"})", "{}"})
-    EXPECT_EQ(Error(Call(*s.client, "Business.BuyVipPay", params)), "参数错误: id") << params;
+    EXPECT_EQ(ErrorOf(Call(*s.client, "Business.BuyVipPay", params)), "参数错误: id") << params;
   const JTokenPtr relogin = Login("vip-bad").login;
   EXPECT_EQ(relogin["vip"]->AsLong(), 0);
   EXPECT_TRUE(relogin["bag"][std::to_string(kUndo)]->IsNone());
   // The day was not used up by the refusals.
-  EXPECT_EQ(Error(Call(*Login("vip-bad").client, "Business.BuyVipPay", R"({"id":1})")), "");
+  EXPECT_EQ(ErrorOf(Call(*Login("vip-bad").client, "Business.BuyVipPay", R"({"id":1})")), "");
 }
 
 TEST_F(BusinessServiceTest, PaidOrdersAreDeliveredOnceWithEveryKindOfGoods) {
@@ -144,7 +119,7 @@ TEST_F(BusinessServiceTest, PaidOrdersAreDeliveredOnceWithEveryKindOfGoods) {
   const int64_t coins = s.login["bag"][std::to_string(kCoin)]["amount"]->AsLong();
   const std::string params = R"({"uid":)" + std::to_string(buyer) + "}";
   const JObjectPtr delivered = Call(*s.client, "COrder.GetPayOrderResult", params);
-  ASSERT_EQ(Error(delivered), "");
+  ASSERT_EQ(ErrorOf(delivered), "");
   EXPECT_EQ(delivered["P"]["rewards"]->ToString(), R"([{"id":11,"amount":120},{"id":10,"amount":)" +
                                                        std::to_string(coins + 20000) +
                                                        R"(},{"id":13,"amount":3}])");
@@ -196,7 +171,7 @@ TEST_F(BusinessServiceTest, AProfileCarriesTheCountsPresenceAndNoDesk) {
   Session asker = Login("asker");
   const std::string params = R"({"id":)" + std::to_string(player) + "}";
   const JObjectPtr offline = Call(*asker.client, "User.GetUserInfo", params);
-  ASSERT_EQ(Error(offline), "");
+  ASSERT_EQ(ErrorOf(offline), "");
   const JTokenPtr info = offline["P"];
   EXPECT_EQ(info["id"]->AsLong(), player);
   EXPECT_FALSE(info["name"]->AsString().empty());
@@ -210,8 +185,8 @@ TEST_F(BusinessServiceTest, AProfileCarriesTheCountsPresenceAndNoDesk) {
 
   const Session online = Login("profiled");
   EXPECT_TRUE(Call(*asker.client, "User.GetUserInfo", params)["P"]["status"]->AsBool());
-  EXPECT_EQ(Error(Call(*asker.client, "User.GetUserInfo", R"({"id":"1"})")), "参数错误: id");
-  EXPECT_NE(Error(Call(*asker.client, "User.GetUserInfo", R"({"id":999999})")), "");
+  EXPECT_EQ(ErrorOf(Call(*asker.client, "User.GetUserInfo", R"({"id":"1"})")), "参数错误: id");
+  EXPECT_NE(ErrorOf(Call(*asker.client, "User.GetUserInfo", R"({"id":999999})")), "");
 }
 
 }  // namespace
