@@ -1,0 +1,215 @@
+// The stall module end to end: the client with its real modules over the desktop host against
+// the stand-in game server in this process; the other players are raw connections.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/client_assembly.h"
+#include "core/client/client.h"
+#include "core/native/native_module.h"
+#include "core/player/bag_module.h"
+#include "core/player/player_module.h"
+#include "framework/json/jobject.h"
+#include "server/game_server.h"
+#include "stall/stall_module.h"
+#include "tests/core/connection/connection_client.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/ws/ws_test_client.h"
+
+namespace xq::testing {
+namespace {
+
+constexpr int kCoin = 10;
+constexpr int64_t kStartCoins = 1000000;
+
+class StallOnlineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server::ServerOptions options;
+    options.dataFolder = serverData.path();
+    options.wsPort = 0;
+    options.httpPort = 0;
+    options.settings.newPlayerCoins = kStartCoins;
+    server_ = std::make_unique<server::GameServer>(options);
+    server_->Start();
+    Client::InstallModuleAssembly(AddClientModules);
+    client_ = std::make_unique<ConnectionClient>(
+        ConnectionClient::Options{.data = clientData.path().string(), .hostScript = ""});
+    client_->Start("ws://127.0.0.1:" + std::to_string(server_->WsPort()));
+    EXPECT_TRUE(client_->StepUntil([&] { return client_->connects() >= 1; })) << "no login";
+  }
+
+  void TearDown() override {
+    client_.reset();
+    server_.reset();
+  }
+
+  StallModule& Stall() { return *client_->client().Stall; }
+  int Me() { return client_->client().Player->ID; }
+
+  // Runs a request of the module and steps until its callback ran; its flag.
+  bool Await(const std::function<void(const StallDone&)>& request) {
+    std::optional<bool> done;
+    request([&](bool ok) { done = ok; });
+    EXPECT_TRUE(client_->StepUntil([&] { return done.has_value(); })) << "no answer";
+    return done.value_or(false);
+  }
+
+  // A raw player, logged in by device.
+  std::unique_ptr<test::WsTestClient> Player(const std::string& device) {
+    auto raw = std::make_unique<test::WsTestClient>(server_->WsPort());
+    const JObjectPtr params = JObject::New();
+    params->Add("udid", device);
+    const JObjectPtr answer = raw->Call("User.Online", params);
+    EXPECT_TRUE(answer && answer["E"]->IsNone()) << device;
+    return raw;
+  }
+
+  static JObjectPtr Call(test::WsTestClient& raw, const std::string& action,
+                         const std::string& params) {
+    return raw.Call(action, JObject::Parse(params));
+  }
+
+  // The stall a raw player creates and enters; its id.
+  static int CreateAndEnter(test::WsTestClient& raw) {
+    const JObjectPtr made = Call(raw, "ChessStall.Create", R"({"title":"Corner","notice":""})");
+    const int id = made["P"]["stall"]["id"]->AsInt();
+    Call(raw, "ChessStall.Enter", R"({"id":)" + std::to_string(id) + "}");
+    return id;
+  }
+
+  // How many requests of the action the server logged.
+  int ServerLogged(const std::string& action) {
+    int count = 0;
+    for (const rt::LogLine& line : client_->world().Logs()) {
+      if (line.text.find("[xqserver]") != std::string::npos &&
+          line.text.find("<< " + action + " ") != std::string::npos)
+        ++count;
+    }
+    return count;
+  }
+
+  test::TempFolder serverData{"xq-server"};
+  test::TempFolder clientData{"xq-client"};
+  std::unique_ptr<server::GameServer> server_;
+  std::unique_ptr<ConnectionClient> client_;
+};
+
+TEST_F(StallOnlineTest, AGuestEntersHearsTheStallAndIsBlackListedOut) {
+  const auto master = Player("stall-master");
+  const int stall = CreateAndEnter(*master);
+
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
+  const StallInfoPtr now = Stall().NowStall;
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->StallID(),
+            std::string(6 - std::to_string(stall).size(), '0') + std::to_string(stall));
+  EXPECT_EQ(Stall().LastStallID, stall);
+  EXPECT_EQ(now->OnlineCount, 2);
+
+  int entered = 0;
+  const ListenerHandle onEnter = StallModule::EventOnMemberEnter.Register(
+      [&](const ClientEvent&, const EventArgs&) { ++entered; });
+  const auto visitor = Player("stall-visitor");
+  Call(*visitor, "ChessStall.Enter", R"({"id":)" + std::to_string(stall) + "}");
+  EXPECT_TRUE(client_->StepUntil([&] { return entered == 1; }));
+  EXPECT_EQ(now->OnlineCount, 3);
+
+  Call(*master, "ChessStall.BuyDesk",
+       R"({"id":)" + std::to_string(stall) + R"(,"amount":1,"day":0})");
+  EXPECT_TRUE(client_->StepUntil([&] { return now->Desks.size() == 2; }));
+  EXPECT_FALSE(now->Desks[0]->IsLocked());
+
+  bool listed = false;
+  std::vector<StallMemberPtr> members;
+  now->GetMembers([&](bool ok, const std::vector<StallMemberPtr>& list) {
+    listed = ok;
+    members = list;
+  });
+  EXPECT_TRUE(client_->StepUntil([&] { return listed; }));
+  EXPECT_EQ(members.size(), 3u);
+
+  int blacked = 0;
+  const ListenerHandle onBlack = StallModule::EventOnBlackList.Register(
+      [&](const ClientEvent&, const EventArgs&) { ++blacked; });
+  Call(*master, "ChessStall.Black",
+       R"({"id":)" + std::to_string(stall) + R"(,"uid":)" + std::to_string(Me()) +
+           R"(,"black":true})");
+  EXPECT_TRUE(client_->StepUntil([&] { return blacked == 1; }));
+  EXPECT_FALSE(Stall().Stalls.contains(stall));
+  EXPECT_FALSE(Stall().CollectedStalls.contains(stall));
+  EXPECT_TRUE(client_->StepUntil([&] { return !Stall().NowStall; }));
+  EXPECT_FALSE(Stall().LastStallID);
+  EXPECT_EQ(ServerLogged("ChessStall.Leave"), 1);
+  // The same record, still held here, was left as it was.
+  EXPECT_EQ(now->ID, stall);
+  EXPECT_FALSE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
+  StallModule::EventOnMemberEnter.Remove(onEnter);
+  StallModule::EventOnBlackList.Remove(onBlack);
+}
+
+TEST_F(StallOnlineTest, TheMasterCreatesBuysADeskAndListsHisStalls) {
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().CreateStall("Mine", done); }));
+  ASSERT_EQ(Stall().Stalls.size(), 1u);
+  EXPECT_EQ(Stall().CreateNum, 1);
+  const StallInfoPtr mine = Stall().Stalls.begin()->second;
+  EXPECT_EQ(mine->Title, "Mine");
+  EXPECT_EQ(mine->MyDuty, StallDuty::Master);
+  const auto coins = [&] { return (*client_->client().Bag)[kCoin]->Amount; };
+  EXPECT_EQ(coins(), kStartCoins - 20000);
+
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(mine->ID, done); }));
+  EXPECT_EQ(Stall().NowStall, mine);  // the record is kept, re-read in place
+  ASSERT_TRUE(Await([&](const StallDone& done) { mine->BuyDesk(0, 0, done); }));
+  ASSERT_EQ(mine->Desks.size(), 1u);
+  EXPECT_EQ(coins(), kStartCoins - 25000);
+  const StallDeskPtr desk = mine->Desks[0];
+  ASSERT_TRUE(Await([&](const StallDone& done) { desk->ChangePasswd("1234", done); }));
+  EXPECT_TRUE(desk->IsLocked());
+  ASSERT_TRUE(
+      Await([&](const StallDone& done) { mine->ChangeStallTitleAndNotice("New", "N", done); }));
+  EXPECT_EQ(mine->Title, "New");
+
+  // A fresh listing: the password comes back to the master, who created one stall.
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().GetMyStall(done); }));
+  const StallInfoPtr listed = Stall().Stalls.at(mine->ID);
+  EXPECT_EQ(listed->Title, "New");
+  EXPECT_EQ(listed->Desks.at(0)->Passwd, "1234");
+  EXPECT_EQ(Stall().CreateNum, 1);
+
+  const int before = ServerLogged("ChessStall.Delete");
+  EXPECT_FALSE(Await([&](const StallDone& done) { Stall().DeleteStall(mine->ID + 1000, done); }));
+  EXPECT_EQ(ServerLogged("ChessStall.Delete"), before);
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().DeleteStall(mine->ID, done); }));
+  EXPECT_TRUE(Stall().Stalls.empty());
+}
+
+TEST_F(StallOnlineTest, LikesFollowTheStallAskedAboutAndOnlineCountsComeBack) {
+  const auto master = Player("like-master");
+  const int stall = CreateAndEnter(*master);
+  const int other = CreateAndEnter(*master);
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(other, done); }));
+  // Liking a stall that is not the current one adds no record of the current one.
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().StallCollect(stall, done); }));
+  EXPECT_FALSE(Stall().CollectedStalls.contains(other));
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().StallCollect(other, done); }));
+  ASSERT_TRUE(Stall().CollectedStalls.contains(other));
+  EXPECT_EQ(Stall().CollectedStalls.at(other), Stall().NowStall);
+
+  Stall().NowStall->UpdateOnlineCount(0);
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().GetStallOnline(3, done); }));
+  EXPECT_EQ(Stall().Stalls.at(other)->OnlineCount, 2);
+  EXPECT_TRUE(Await([&](const StallDone& done) { Stall().GetStallOnline(0, done); }));
+
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().StallCollect(other, done); }));
+  EXPECT_FALSE(Stall().CollectedStalls.contains(other));
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().GetMyStall(done); }));
+  // The liked stalls are those of his own list: the first stall he never entered is not.
+  EXPECT_TRUE(Stall().CollectedStalls.empty());
+}
+
+}  // namespace
+}  // namespace xq::testing
