@@ -9,11 +9,14 @@
 
 #include "app/client_assembly.h"
 #include "core/client/client.h"
+#include "core/connection/resume_links.h"
 #include "core/native/native_module.h"
 #include "core/player/bag_module.h"
 #include "core/player/player_module.h"
 #include "framework/json/jobject.h"
 #include "server/game_server.h"
+#include "social/friends/friend_module.h"
+#include "stall/stall_main_board.h"
 #include "stall/stall_module.h"
 #include "tests/core/connection/connection_client.h"
 #include "tests/support/files/temp_folder.h"
@@ -28,13 +31,7 @@ constexpr int64_t kStartCoins = 1000000;
 class StallOnlineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server::ServerOptions options;
-    options.dataFolder = serverData.path();
-    options.wsPort = 0;
-    options.httpPort = 0;
-    options.settings.newPlayerCoins = kStartCoins;
-    server_ = std::make_unique<server::GameServer>(options);
-    server_->Start();
+    StartServer(0);
     Client::InstallModuleAssembly(AddClientModules);
     client_ = std::make_unique<ConnectionClient>(
         ConnectionClient::Options{.data = clientData.path().string(), .hostScript = ""});
@@ -45,6 +42,16 @@ class StallOnlineTest : public ::testing::Test {
   void TearDown() override {
     client_.reset();
     server_.reset();
+  }
+
+  void StartServer(uint16_t port) {
+    server::ServerOptions options;
+    options.dataFolder = serverData.path();
+    options.wsPort = port;
+    options.httpPort = 0;
+    options.settings.newPlayerCoins = kStartCoins;
+    server_ = std::make_unique<server::GameServer>(options);
+    server_->Start();
   }
 
   StallModule& Stall() { return *client_->client().Stall; }
@@ -209,6 +216,64 @@ TEST_F(StallOnlineTest, LikesFollowTheStallAskedAboutAndOnlineCountsComeBack) {
   ASSERT_TRUE(Await([&](const StallDone& done) { Stall().GetMyStall(done); }));
   // The liked stalls are those of his own list: the first stall he never entered is not.
   EXPECT_TRUE(Stall().CollectedStalls.empty());
+}
+
+TEST_F(StallOnlineTest, AReconnectInsideAStallEntersItAgainOnce) {
+  const auto master = Player("again-master");
+  const int stall = CreateAndEnter(*master);
+  Call(*master, "ChessStall.BuyDesk",
+       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
+  const StallInfoPtr now = Stall().NowStall;
+  ASSERT_TRUE(Await([&](const StallDone& done) {
+    now->GetMembers([done](bool ok, const std::vector<StallMemberPtr>&) { done(ok); });
+  }));
+  ASSERT_FALSE(now->Members.empty());
+  const std::vector<StallMemberPtr>* members = &now->Members;
+  const StallDeskPtr oldDesk = now->Desks.at(0);
+  StallMainBoard::Show(now);
+  ASSERT_TRUE(client_->StepUntil([] { return StallMainBoard::Ins != nullptr; }));
+  const int enters = ServerLogged("ChessStall.Enter");
+
+  // The server goes away and comes back on the same port; the client logs in again.
+  const uint16_t port = server_->WsPort();
+  server_.reset();
+  StartServer(port);
+  ASSERT_TRUE(client_->StepUntil([&] { return client_->connects() >= 2; }, 20));
+  ASSERT_TRUE(client_->StepUntil([&] { return StallMainBoard::Ins->refreshes == 1; }));
+  client_->StepFor(0.3);
+  EXPECT_EQ(ServerLogged("ChessStall.Enter"), enters + 1);
+  EXPECT_EQ(Stall().NowStall, now);
+  EXPECT_EQ(&now->Members, members);
+  EXPECT_TRUE(now->Members.empty());
+  ASSERT_EQ(now->Desks.size(), 1u);
+  EXPECT_NE(now->Desks[0], oldDesk);
+  EXPECT_EQ(now->Desks[0]->ID, oldDesk->ID);
+  EXPECT_EQ(StallMainBoard::Ins->refreshes, 1);
+}
+
+TEST_F(StallOnlineTest, TheResumeReachesTheCurrentStallItsDesksAndTheFriendBattles) {
+  ResumeLinks& links = ResumeLinks::Installed();
+  const auto master = Player("resume-master");
+  const int stall = CreateAndEnter(*master);
+  Call(*master, "ChessStall.BuyDesk",
+       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  EXPECT_FALSE(links.CurrentStall());
+  ASSERT_TRUE(Await([&](const StallDone& done) { links.EnterStall(stall, done); }));
+  EXPECT_EQ(links.CurrentStall(), stall);
+  const StallDeskPtr desk = Stall().NowStall->Desks.at(0);
+  EXPECT_TRUE(links.HasStallDesk(desk->ID));
+  EXPECT_FALSE(links.HasStallDesk(desk->ID + 1));
+
+  links.KeepStallDesk(desk->ID, JObject::Parse(R"({"id": 7})"));  // lacks its state
+  EXPECT_FALSE(desk->DeskInfo);
+  links.KeepStallDesk(desk->ID,
+                      JObject::Parse(R"({"id": 7, "state": 1, "mode": 7, "watcher": 0})"));
+  ASSERT_TRUE(desk->DeskInfo);
+  EXPECT_EQ(desk->DeskInfo->id, 7);
+
+  links.MarkInvitedRoom(31);
+  EXPECT_TRUE(client_->client().Friend->InviteBattleRooms.contains(31));
 }
 
 }  // namespace
