@@ -54,6 +54,12 @@ JObjectPtr StallJson(StallStore& stalls, const StallRow& stall, int64_t viewer) 
   return json;
 }
 
+JObjectPtr StallIdObject(int64_t stall) {
+  const JObjectPtr params = JObject::New();
+  params->Add("id", stall);
+  return params;
+}
+
 JObjectPtr StallMemberJson(const StallMemberRow& member, bool present) {
   const JObjectPtr json = JObject::New();
   json->Add("id", member.player.id);

@@ -15,6 +15,9 @@ JArrayPtr StallDesksJson(const std::vector<StallDeskRow>& desks, bool forMaster)
 // The stall as `viewer` sees it, his duty and like included; "online" is the caller's.
 JObjectPtr StallJson(StallStore& stalls, const StallRow& stall, int64_t viewer);
 
+// {"id": stall}, the start of most stall pushes.
+JObjectPtr StallIdObject(int64_t stall);
+
 // A member; `present` tells whether he is in the stall now.
 JObjectPtr StallMemberJson(const StallMemberRow& member, bool present);
 

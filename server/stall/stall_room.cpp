@@ -61,12 +61,6 @@ std::string BoundedText(const Params& params, std::string_view key, size_t low, 
   return text;
 }
 
-JObjectPtr StallIdObject(int64_t stall) {
-  const JObjectPtr params = JObject::New();
-  params->Add("id", stall);
-  return params;
-}
-
 std::string PushAction(std::string_view method) {
   return "Stall." + std::string(method);
 }
@@ -108,6 +102,11 @@ void StallRoom::AddHandlers(Services& services) {
   HandlerTable& desk = services.Service("StallDesk");
   add(desk, "ChangeDesc", &StallRoom::ChangeDeskDesc);
   add(desk, "ChangePasswd", &StallRoom::ChangeDeskPasswd);
+  add(desk, "Enter", &StallRoom::SitDown);
+  add(desk, "KickPlayer", &StallRoom::KickPlayer);
+  add(desk, "ChangeCoin", &StallRoom::ChangeCoin);
+  add(desk, "ChangeSetting", &StallRoom::ChangeSetting);
+  WrapDeskActions(services);
 }
 
 void StallRoom::Run(const Call& call, Job job, Then then) {
@@ -503,6 +502,9 @@ void StallRoom::Black(const Call& call) {
         const JObjectPtr params = StallIdObject(id);
         params->Add("black", black);
         PushTo(uid, "OnBlack", params);
+        if (const auto seated = seatedAt_.find(uid);
+            black && seated != seatedAt_.end() && live_.at(seated->second).stallId == id)
+          Unseat(seated->second, uid);
         if (black && IsPresent(id, uid)) EndPresence(uid);
         reply.Result(result);
       });

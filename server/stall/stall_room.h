@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "server/desk/desk.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_store.h"
 #include "server/net/connection_hub.h"
@@ -28,7 +29,9 @@ class StallRoom final : public PlayerPresence {
 
   void AddHandlers(Services& services);
 
-  void LoggedIn(int64_t, const JTokenPtr&) override {}
+  // A player seated at a stall desk finds it in the login reply: "desk", "stallId",
+  // "stallDeskId".
+  void LoggedIn(int64_t player, const JTokenPtr& result) override;
   void LinkLost(int64_t player) override;
   void Answered(int64_t, int, const std::optional<std::string>&, const JTokenPtr&) override {}
 
@@ -61,6 +64,28 @@ class StallRoom final : public PlayerPresence {
   void ChangeDeskDesc(const Call& call);
   void ChangeDeskPasswd(const Call& call);
 
+  // Seats at the stall desks, kept while a player's link is down (he gets back without the
+  // password). The first seated owns the desk; the other inherits it. No game is played on
+  // them yet: a desk whose players are ready stays in Prepare.
+  struct LiveDesk {
+    int64_t stallId = 0;
+    Desk desk;  // the game desk the players sit at
+    int64_t owner = -1;
+  };
+  // The "Desk" actions of a player seated at a stall desk; others go to `desks`.
+  void WrapDeskActions(Services& services);
+  void SitDown(const Call& call);
+  void KickPlayer(const Call& call);
+  void ChangeCoin(const Call& call);
+  void ChangeSetting(const Call& call);
+  void LeaveSeat(const Call& call);
+  void ChangeSeatReady(const Call& call);
+  void ResumeSeat(const Call& call);
+  // The live desk the caller owns, else answers the refusal and gives none.
+  LiveDesk* OwnedDesk(const Call& call, int64_t deskId);
+  // Frees the seat; the last one out clears the stake. The stall hears "OnPlayerLeaveDesk".
+  void Unseat(int64_t deskId, int64_t player);
+
   int64_t OnlineCount(int64_t stall) const;
   bool IsPresent(int64_t stall, int64_t player) const;
   // Sets "online" of a stall object from the players present.
@@ -80,6 +105,8 @@ class StallRoom final : public PlayerPresence {
   std::function<int64_t()> unixSeconds_;
   std::map<int64_t, std::set<int64_t>> present_;  // stall to the players in it
   std::map<int64_t, int64_t> stallOf_;            // player to the stall he is in
+  std::map<int64_t, LiveDesk> live_;              // stall desk to its seats
+  std::map<int64_t, int64_t> seatedAt_;           // player to his stall desk
 };
 
 }  // namespace xq::server

@@ -249,4 +249,17 @@ void StallStore::SetPasswd(int64_t desk, const std::string& passwd) {
   db_.Prepare("UPDATE stall_desks SET passwd = ? WHERE id = ?").Bind(1, passwd).Bind(2, desk).Run();
 }
 
+void StallStore::SetCoin(int64_t desk, int64_t coin) {
+  db_.Prepare("UPDATE stall_desks SET coin = ? WHERE id = ?").Bind(1, coin).Bind(2, desk).Run();
+}
+
+void StallStore::SetClock(int64_t desk, int64_t totalTime, int64_t stepTime, int64_t countDown) {
+  db_.Prepare("UPDATE stall_desks SET total_time = ?, step_time = ?, count_down = ? WHERE id = ?")
+      .Bind(1, totalTime)
+      .Bind(2, stepTime)
+      .Bind(3, countDown)
+      .Bind(4, desk)
+      .Run();
+}
+
 }  // namespace xq::server

@@ -46,6 +46,7 @@ struct StallMemberRow {
 class StallStore {
  public:
   explicit StallStore(Database& db) : db_(db) {}
+  Database& Db() { return db_; }
 
   // A stall that is not deleted.
   std::optional<StallRow> Stall(int64_t id);
@@ -78,6 +79,8 @@ class StallStore {
   void ClearDescriptions(int64_t stall);
   void SetDescription(int64_t desk, const std::string& desc);
   void SetPasswd(int64_t desk, const std::string& passwd);
+  void SetCoin(int64_t desk, int64_t coin);
+  void SetClock(int64_t desk, int64_t totalTime, int64_t stepTime, int64_t countDown);
 
  private:
   std::vector<StallRow> StallRows(Statement& rows);

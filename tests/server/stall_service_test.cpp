@@ -82,7 +82,7 @@ TEST_F(StallServiceTest, TwoPlayersMeetInAStallAndTheMasterBlackListsOne) {
 
   // The password reaches the master; the others only see the lock.
   ASSERT_EQ(ErrorOf(Call(*a.client, "StallDesk.ChangePasswd",
-                       R"({"id":)" + Id(desk) + R"(,"passwd":"8888"})")),
+                         R"({"id":)" + Id(desk) + R"(,"passwd":"8888"})")),
             "");
   const JObjectPtr masterView = Enter(a, stall);
   EXPECT_EQ(masterView["P"]["desks"][0]["passwd"]->AsString(), "8888");
@@ -91,7 +91,7 @@ TEST_F(StallServiceTest, TwoPlayersMeetInAStallAndTheMasterBlackListsOne) {
   EXPECT_TRUE(guestView["P"]["desks"][0]["locked"]->AsBool());
 
   ASSERT_EQ(ErrorOf(Call(*a.client, "ChessStall.Black",
-                       R"({"id":)" + Id(stall) + R"(,"uid":)" + Id(b.id) + R"(,"black":true})")),
+                         R"({"id":)" + Id(stall) + R"(,"uid":)" + Id(b.id) + R"(,"black":true})")),
             "");
   const std::vector<JObjectPtr> blacked = Pushes(b, "Stall.OnBlack");
   ASSERT_EQ(blacked.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(StallServiceTest, RefusalsChangeNothing) {
   const int64_t stall = Create(a, "Original");
   ASSERT_EQ(ErrorOf(Enter(b, stall)), "");
   ASSERT_EQ(ErrorOf(Call(*a.client, "ChessStall.ChangeDuty",
-                       R"({"id":)" + Id(stall) + R"(,"uid":)" + Id(b.id) + R"(,"duty":9})")),
+                         R"({"id":)" + Id(stall) + R"(,"uid":)" + Id(b.id) + R"(,"duty":9})")),
             "");
   const int64_t coins = Coins("owner");
   a = Login("owner");
@@ -170,7 +170,8 @@ TEST_F(StallServiceTest, CreationsCostByTheirNumberAndStopAtTen) {
   for (int i = 4; i < 10; ++i) Create(a, "S");
   const int64_t coins = Coins("builder");
   a = Login("builder");
-  EXPECT_NE(ErrorOf(Call(*a.client, "ChessStall.Create", R"({"title":"Eleventh","notice":""})")), "");
+  EXPECT_NE(ErrorOf(Call(*a.client, "ChessStall.Create", R"({"title":"Eleventh","notice":""})")),
+            "");
   EXPECT_EQ(Coins("builder"), coins);
 }
 
@@ -217,6 +218,88 @@ TEST_F(StallServiceTest, TheHotListPutsTheFullestFirstAndALostLinkLeaves) {
                 ->ToString(),
             R"({")" + Id(busy) + R"(":1})");
   EXPECT_NE(ErrorOf(Call(*a.client, "ChessStall.GetStallOnline", R"({"ids":["x"]})")), "");
+}
+
+TEST_F(StallServiceTest, SeatsOwnersStakesAndTheLockedDesk) {
+  Session m = Login("desk-master");
+  Session b = Login("desk-b");
+  Session c = Login("desk-c");
+  const int64_t stall = Create(m);
+  for (Session* s : {&m, &b, &c}) ASSERT_EQ(ErrorOf(Enter(*s, stall)), "");
+  const JObjectPtr bought =
+      Call(*m.client, "ChessStall.BuyDesk", R"({"id":)" + Id(stall) + R"(,"amount":1,"day":0})");
+  const std::string open = Id(bought["P"]["desks"][0]["id"]->AsLong());
+  const std::string locked = Id(bought["P"]["desks"][1]["id"]->AsLong());
+  ASSERT_EQ(ErrorOf(Call(*m.client, "StallDesk.ChangePasswd",
+                         R"({"id":)" + locked + R"(,"passwd":"8888"})")),
+            "");
+
+  const JObjectPtr sat =
+      Call(*b.client, "StallDesk.Enter", R"({"id":)" + open + R"(,"passwd":null})");
+  ASSERT_EQ(ErrorOf(sat), "");
+  EXPECT_EQ(sat["P"]["owner"]->AsLong(), b.id);
+  EXPECT_EQ(sat["P"]["myPlayer"]["id"]->AsLong(), b.id);
+  const std::vector<JObjectPtr> joined = Pushes(m, "Stall.OnPlayerJoinDesk");
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0]["P"]["uid"]->AsLong(), b.id);
+  EXPECT_EQ(Id(joined[0]["P"]["stallDeskId"]->AsLong()), open);
+
+  const std::string stake = R"({"id":)" + open + R"(,"coin":500})";
+  ASSERT_EQ(ErrorOf(Call(*b.client, "StallDesk.ChangeCoin", stake)), "");
+  EXPECT_EQ(Pushes(m, "Stall.OnChangeCoin").size(), 1u);
+  struct Case {
+    const char* what;
+    Session* who;
+    std::string action, params;
+  } refused[] = {
+      {"a stake above a seated player's coins", &b, "StallDesk.ChangeCoin",
+       R"({"id":)" + open + R"(,"coin":)" + std::to_string(kStartCoins + 1) + "}"},
+      {"a clock change by a non-owner", &m, "StallDesk.ChangeSetting",
+       R"({"id":)" + open + R"(,"totalTime":600,"stepTime":60,"countDown":30})"},
+      {"a clock outside its range", &b, "StallDesk.ChangeSetting",
+       R"({"id":)" + open + R"(,"totalTime":1,"stepTime":60,"countDown":30})"},
+      {"a locked desk without the password", &c, "StallDesk.Enter",
+       R"({"id":)" + locked + R"(,"passwd":null})"},
+      {"a wrong password", &c, "StallDesk.Enter", R"({"id":)" + locked + R"(,"passwd":"1"})"},
+      {"a kick by a non-owner", &m, "StallDesk.KickPlayer",
+       R"({"id":)" + open + R"(,"uid":)" + Id(b.id) + "}"},
+  };
+  for (const Case& r : refused)
+    EXPECT_NE(ErrorOf(Call(*r.who->client, r.action, r.params)), "") << r.what;
+
+  // A second player joins; the owner leaves and the other inherits; the last out clears it.
+  ASSERT_EQ(ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + open + R"(,"passwd":null})")),
+            "");
+  Pushes(m, "");
+  ASSERT_EQ(ErrorOf(Call(*b.client, "Desk.Leave", "{}")), "");
+  const std::vector<JObjectPtr> left = Pushes(m, "Stall.OnPlayerLeaveDesk");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["P"]["owner"]->AsLong(), c.id);
+  ASSERT_EQ(ErrorOf(Call(*c.client, "Desk.Leave", "{}")), "");
+  const JObjectPtr view = Enter(m, stall);
+  EXPECT_EQ(view["P"]["desks"][0]["coin"]->AsLong(), 0);
+
+  // The password seats; a player still seated gets back without it, also after a new login.
+  ASSERT_EQ(
+      ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + locked + R"(,"passwd":"8888"})")),
+      "");
+  c = Login("desk-c");
+  EXPECT_EQ(c.login["stallId"]->AsLong(), stall);
+  EXPECT_EQ(Id(c.login["stallDeskId"]->AsLong()), locked);
+  EXPECT_EQ(c.login["desk"]["myPlayer"]["id"]->AsLong(), c.id);
+  EXPECT_EQ(
+      ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + locked + R"(,"passwd":null})")), "");
+  EXPECT_EQ(ErrorOf(Call(*c.client, "Desk.Resume", "{}")), "");
+
+  // Black-listing unseats.
+  Pushes(m, "");
+  ASSERT_EQ(ErrorOf(Call(*m.client, "ChessStall.Black",
+                         R"({"id":)" + Id(stall) + R"(,"uid":)" + Id(c.id) + R"(,"black":true})")),
+            "");
+  EXPECT_EQ(Pushes(m, "Stall.OnPlayerLeaveDesk").size(), 1u);
+  EXPECT_NE(ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + open + R"(,"passwd":null})")),
+            "");
+  EXPECT_TRUE(Login("desk-c").login["stallId"]->IsNone());
 }
 
 }  // namespace
