@@ -83,8 +83,9 @@ class StallRoom final : public PlayerPresence {
   void ResumeSeat(const Call& call);
   // The live desk the caller owns, else answers the refusal and gives none.
   LiveDesk* OwnedDesk(const Call& call, int64_t deskId);
-  // Frees the seat; the last one out clears the stake. The stall hears "OnPlayerLeaveDesk".
-  void Unseat(int64_t deskId, int64_t player);
+  // Frees the seat; the last one out clears the stake. The stall but `except` hears
+  // "OnPlayerLeaveDesk".
+  void Unseat(int64_t deskId, int64_t player, int64_t except = 0);
 
   int64_t OnlineCount(int64_t stall) const;
   bool IsPresent(int64_t stall, int64_t player) const;

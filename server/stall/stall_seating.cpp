@@ -134,7 +134,7 @@ void StallRoom::SitDown(const Call& call) {
       });
 }
 
-void StallRoom::Unseat(int64_t deskId, int64_t player) {
+void StallRoom::Unseat(int64_t deskId, int64_t player, int64_t except) {
   const auto found = live_.find(deskId);
   if (found == live_.end()) return;
   LiveDesk& live = found->second;
@@ -156,11 +156,12 @@ void StallRoom::Unseat(int64_t deskId, int64_t player) {
     store_.Post([deskId](Database& db) { StallStore(db).SetCoin(deskId, 0); },
                 [](const std::string& error) { LogError("stall desk stake: " + error); });
   }
-  PushStall(stallId, "OnPlayerLeaveDesk", push);
+  PushStall(stallId, "OnPlayerLeaveDesk", push, except);
 }
 
 void StallRoom::LeaveSeat(const Call& call) {
-  Unseat(seatedAt_.at(*call.player), *call.player);
+  // The leaver patches his desk from the answer.
+  Unseat(seatedAt_.at(*call.player), *call.player, *call.player);
   call.reply.Result(JObject::New());
 }
 

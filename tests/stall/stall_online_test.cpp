@@ -252,6 +252,43 @@ TEST_F(StallOnlineTest, AReconnectInsideAStallEntersItAgainOnce) {
   EXPECT_EQ(StallMainBoard::Ins->refreshes, 1);
 }
 
+TEST_F(StallOnlineTest, TheSecondAtADeskInheritsItAndTheLastOutClearsIt) {
+  const auto master = Player("seat-master");
+  const int stall = CreateAndEnter(*master);
+  Call(*master, "ChessStall.BuyDesk",
+       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
+  const StallDeskPtr desk = Stall().NowStall->Desks.at(0);
+  const std::string deskId = std::to_string(desk->ID);
+
+  const auto first = Player("seat-first");
+  Call(*first, "ChessStall.Enter", R"({"id":)" + std::to_string(stall) + "}");
+  Call(*first, "StallDesk.Enter", R"({"id":)" + deskId + R"(,"passwd":null})");
+  ASSERT_TRUE(client_->StepUntil([&] { return desk->DeskInfo != nullptr; }));
+  EXPECT_NE(desk->OwnerID, Me());
+  Call(*first, "StallDesk.ChangeCoin", R"({"id":)" + deskId + R"(,"coin":300})");
+  ASSERT_TRUE(client_->StepUntil([&] { return desk->Coin == 300; }));
+
+  ASSERT_TRUE(Await([&](const StallDone& done) { desk->JoinDesk(std::nullopt, done); }));
+  ASSERT_TRUE(desk->DeskInfo->myPlayer);
+  EXPECT_EQ(desk->DeskInfo->myPlayer->ID, Me());
+  int promoted = 0;
+  const ListenerHandle onOwner = StallModule::EventChangeStallDeskMaster.Register(
+      [&](const ClientEvent&, const EventArgs&) { ++promoted; });
+  Call(*first, "Desk.Leave", "{}");
+  ASSERT_TRUE(client_->StepUntil([&] { return desk->OwnerID == Me(); }));
+  EXPECT_EQ(promoted, 1);
+  EXPECT_TRUE(desk->DeskInfo);
+  EXPECT_EQ(desk->Coin, 300);
+
+  ASSERT_TRUE(Await([&](const StallDone& done) { desk->LeaveStallDesk(done); }));
+  EXPECT_FALSE(desk->DeskInfo);
+  EXPECT_EQ(desk->Coin, 0);
+  EXPECT_EQ(client_->CountLogs("所有玩家都离开"), 1);
+  EXPECT_EQ(promoted, 1);
+  StallModule::EventChangeStallDeskMaster.Remove(onOwner);
+}
+
 TEST_F(StallOnlineTest, TheResumeReachesTheCurrentStallItsDesksAndTheFriendBattles) {
   ResumeLinks& links = ResumeLinks::Installed();
   const auto master = Player("resume-master");
