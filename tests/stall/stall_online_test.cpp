@@ -13,7 +13,9 @@
 #include "core/native/native_module.h"
 #include "core/player/bag_module.h"
 #include "core/player/player_module.h"
+#include "core/rpc/rpc_req.h"
 #include "framework/json/jobject.h"
+#include "framework/json/json_exception.h"
 #include "server/game_server.h"
 #include "social/friends/friend_module.h"
 #include "stall/stall_main_board.h"
@@ -32,6 +34,7 @@ class StallOnlineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartServer(0);
+    Prepare(*server_);
     Client::InstallModuleAssembly(AddClientModules);
     client_ = std::make_unique<ConnectionClient>(
         ConnectionClient::Options{.data = clientData.path().string(), .hostScript = ""});
@@ -43,6 +46,9 @@ class StallOnlineTest : public ::testing::Test {
     client_.reset();
     server_.reset();
   }
+
+  // Runs once the server is up, before the client starts.
+  virtual void Prepare(server::GameServer& /*server*/) {}
 
   void StartServer(uint16_t port) {
     server::ServerOptions options;
@@ -88,15 +94,20 @@ class StallOnlineTest : public ::testing::Test {
     return id;
   }
 
-  // How many requests of the action the server logged.
-  int ServerLogged(const std::string& action) {
+  // How many requests of the action the server logged, with `part` in the line.
+  int ServerLogged(const std::string& action, const std::string& part = "") {
     int count = 0;
     for (const rt::LogLine& line : client_->world().Logs()) {
       if (line.text.find("[xqserver]") != std::string::npos &&
-          line.text.find("<< " + action + " ") != std::string::npos)
+          line.text.find("<< " + action + " ") != std::string::npos &&
+          line.text.find(part) != std::string::npos)
         ++count;
     }
     return count;
+  }
+
+  static RPCReqPtr Push(const std::string& action, const std::string& params) {
+    return std::make_shared<RPCReq>(0, action, JObject::Parse(params));
   }
 
   test::TempFolder serverData{"xq-server"};
@@ -176,6 +187,7 @@ TEST_F(StallOnlineTest, TheMasterCreatesBuysADeskAndListsHisStalls) {
   const StallDeskPtr desk = mine->Desks[0];
   ASSERT_TRUE(Await([&](const StallDone& done) { desk->ChangePasswd("1234", done); }));
   EXPECT_TRUE(desk->IsLocked());
+  EXPECT_EQ(client_->CountLogs("1234"), 0);  // neither side logs a desk's password
   ASSERT_TRUE(
       Await([&](const StallDone& done) { mine->ChangeStallTitleAndNotice("New", "N", done); }));
   EXPECT_EQ(mine->Title, "New");
@@ -185,6 +197,7 @@ TEST_F(StallOnlineTest, TheMasterCreatesBuysADeskAndListsHisStalls) {
   const StallInfoPtr listed = Stall().Stalls.at(mine->ID);
   EXPECT_EQ(listed->Title, "New");
   EXPECT_EQ(listed->Desks.at(0)->Passwd, "1234");
+  EXPECT_EQ(client_->CountLogs("1234"), 0);
   EXPECT_EQ(Stall().CreateNum, 1);
 
   const int before = ServerLogged("ChessStall.Delete");
@@ -311,6 +324,103 @@ TEST_F(StallOnlineTest, TheResumeReachesTheCurrentStallItsDesksAndTheFriendBattl
 
   links.MarkInvitedRoom(31);
   EXPECT_TRUE(client_->client().Friend->InviteBattleRooms.contains(31));
+}
+
+TEST_F(StallOnlineTest, DeskPushesMoveOwnershipAndForeignPushesChangeNothing) {
+  const auto master = Player("push-master");
+  const int stall = CreateAndEnter(*master);
+  Call(*master, "ChessStall.BuyDesk",
+       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
+  const StallInfoPtr now = Stall().NowStall;
+  const StallDeskPtr desk = now->Desks.at(0);
+  const std::string d = std::to_string(desk->ID), me = std::to_string(Me());
+  int promoted = 0, entered = 0;
+  const ListenerHandle onOwner = StallModule::EventChangeStallDeskMaster.Register(
+      [&](const ClientEvent&, const EventArgs&) { ++promoted; });
+  const ListenerHandle onEnter = StallModule::EventOnMemberEnter.Register(
+      [&](const ClientEvent&, const EventArgs&) { ++entered; });
+  struct Case {
+    const char* what;
+    std::string params;
+    int owner;
+    int promotions;
+  } leaves[] = {
+      {"no owner: 0", R"({"uid": 5, "deskId": )" + d + "}", 0, 0},
+      {"to the local player", R"({"uid": 5, "deskId": )" + d + R"(, "owner": )" + me + "}", Me(),
+       1},
+      {"kept by the local player", R"({"uid": 6, "deskId": )" + d + R"(, "owner": )" + me + "}",
+       Me(), 1},
+      {"to another", R"({"uid": 6, "deskId": )" + d + R"(, "owner": 9})", 9, 1},
+  };
+  for (const Case& c : leaves) {
+    Stall().OnPlayerLeaveDesk(Push("Stall.OnPlayerLeaveDesk", c.params));
+    EXPECT_EQ(desk->OwnerID, c.owner) << c.what;
+    EXPECT_EQ(promoted, c.promotions) << c.what;
+  }
+
+  const int online = now->OnlineCount;
+  Stall().OnMemberEnter(
+      Push("Stall.OnMemberEnter", R"({"stallId": 999, "id": 77, "duty": 1, "lastTime": 0})"));
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(now->OnlineCount, online);
+  Stall().OnBlack(
+      Push("Stall.OnBlack", R"({"id": )" + std::to_string(stall) + R"(, "black": false})"));
+  Stall().OnBlack(Push("Stall.OnBlack", R"({"id": 999, "black": true})"));
+  EXPECT_EQ(Stall().NowStall, now);
+  // A push lacking a key it needs changes nothing.
+  EXPECT_THROW(
+      Stall().OnChangeCoin(Push("Stall.OnChangeCoin", R"({"id": )" + std::to_string(stall) +
+                                                          R"(, "deskId": )" + d + "}")),
+      JsonException);
+  EXPECT_EQ(desk->Coin, 0);
+
+  // A member's title change is refused here, with nothing sent.
+  now->MyDuty = StallDuty::Member;
+  EXPECT_FALSE(
+      Await([&](const StallDone& done) { now->ChangeStallTitleAndNotice("X", "Y", done); }));
+  EXPECT_EQ(ServerLogged("ChessStall.ChangeTitleAndNotice"), 0);
+  EXPECT_TRUE(Await([&](const StallDone& done) { Stall().GetStallOnline(0, done); }));
+  EXPECT_EQ(ServerLogged("ChessStall.GetStallOnline", R"(P:{"ids":[]})"), 1);
+  StallModule::EventChangeStallDeskMaster.Remove(onOwner);
+  StallModule::EventOnMemberEnter.Remove(onEnter);
+}
+
+// Replies the stand-in would not give: a stall without its title, a refused member list.
+class StallScriptedTest : public StallOnlineTest {
+ protected:
+  void Prepare(server::GameServer& server) override {
+    server.Services().Service("ChessStall").Add("Enter", [](const server::Call& call) {
+      call.reply.Result(JObject::Parse(R"({"id": 5, "owner": 1, "ownerName": "A", "notice": "",
+                                           "createTime": 0})"));
+    });
+    server.Services().Service("ChessStall").Add("GetUserList", [](const server::Call& call) {
+      call.reply.Error("拒绝");
+    });
+  }
+};
+
+TEST_F(StallScriptedTest, AnUnreadableEnterRunsNoCallbackAndAFailedListEmptiesTheLists) {
+  bool called = false;
+  Stall().EnterStall(5, [&](bool) { called = true; });
+  client_->StepFor(0.5);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(Stall().NowStall);
+  EXPECT_FALSE(Stall().LastStallID);
+
+  const auto stall = std::make_shared<StallInfo>(JObject::Parse(
+      R"({"id": 5, "owner": 1, "ownerName": "A", "title": "T", "notice": "", "createTime": 0})"));
+  stall->Members.push_back(
+      std::make_shared<StallMemberInfo>(JObject::Parse(R"({"id": 3, "duty": 1, "lastTime": 0})")));
+  stall->BlackedMembers = stall->Members;
+  stall->BanSpeakMembers = stall->Members;
+  std::optional<bool> listed;
+  stall->GetMembers([&](bool ok, const std::vector<StallMemberPtr>&) { listed = ok; });
+  ASSERT_TRUE(client_->StepUntil([&] { return listed.has_value(); }));
+  EXPECT_FALSE(*listed);
+  EXPECT_TRUE(stall->Members.empty());
+  EXPECT_TRUE(stall->BanSpeakMembers.empty());
+  EXPECT_TRUE(stall->BlackedMembers.empty());
 }
 
 }  // namespace
