@@ -336,6 +336,12 @@ void StallRoom::Delete(const Call& call) {
         return JObject::New();
       },
       [this, id, reply = call.reply](const JTokenPtr& result) {
+        std::vector<std::pair<int64_t, int64_t>> seated;  // desk, player
+        for (const auto& [desk, live] : live_)
+          if (live.stallId == id)
+            for (const auto& seat : live.desk.seats)
+              if (seat) seated.emplace_back(desk, seat->Id());
+        for (const auto& [desk, sitter] : seated) Unseat(desk, sitter);
         const auto found = present_.find(id);
         const std::set<int64_t> inside =
             found == present_.end() ? std::set<int64_t>{} : found->second;

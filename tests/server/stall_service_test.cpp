@@ -181,8 +181,16 @@ TEST_F(StallServiceTest, ADeletedStallIsReportedOnceToItsMembers) {
   const int64_t stall = Create(a);
   const int64_t other = Create(a, "Other");
   ASSERT_EQ(ErrorOf(Enter(b, stall)), "");
+  const JObjectPtr bought =
+      Call(*a.client, "ChessStall.BuyDesk", R"({"id":)" + Id(stall) + R"(,"amount":0,"day":0})");
+  const std::string desk = Id(bought["P"]["desks"][0]["id"]->AsLong());
+  ASSERT_EQ(ErrorOf(Call(*b.client, "StallDesk.Enter", R"({"id":)" + desk + R"(,"passwd":null})")),
+            "");
   ASSERT_EQ(ErrorOf(Enter(b, other)), "");
   ASSERT_EQ(ErrorOf(Call(*a.client, "ChessStall.Delete", R"({"id":)" + Id(stall) + "}")), "");
+  // Its desks are left too: the seat is gone with the stall.
+  EXPECT_TRUE(Login("regular").login["stallId"]->IsNone());
+  b = Login("regular");
 
   const JObjectPtr first = Call(*b.client, "ChessStall.GetMyStall", "{}");
   EXPECT_EQ(first["P"]["deletes"]->ToString(), R"([{"id":)" + Id(stall) + "}]");
