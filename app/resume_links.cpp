@@ -5,14 +5,28 @@
 #include <optional>
 #include <string>
 
+#include "core/client/client.h"
 #include "core/connection/resume_links.h"
 #include "runtime/core/log.h"
+#include "social/friends/friend_module.h"
+#include "stall/stall_main_board.h"
+#include "stall/stall_module.h"
 #include "table/board/game_board.h"
 #include "table/game/game_types.h"
 #include "table/menu/main_board.h"
 
 namespace xq {
 namespace {
+
+StallInfoPtr NowStall() {
+  const StallModule* stall = StallModule::Current();
+  return stall ? stall->NowStall : nullptr;
+}
+
+StallDeskPtr NowStallDesk(int deskId) {
+  const StallInfoPtr stall = NowStall();
+  return stall ? stall->DeskByID(deskId) : nullptr;
+}
 
 class ProgramResumeLinks final : public ResumeLinks {
  public:
@@ -45,6 +59,53 @@ class ProgramResumeLinks final : public ResumeLinks {
   }
 
   ZUI::UIGroupPtr MainMenuGroup() const override { return MainBoard::Group; }
+
+  std::optional<int> CurrentStall() const override {
+    const StallInfoPtr stall = NowStall();
+    return stall ? std::optional<int>(stall->ID) : std::nullopt;
+  }
+
+  void EnterStall(int stallId, Done done) override {
+    StallModule* stall = StallModule::Current();
+    if (!stall) return done(false);
+    stall->EnterStall(stallId, std::move(done));
+  }
+
+  bool HasStallDesk(int deskId) const override { return NowStallDesk(deskId) != nullptr; }
+
+  void ShowStallBoard() override {
+    if (const StallInfoPtr stall = NowStall()) StallMainBoard::Show(stall);
+  }
+
+  ZUI::UIGroupPtr StallBoardGroup() const override { return StallMainBoard::Group; }
+
+  void JoinStallDesk(int deskId, Done done) override {
+    const StallDeskPtr desk = NowStallDesk(deskId);
+    if (!desk) return done(false);
+    desk->JoinDesk(desk->Passwd, std::move(done));
+  }
+
+  void KeepStallDesk(int deskId, const JObjectPtr& json) override {
+    const StallDeskPtr desk = NowStallDesk(deskId);
+    if (!desk) return;
+    // The desk comes from the server: one that cannot be read is logged and not kept.
+    try {
+      desk->DeskInfo = std::make_shared<DeskInfo>(json);
+    } catch (const std::exception& e) {
+      rt::Log::Error(std::string("恢复的棋摊桌无法读取: ") + e.what());
+    }
+  }
+
+  void ShowStallTable(int deskId) override {
+    const StallDeskPtr desk = NowStallDesk(deskId);
+    if (!desk || !desk->DeskInfo) return;
+    GameBoard::Show(GameInfo::StallGame(desk), desk->DeskInfo);
+  }
+
+  void MarkInvitedRoom(int deskId) override {
+    const Client* client = Client::Ins();
+    if (client && client->Friend) client->Friend->InviteBattleRooms[deskId] = true;
+  }
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "server/account/merge_service.h"
 #include "server/account/pass_routes.h"
 #include "server/adverts/advert_routes.h"
+#include "server/business/business_service.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
@@ -22,10 +23,12 @@
 #include "server/items/player_data_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
+#include "server/net/presence_fan_out.h"
 #include "server/net/server_context.h"
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
 #include "server/orders/order_routes.h"
+#include "server/stall/stall_room.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
 #include "server/user/user_service.h"
@@ -54,11 +57,15 @@ struct GameServer::State {
         clock(options.wallClock ? options.wallClock : SystemWallClock()),
         lock(options.dataFolder),
         items(LoadItemRules(options.assetsFolder, options.settings)),
+        packaged(PackagedData::Load(options.assetsFolder / "Data.json")),
+        business(BusinessRules::FromPackagedData(packaged)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
         context{services, routes, options.settings, hub},
         desks(hub, store, io.get_executor(),
               DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
-              options.settings, DeskClock(options)) {}
+              options.settings, DeskClock(options)),
+        stalls(hub, store, io.get_executor(), StallRules::FromPackagedData(packaged), items,
+               clock) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {
@@ -90,6 +97,8 @@ struct GameServer::State {
   WallClock clock;
   DataFolderLock lock;
   ItemRules items;
+  PackagedData packaged;
+  BusinessRules business;
   xq::server::Services services;
   HttpRoutes routes;
   ConnectionHub hub;
@@ -98,6 +107,8 @@ struct GameServer::State {
   StoreWriter store;
   ServerContext context;
   DeskRoom desks;
+  StallRoom stalls;
+  PresenceFanOut presence;
   tcp::acceptor wsAcceptor{io};
   tcp::acceptor httpAcceptor{io};
   uint16_t wsPort = 0;
@@ -110,16 +121,23 @@ GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   State& s = *state_;
   AddUserService(s.services, s.store, s.options.settings.kavoAppId,
-                 [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
-                   AddLoginItems(db, rules, player, result);
+                 [&s](Database& db, int64_t player, const JObjectPtr& result) {
+                   AddLoginItems(db, s.items, player, result);
+                   AddLoginBusiness(db, s.options.settings, player, s.clock(), result);
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
+  AddBusinessService(s.services, s.store, s.items, s.business,
+                     {s.clock, [&s](int64_t player) { return s.hub.IsOnline(player); },
+                      [&s](int64_t player) { return s.desks.DeskOf(player); }});
   AddEmptyReplies(s.services);
   AddMergeService(s.services, s.store, s.items);
   AddFeedbackService(s.services, s.store, s.items, s.clock);
   s.desks.AddHandlers(s.services);
-  s.hub.SetPresence(&s.desks);
+  s.stalls.AddHandlers(s.services);
+  s.presence.Add(&s.desks);
+  s.presence.Add(&s.stalls);
+  s.hub.SetPresence(&s.presence);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
   AddPassRoutes(s.routes, s.store, s.options.settings, s.clock);
   AddAuthRoutes(s.routes, s.store, s.options.settings, s.clock);

@@ -25,8 +25,8 @@ struct ServerOptions {
   ServerSettings settings;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;
-  // The date and hour the day-bound rules go by (play hours, ages, daily limits); empty: the
-  // system's clock.
+  // The date and hour the day-bound rules go by (play hours, ages, daily limits, VIP time);
+  // empty: the system's clock.
   WallClock wallClock;
 };
 

@@ -113,6 +113,12 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.adRewardCap = static_cast<int64_t>(Positive(key, value));
     else if (key == "adBamboo")
       settings.adBamboo = static_cast<int64_t>(Positive(key, value));
+    else if (key == "vipClaimSeconds")
+      settings.vipClaimSeconds = static_cast<int64_t>(Positive(key, value));
+    else if (key == "vipPackSeconds")
+      settings.vipPackSeconds = static_cast<int64_t>(Positive(key, value));
+    else if (key == "currentSeason")
+      settings.currentSeason = static_cast<int64_t>(Positive(key, value));
     else if (key == "localGameRewards")
       settings.localGameRewards = Rewards(key, value);
     else if (key == "kavoAppId")

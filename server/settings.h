@@ -24,6 +24,9 @@ struct ServerSettings {
   int64_t newPlayerCoins = 10000;                // the coins a new player starts with
   int64_t adRewardCap = 1000000;                 // the most an advert reward may pay
   int64_t adBamboo = 100;                        // the bamboo of one watched advert
+  int64_t vipClaimSeconds = 86400;               // "Business.BuyVipPay", once a UTC+8 day
+  int64_t vipPackSeconds = 30 * 86400;           // each paid VIP pack
+  int64_t currentSeason = 1;                     // the login reply's "curSeason"
   // The coins each local game result pays; other keys are refused.
   std::map<std::string, int64_t, std::less<>> localGameRewards = {
       {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
@@ -36,10 +39,11 @@ struct ServerSettings {
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
 // "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
 // "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
-// more), "adRewardCap", "adBamboo", "localGameRewards" (an object of result keys to coins, 0
-// or more, replacing the table), "kavoAppId" (non-empty text), "bizId" (10 digits) and
-// "playDates" (an array of "YYYY-MM-DD" dates). An unknown key, a wrong kind or a value out of
-// range throws std::runtime_error naming it.
+// more), "adRewardCap", "adBamboo", "vipClaimSeconds", "vipPackSeconds", "currentSeason"
+// (positive), "localGameRewards" (an object of result keys to coins, 0 or more, replacing the
+// table), "kavoAppId" (non-empty text), "bizId" (10 digits) and "playDates" (an array of
+// "YYYY-MM-DD" dates). An unknown key, a wrong kind or a value out of range throws
+// std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server

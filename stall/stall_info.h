@@ -4,6 +4,7 @@
 // still holds it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/player/player_info.h"
 #include "framework/json/jtoken.h"
 #include "stall/stall_desk_info.h"
+#include "stall/stall_request.h"
 
 namespace xq {
 
@@ -26,7 +28,7 @@ enum class StallPlayerState {
   Other = 6
 };
 
-class StallMemberInfo {
+class StallMemberInfo : public std::enable_shared_from_this<StallMemberInfo> {
  public:
   // "id", "duty" and "lastTime" are required; a missing or wrongly typed one throws.
   explicit StallMemberInfo(const JObjectPtr& json);
@@ -39,12 +41,21 @@ class StallMemberInfo {
   int64_t OfflineTime = 0;
   int StallDeskID = -1;
   xq::PlayerInfo PlayerInfo;
+
+  void ChangeDuty(xq::StallDuty duty) { StallDuty = duty; }
+  void SetSpeak(bool banSpeak) { BanSpeak = banSpeak; }
+  // Moderation in the current stall; `onDone` (may be none) gets the success flag.
+  void SetStallMemberDuty(xq::StallDuty duty, const StallDone& onDone);
+  void SetStallMemberSpeakForbid(bool forbid, const StallDone& onDone);
+  // Black-listing moves this record from the members to the black list; lifting it only
+  // takes the record off the black list.
+  void SetStallMemberBlack(bool black, const StallDone& onDone);
 };
 
 using StallMemberPtr = std::shared_ptr<StallMemberInfo>;
 using StallDeskPtr = std::shared_ptr<StallDeskInfo>;
 
-class StallInfo {
+class StallInfo : public std::enable_shared_from_this<StallInfo> {
  public:
   explicit StallInfo(const JObjectPtr& json);
 
@@ -80,6 +91,21 @@ class StallInfo {
   void ChangeOnlineCount(int delta);
   // Sets both and redraws the stall hall when it is open.
   void SetTitleAndNotice(const std::string& title, const std::string& notice);
+
+  // Requests; `onDone` (may be none) gets the success flag after the record was patched.
+  // The master only (else false, nothing sent); unchanged texts succeed with nothing sent.
+  void ChangeStallTitleAndNotice(const std::string& title, const std::string& notice,
+                                 const StallDone& onDone);
+  void ClearAllDesc(const StallDone& onDone);
+  // The three lists are emptied when the reply comes, filled only on success.
+  void GetMembers(
+      const std::function<void(bool ok, const std::vector<StallMemberPtr>& members)>& onDone);
+  // Leaves the current stall: the module forgets it and the stall to re-enter.
+  void Leave(const StallDone& onDone);
+  void Delete(const StallDone& onDone);
+  // `amount` and `day` are the purchase dialog's choices; the new desks are appended.
+  void BuyDesk(int amount, int day, const StallDone& onDone);
+  void GetMembersState(int uid, const StallDone& onDone);
 };
 
 using StallInfoPtr = std::shared_ptr<StallInfo>;

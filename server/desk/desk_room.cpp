@@ -85,6 +85,11 @@ void DeskRoom::StopTicking() {
   tick_.cancel();
 }
 
+int64_t DeskRoom::DeskOf(int64_t player) const {
+  const auto found = deskOf_.find(player);
+  return found == deskOf_.end() ? -1 : found->second;
+}
+
 void DeskRoom::ScheduleTick() {
   tick_.expires_after(kTickPeriod);
   tick_.async_wait([this](boost::system::error_code ec) {

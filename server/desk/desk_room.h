@@ -33,6 +33,8 @@ class DeskRoom final : public PlayerPresence {
   void AddHandlers(Services& services);
   void StartTicking();
   void StopTicking();
+  // The desk the player sits at, -1 when none.
+  int64_t DeskOf(int64_t player) const;
 
   void LoggedIn(int64_t player, const JTokenPtr& result) override;
   void LinkLost(int64_t player) override;

@@ -132,8 +132,4 @@ void ItemStore::ClearRewardCoin() {
       .Run();
 }
 
-int64_t ItemStore::VipSeconds() {
-  return ProgressInt("vip_seconds");
-}
-
 }  // namespace xq::server

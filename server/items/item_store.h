@@ -45,7 +45,6 @@ class ItemStore {
   bool ClaimOnce(const char* column);
   int64_t RewardCoin();
   void ClearRewardCoin();
-  int64_t VipSeconds();
 
  private:
   void EnsureProgress();

@@ -97,20 +97,6 @@ void ClearRewardCoin(StoreWriter& store, const ItemRules& rules, const Call& cal
   });
 }
 
-// Answers for the session's own player only: the uid names nobody else.
-void PayOrderResult(StoreWriter& store, const ItemRules& rules, const Call& call) {
-  const int64_t uid = call.params.Long("uid");
-  call.params.OptString("appId");
-  call.params.OptString("pkgType");
-  if (!call.player || uid != *call.player) throw ParamError("uid");
-  PostItemChange(store, rules, call, [](ItemStore& items, Database&) {
-    const JObjectPtr reply = JObject::New();
-    reply->Add("rewards", JArray::New());
-    reply->Add("vip", items.VipSeconds());
-    return reply;
-  });
-}
-
 }  // namespace
 
 void AddPlayerDataService(Services& services, StoreWriter& store, const ItemRules& rules) {
@@ -127,7 +113,6 @@ void AddPlayerDataService(Services& services, StoreWriter& store, const ItemRule
   add(user, "UploadEndGame", UploadEndGame);
   add(user, "UploadLocal", UploadLocal);
   add(user, "ClearRewardCoin", ClearRewardCoin);
-  add(services.Service("COrder"), "GetPayOrderResult", PayOrderResult);
 }
 
 }  // namespace xq::server

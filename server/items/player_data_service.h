@@ -8,8 +8,8 @@ namespace xq::server {
 
 // The player's own requests outside the feature schemes: rewards ("User.GetAdCoinReward",
 // "User.GetAdBambooReward", "User.GetAdBamboo", "User.LocalGameReward", "User.ReviewReward"),
-// the stored progress and place ("User.UploadEndGame", "User.UploadLocal"), the pending
-// compensation ("User.ClearRewardCoin") and the pay-order check ("COrder.GetPayOrderResult").
+// the stored progress and place ("User.UploadEndGame", "User.UploadLocal") and the pending
+// compensation ("User.ClearRewardCoin").
 void AddPlayerDataService(Services& services, StoreWriter& store, const ItemRules& rules);
 
 }  // namespace xq::server

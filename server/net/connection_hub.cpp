@@ -38,6 +38,11 @@ void ConnectionHub::LoggedIn(const std::shared_ptr<Connection>& connection, int6
   if (presence_) presence_->LoggedIn(player, result);
 }
 
+bool ConnectionHub::IsOnline(int64_t player) const {
+  const auto owner = players_.find(player);
+  return owner != players_.end() && !owner->second.expired();
+}
+
 bool ConnectionHub::Push(int64_t player, std::string text) {
   const auto owner = players_.find(player);
   if (owner == players_.end()) return false;

@@ -53,6 +53,7 @@ class ConnectionHub {
   void SetPresence(PlayerPresence* presence) { presence_ = presence; }
   void ShutdownAll();
   size_t OpenCount() const { return open_.size(); }
+  bool IsOnline(int64_t player) const;
 
  private:
   std::unordered_map<const Connection*, std::weak_ptr<Connection>> open_;

@@ -75,4 +75,14 @@ JArrayPtr OrderStore::PaidUndelivered(const std::string& uid) {
   return paid;
 }
 
+JArrayPtr OrderStore::TakePaid(const std::string& uid, int64_t now) {
+  JArrayPtr paid = PaidUndelivered(uid);
+  db_.Prepare(
+         "UPDATE orders SET state = 'delivered', delivered_at = ? WHERE uid = ? AND state = 'paid'")
+      .Bind(1, now)
+      .Bind(2, uid)
+      .Run();
+  return paid;
+}
+
 }  // namespace xq::server

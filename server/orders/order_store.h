@@ -30,6 +30,8 @@ class OrderStore {
   PaidReport MarkPaid(const std::string& orderId, int64_t now);
   // The uid's paid orders not yet delivered: [{"payload", "count"}], oldest first.
   JArrayPtr PaidUndelivered(const std::string& uid);
+  // The same orders, now marked delivered: handed over once, inside the caller's transaction.
+  JArrayPtr TakePaid(const std::string& uid, int64_t now);
 
  private:
   Database& db_;

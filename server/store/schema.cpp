@@ -4,8 +4,10 @@
 
 #include "server/account/account_tables.h"
 #include "server/adverts/advert_tables.h"
+#include "server/business/business_tables.h"
 #include "server/features/feedback_tables.h"
 #include "server/orders/order_tables.h"
+#include "server/stall/stall_tables.h"
 
 namespace xq::server {
 namespace {
@@ -83,6 +85,8 @@ constexpr std::array kMigrations = {
     Migration{5, kAdvertTablesSql},
     Migration{6, kAccountTablesSql},
     Migration{7, kFeedbackTablesSql},
+    Migration{8, kBusinessTablesSql},
+    Migration{9, kStallTablesSql},
 };
 
 }  // namespace

@@ -56,6 +56,33 @@ class ServerFixture : public ::testing::Test {
     return client.Call("User.Online", params);
   }
 
+  // One logged-in connection.
+  struct Session {
+    std::unique_ptr<WsTestClient> client;
+    int64_t id = 0;
+    JTokenPtr login;  // the login reply's result
+  };
+
+  Session Login(const std::string& device) {
+    Session session;
+    session.client = Connect();
+    const JObjectPtr answer = Online(*session.client, device);
+    EXPECT_TRUE(answer && answer["E"]->IsNone()) << device;
+    if (!answer) return session;
+    session.login = answer["P"];
+    session.id = session.login["id"]->OptLong(0);
+    return session;
+  }
+
+  static JObjectPtr Call(WsTestClient& client, const std::string& action,
+                         const std::string& params) {
+    return client.Call(action, JObject::Parse(params));
+  }
+
+  static std::string ErrorOf(const JObjectPtr& answer) {
+    return answer ? answer["E"]->OptString() : "<no answer>";
+  }
+
   static JObjectPtr Reconnect(WsTestClient& client, int64_t id, const std::string& token) {
     const JObjectPtr params = JObject::New();
     params->Add("id", id);

@@ -111,9 +111,9 @@ class PayOrderServerTest : public ::testing::Test {
 
 TEST_F(PayOrderServerTest, APaidOrderIsReportedByTheSandboxAndDeliveredByItsCount) {
   const std::vector<ZGamePayOrder> products = Products();
-  ASSERT_EQ(products.size(), 1u);
+  ASSERT_EQ(products.size(), 5u);
   const ZGamePayOrder& coin = products[0];
-  EXPECT_EQ(coin.StoreID, "coin_6000");
+  EXPECT_EQ(coin.StoreID, "bamboo_60");
   EXPECT_FALSE(coin.isOffine);
 
   const std::optional<std::string> answer = Pay(coin, 2);
@@ -137,7 +137,7 @@ TEST_F(PayOrderServerTest, APaidOrderIsReportedByTheSandboxAndDeliveredByItsCoun
   EXPECT_EQ(again.status, 200u);
   EXPECT_FALSE(JObject::Parse(again.body)["P"]["changed"]->AsBool());
   EXPECT_EQ(OrderRows(), std::vector<std::string>{"1001 1 2 paid"});
-  const std::string goods = R"([{"id":1,"amount":6000},{"id":1,"amount":6000}])";
+  const std::string goods = R"([{"bamboo":60},{"bamboo":60}])";
   EXPECT_EQ(PayResult(), goods);
   EXPECT_EQ(PayResult(), goods);  // asking delivers nothing
 }
@@ -150,7 +150,7 @@ class PayOrderCancelTest : public PayOrderServerTest {
 
 TEST_F(PayOrderCancelTest, ACancelledPaymentLeavesTheOrderUnpaid) {
   const std::vector<ZGamePayOrder> products = Products();
-  ASSERT_EQ(products.size(), 1u);
+  ASSERT_EQ(products.size(), 5u);
   EXPECT_EQ(Pay(products[0], 1), R"({"Status":false})");
   EXPECT_EQ(OrderRows(), std::vector<std::string>{"1001 1 1 created"});
   EXPECT_EQ(PayResult(), "[]");
@@ -191,7 +191,7 @@ TEST_P(BadOrderRequest, GetsAnErrorAndChangesNoRow) {
   EXPECT_EQ(reply["E"]->OptString(), c.error);
   EXPECT_TRUE(reply["P"]->IsNone());
   EXPECT_EQ(OrderRows(), before);
-  EXPECT_EQ(Products().size(), 1u);  // the server goes on
+  EXPECT_EQ(Products().size(), 5u);  // the server goes on
 }
 
 constexpr const char* kCreate = "/api/order/createorder";
