@@ -80,7 +80,7 @@ void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
   auto joined = Seat(Params(req)["player"]);
   rt::Log::Info("desk: player " + std::to_string(joined->ID) + " sits down" +
                 (joined->Robot ? " (robot)" : ""));
-  matching = false;
+  SetMatching(false);
   if (deskInfo) deskInfo->oppPlayer = joined;
   seatTop.Take(joined);
   const bool meReady = seatBottom.ready;
@@ -89,7 +89,7 @@ void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
 }
 
 void GameBoard::OnPlayerLeave(const RPCReqPtr&) {
-  matching = true;
+  SetMatching(true);
   if (chess && chess->State == GameState::Playing) {
     seatTop.left = true;
   } else {

@@ -65,7 +65,7 @@ void GameBoard::OnlineSetUp() {
   RefreshWatchers();
   const bool prepare = deskInfo->state == GameState::Prepare;
   if (onlinePanel) onlinePanel->SetActive(prepare);
-  matching = !deskInfo->oppPlayer;
+  SetMatching(!deskInfo->oppPlayer);
   drawnBottom_.reset();
   drawnTop_.reset();
   seatBottom.Take(deskInfo->myPlayer);
@@ -75,7 +75,11 @@ void GameBoard::OnlineSetUp() {
   seatTop.offline = deskInfo->oppPlayer && !deskInfo->oppPlayer->Online;
   SeatsChanged();
   RegisterRoutes();
-  if (deskInfo->state == GameState::Playing) RefreshOnline(deskInfo);
+  if (deskInfo->state == GameState::Playing) {
+    RefreshOnline(deskInfo);
+  } else if (OnlineGamePanel* panel = ReadyPanel()) {
+    panel->AutoReady();
+  }
 }
 
 void GameBoard::RegisterRoutes() {
