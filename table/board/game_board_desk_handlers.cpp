@@ -113,11 +113,13 @@ void GameBoard::OnPlayerChangeReady(const RPCReqPtr& req) {
 }
 
 void GameBoard::OnPlayerConnect(const RPCReqPtr&) {
+  rt::Log::Info("desk: the opponent is back online");
   seatTop.offline = false;
   SeatsChanged();
 }
 
 void GameBoard::OnPlayerDisconnect(const RPCReqPtr&) {
+  rt::Log::Info("desk: the opponent went offline");
   seatTop.offline = true;
   SeatsChanged();
 }

@@ -104,7 +104,9 @@ void GameBoard::RefreshOnline(std::shared_ptr<DeskInfo> desk) {
   deskInfo = desk;
   const int mySide = desk->myPlayer ? desk->myPlayer->Side : 0;
   SetSeatSides(*gameInfo, mySide);
-  chess->StartGame(gameInfo, desk->moveList ? desk->moveList : std::vector<int>{});
+  const std::vector<int> moves = desk->moveList ? *desk->moveList : std::vector<int>{};
+  rt::Log::Info("desk resumed with " + std::to_string(moves.size()) + " moves");
+  chess->StartGame(gameInfo, moves);
   if (desk->winner != -1) {
     chess->Result = desk->result;
     chess->State = GameState::End;
