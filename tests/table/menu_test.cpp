@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -116,7 +117,10 @@ class MenuTest : public ::testing::Test {
     return ZUI::ModMenu::Ins->Pages().front()->Groups().front();
   }
 
-  test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
+  // The server stops by itself after its lifetime: it must outlast the slowest suite, which
+  // under the sanitizers opens every screen of the menu well past the default 30 s.
+  test::ScriptedWsServer server{
+      test::ScriptedWsServer::Options{.port = 0, .tls = {}, .lifetime = std::chrono::minutes(5)}};
   ConnectionClient c;
 };
 
