@@ -14,6 +14,7 @@
 #include "table/board/game_board.h"
 #include "table/game/game_types.h"
 #include "table/menu/main_board.h"
+#include "table/online/online_select_board.h"
 
 namespace xq {
 namespace {
@@ -58,6 +59,18 @@ class ProgramResumeLinks final : public ResumeLinks {
     }
   }
 
+  // The shown table takes the server's desk again: its moves replayed, its clocks restored.
+  void RefreshTable(const JObjectPtr& json) override {
+    GameBoard* board = GameBoard::Ins;
+    if (!board) return;
+    try {
+      board->RefreshOnline(std::make_shared<DeskInfo>(json));
+    } catch (const std::exception& e) {
+      rt::Log::Error(std::string("恢复的牌桌无法刷新: ") + e.what());
+    }
+  }
+
+  ZUI::UIGroupPtr LobbyGroup() const override { return OnlineSelectBoard::Group; }
   ZUI::UIGroupPtr MainMenuGroup() const override { return MainBoard::Group; }
 
   std::optional<int> CurrentStall() const override {

@@ -146,8 +146,16 @@ class WallFrames {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-std::unique_ptr<rt::sdl::Desktop> OpenDesktop(std::string* error) {
-  return rt::sdl::Desktop::Open({.title = "象棋 xiangqi"}, error);
+// A television lies on its side: the TV build opens in landscape.
+rt::test::ScreenSize ScreenOf(const xq::ProgramOptions& options) {
+  return options.tv ? rt::test::ScreenSize{960, 540} : rt::test::ScreenSize{540, 960};
+}
+
+std::unique_ptr<rt::sdl::Desktop> OpenDesktop(const xq::ProgramOptions& options,
+                                              std::string* error) {
+  const rt::test::ScreenSize screen = ScreenOf(options);
+  return rt::sdl::Desktop::Open(
+      {.title = "象棋 xiangqi", .width = screen.width, .height = screen.height}, error);
 }
 
 int Screenshot(rt::sdl::Desktop& desktop, const std::string& file) {
@@ -166,7 +174,7 @@ int RunWindow(const xq::ProgramOptions& options, const fs::path& assets, const f
   Surroundings around;  // outlives the world: the client leaves before its server stops
   rt::World world(config);
   std::string error;
-  auto desktop = OpenDesktop(&error);
+  auto desktop = OpenDesktop(options, &error);
   if (!desktop) return Fail(error);
   desktop->Attach(world);
   Boot(world, around, options, data);
@@ -188,7 +196,7 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   rt::test::World driver({.assets = assets.string(),
                           .streaming = assets.string(),
                           .data = data.string(),
-                          .screen = {540, 960},
+                          .screen = ScreenOf(options),
                           .unixTime = static_cast<int64_t>(NowUnixSeconds()),
                           .utcOffsetHours = LocalUtcOffsetSeconds() / 3600,
                           .seed = options.seed.value_or(std::random_device{}()),
@@ -198,7 +206,7 @@ int RunScript(const xq::ProgramOptions& options, const fs::path& assets, const f
   rt::Log::SetSink(
       std::make_shared<xq::LogTee>(rt::Log::SetSink(nullptr), std::make_shared<rt::StderrSink>()));
   std::string error;
-  auto desktop = OpenDesktop(&error);
+  auto desktop = OpenDesktop(options, &error);
   if (!desktop) return Fail(error);
   desktop->Attach(driver.world());
   WallFrames frames(*desktop);

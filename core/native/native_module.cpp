@@ -278,6 +278,10 @@ void NativeModule::Vibrator(int32_t duration, int32_t amplitude) {
   Call("vibrator", [&] { return rt::HostArgs{duration, amplitude}; });
 }
 
+bool NativeModule::Succeeded(const JObjectPtr& answer) {
+  return answer && answer["Status"]->GetBool().value_or(false);
+}
+
 void NativeModule::ConnectSNS(const std::string& snsName, NativeCallback cb) {
   Call("connectSNS", [&] { return rt::HostArgs{snsName, Wrap(std::move(cb))}; });
 }

@@ -79,6 +79,8 @@ class NativeModule : public BaseModule {
   void Share(const std::string& text, const std::string& imagePath, const std::string& url);
   void Vibrator(int32_t duration, int32_t amplitude);
   void ConnectSNS(const std::string& snsName, NativeCallback cb);
+  // The host reports an action done with {"Status": true}; any other answer, or none, failed.
+  static bool Succeeded(const JObjectPtr& answer);
   // `time` in Unix milliseconds.
   void LocalNotification(const std::string& title, const std::string& message, int64_t time,
                          bool isRepeatDay);

@@ -32,7 +32,7 @@ void SNSButton::OnClick() {
   Client* client = Client::Ins();
   if (!client || !client->Native) return;
   client->Native->ConnectSNS(snsName, [self = rt::Ref<SNSButton>(this)](const JObjectPtr& answer) {
-    if (!answer || !answer["Status"]->GetBool().value_or(false)) {
+    if (!NativeModule::Succeeded(answer)) {
       CommonTip::Show(LocalizedUtil::t("Connect Failed"));
       return;
     }

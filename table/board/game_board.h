@@ -21,6 +21,7 @@
 #include "table/game/game_types.h"
 #include "table/game/online_table.h"
 #include "table/game/table_services.h"
+#include "table/online/panels/online_game_panel.h"
 #include "table/online/panels/open_table.h"
 #include "table/online/panels/player_info_item.h"
 
@@ -96,6 +97,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
 
   PlayerInfoItem* BottomSeat() const override;
   PlayerInfoItem* TopSeat() const override;
+  SeatMarks Marks(bool bottom) const override;
+  void SetMarks(bool bottom, bool ready, bool countdown) override;
+  void ShowDesk(std::shared_ptr<DeskInfo> desk) override;
 
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;
@@ -170,6 +174,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void OnGameStarted();
   void RefreshWatchers();
   void SeatsChanged();
+  // The ready panel of the template, or null.
+  OnlineGamePanel* ReadyPanel() const;
+  void SetMatching(bool on);
   int LocalPlayerId() const;
   void HandleReward(const EventArgs& args, std::function<void(int reward)> onDone);
   void OpenResultDialog(const std::vector<int>& scoreChange, int reward);

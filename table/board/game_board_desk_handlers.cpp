@@ -80,7 +80,7 @@ void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
   auto joined = Seat(Params(req)["player"]);
   rt::Log::Info("desk: player " + std::to_string(joined->ID) + " sits down" +
                 (joined->Robot ? " (robot)" : ""));
-  matching = false;
+  SetMatching(false);
   if (deskInfo) deskInfo->oppPlayer = joined;
   seatTop.Take(joined);
   const bool meReady = seatBottom.ready;
@@ -89,7 +89,7 @@ void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
 }
 
 void GameBoard::OnPlayerLeave(const RPCReqPtr&) {
-  matching = true;
+  SetMatching(true);
   if (chess && chess->State == GameState::Playing) {
     seatTop.left = true;
   } else {
@@ -113,11 +113,13 @@ void GameBoard::OnPlayerChangeReady(const RPCReqPtr& req) {
 }
 
 void GameBoard::OnPlayerConnect(const RPCReqPtr&) {
+  rt::Log::Info("desk: the opponent is back online");
   seatTop.offline = false;
   SeatsChanged();
 }
 
 void GameBoard::OnPlayerDisconnect(const RPCReqPtr&) {
+  rt::Log::Info("desk: the opponent went offline");
   seatTop.offline = true;
   SeatsChanged();
 }

@@ -65,7 +65,7 @@ void GameBoard::OnlineSetUp() {
   RefreshWatchers();
   const bool prepare = deskInfo->state == GameState::Prepare;
   if (onlinePanel) onlinePanel->SetActive(prepare);
-  matching = !deskInfo->oppPlayer;
+  SetMatching(!deskInfo->oppPlayer);
   drawnBottom_.reset();
   drawnTop_.reset();
   seatBottom.Take(deskInfo->myPlayer);
@@ -75,7 +75,11 @@ void GameBoard::OnlineSetUp() {
   seatTop.offline = deskInfo->oppPlayer && !deskInfo->oppPlayer->Online;
   SeatsChanged();
   RegisterRoutes();
-  if (deskInfo->state == GameState::Playing) RefreshOnline(deskInfo);
+  if (deskInfo->state == GameState::Playing) {
+    RefreshOnline(deskInfo);
+  } else if (OnlineGamePanel* panel = ReadyPanel()) {
+    panel->AutoReady();
+  }
 }
 
 void GameBoard::RegisterRoutes() {
@@ -100,7 +104,9 @@ void GameBoard::RefreshOnline(std::shared_ptr<DeskInfo> desk) {
   deskInfo = desk;
   const int mySide = desk->myPlayer ? desk->myPlayer->Side : 0;
   SetSeatSides(*gameInfo, mySide);
-  chess->StartGame(gameInfo, desk->moveList ? desk->moveList : std::vector<int>{});
+  const std::vector<int> moves = desk->moveList ? *desk->moveList : std::vector<int>{};
+  rt::Log::Info("desk resumed with " + std::to_string(moves.size()) + " moves");
+  chess->StartGame(gameInfo, moves);
   if (desk->winner != -1) {
     chess->Result = desk->result;
     chess->State = GameState::End;

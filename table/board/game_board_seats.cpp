@@ -70,6 +70,36 @@ PlayerInfoItem* GameBoard::TopSeat() const {
   return playerInfoItemTop.get();
 }
 
+OpenTable::SeatMarks GameBoard::Marks(bool bottom) const {
+  const TableSeat& seat = bottom ? seatBottom : seatTop;
+  return {seat.player ? seat.player->ID : 0, seat.ready, seat.countdown};
+}
+
+void GameBoard::SetMarks(bool bottom, bool ready, bool countdown) {
+  TableSeat& seat = bottom ? seatBottom : seatTop;
+  seat.ready = ready;
+  seat.countdown = countdown;
+  if (deskInfo) {
+    const std::shared_ptr<DeskPlayerInfo>& player =
+        bottom ? deskInfo->myPlayer : deskInfo->oppPlayer;
+    if (player) player->Ready = ready;
+  }
+  TableSeat::EvtChanged.Trigger({&seat});
+}
+
+void GameBoard::ShowDesk(std::shared_ptr<DeskInfo> desk) {
+  OnUIShowArgs(gameInfo, std::move(desk), std::nullopt);
+}
+
+OnlineGamePanel* GameBoard::ReadyPanel() const {
+  return onlinePanel ? onlinePanel->GetComponent<OnlineGamePanel>() : nullptr;
+}
+
+void GameBoard::SetMatching(bool on) {
+  matching = on;
+  if (OnlineGamePanel* panel = ReadyPanel()) panel->SetMatching(on);
+}
+
 void GameBoard::FillSeats() {
   if (!playerInfoItemBottom || !playerInfoItemTop || !gameInfo) return;
   playerInfoItemBottom->ForMe = true;

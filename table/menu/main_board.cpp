@@ -13,11 +13,13 @@
 #include "core/connection/connect_dialog.h"
 #include "core/connection/network_module.h"
 #include "core/menu/mod_menu.h"
+#include "core/native/native_module.h"
 #include "core/player/player_hooks.h"
 #include "core/player/player_module.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/audio/audio_manager.h"
+#include "framework/ui/dialogs/big_common_dialog.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/dialogs/common_tip.h"
 #include "framework/ui/stack/mod_menu.h"
@@ -25,6 +27,7 @@
 #include "framework/util/utils.h"
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics_module.h"
+#include "platform/brenik/brenik_module.h"
 #include "platform/gamecenter/zgame_center.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/methods.h"
@@ -127,8 +130,7 @@ void MainBoard::OnEnable() {
     for (const ClientEvent* event : events())
       msgListeners_.emplace_back(event, event->Register(check));
   }
-  // The channel build's reward button waits for the channel module.
-  if (goBrenik) goBrenik->SetActive(false);
+  if (goBrenik) goBrenik->SetActive(BrenikModule::IsBrenik());
 }
 
 void MainBoard::OnDisable() {
@@ -358,7 +360,35 @@ void MainBoard::OnActivityClick() {
 }
 
 void MainBoard::OnbrenikClick() {
-  if (!LoggedIn()) CommonTip::Show(LocalizedUtil::t("UI_MAINBOARD_ONBRENIKCLICK"));
+  if (!LoggedIn()) {
+    CommonTip::Show(LocalizedUtil::t("UI_MAINBOARD_ONBRENIKCLICK"));
+    return;
+  }
+  Client* client = Client::Ins();
+  if (!client || !client->Brenik || !client->Config) return;
+  if (!client->Brenik->CanGet()) {
+    BigCommonDialog::Show(false, nullptr);
+    return;
+  }
+  if (client->Config->IsConnectSNS) {
+    client->Brenik->GetReward();
+    return;
+  }
+  BigCommonDialog::Show(true, [] {
+    Client* linking = Client::Ins();
+    if (!linking || !linking->Native) return;
+    linking->Native->ConnectSNS("brenik", [](const JObjectPtr& answer) {
+      // A failed link must not count as linked: the next press would pay without one.
+      Client* answered = Client::Ins();
+      if (!NativeModule::Succeeded(answer)) {
+        CommonTip::Show(LocalizedUtil::t("Connect Failed"));
+        return;
+      }
+      if (!answered || !answered->Config || !answered->Brenik) return;
+      answered->Config->IsConnectSNS = true;
+      answered->Brenik->GetReward();
+    });
+  });
 }
 
 }  // namespace xq

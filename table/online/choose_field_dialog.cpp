@@ -90,6 +90,10 @@ void ChooseFieldDialog::Methods(rt::MethodTable& m) {
 
 void ChooseFieldDialog::OnUIShowArgs(int mode) {
   _mode = static_cast<OnlineGameMode>(mode);
+  // Before a client has read its tuning tables (a preview of the screen alone) the template's
+  // fields stay as they are drawn.
+  const Client* client = Client::Ins();
+  if (!client || !client->System) return;
   const CoinFields fields = CoinFields::Packaged();
   for (std::size_t i = 0; i < costText.size(); ++i) {
     const bool shown = static_cast<int>(i) < fields.Count();

@@ -13,6 +13,7 @@
 
 #include "server/game_server.h"
 #include "tests/support/files/temp_folder.h"
+#include "tests/support/relay/tcp_relay.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace xq {
@@ -54,11 +55,12 @@ std::string Query(const fs::path& store, const std::string& sql) {
 class OnlineGameEndToEnd : public ::testing::Test {
  protected:
   // The program with its own data folder and seed; its log goes to `log`.
-  std::string Client(const std::string& name, const std::string& script, int seed) {
+  // `wsPort`: where it finds the game server, the server's own port unless given.
+  std::string Client(const std::string& name, const std::string& script, int seed, int wsPort = 0) {
     const fs::path file = temp.Write(name + ".rts", script);
     return "SDL_AUDIODRIVER=dummy " + ShellQuote(XQ_PROGRAM) + " --headless --lang zh --data " +
            ShellQuote((temp.path() / name).string()) + " --seed " + std::to_string(seed) +
-           " --server ws://127.0.0.1:" + std::to_string(server->WsPort()) +
+           " --server ws://127.0.0.1:" + std::to_string(wsPort ? wsPort : server->WsPort()) +
            " --http http://127.0.0.1:" + std::to_string(server->HttpPort()) + " --script " +
            ShellQuote(file.string()) + " --host-journal " +
            ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
@@ -195,6 +197,71 @@ TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClients
   const fs::path store = temp.path() / "server" / "xqserver.db";
   EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,1");
   EXPECT_EQ(Query(store, "SELECT moves FROM game_records"), "[42922," + mv + "]");
+}
+
+// Red plays through a relay that cuts its link after the first move: black sees red go offline,
+// red logs in again with its token, resumes the desk with the move played and the game goes on
+// to black's give-up, which the store keeps with that move.
+TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
+  StartServer(std::chrono::minutes(10));
+  test::TcpRelay relay(static_cast<std::uint16_t>(server->WsPort()));
+  const std::string red = std::string() +
+                          "wait-log 已登录到服务器 30\n"
+                          "join-desk 2 0\n"
+                          "wait-log \"script request Desk.Join: ok\" 10\n"
+                          "wait-log \"desk: player\" 60\n"
+                          "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                          "wait-log \"desk game starts, side 0\" 30\n"
+                          "advance 1\n"
+                          "click " +
+                          kTable +
+                          "/PieceRoot/Sq170\n"
+                          "step 2\n"
+                          "click " +
+                          kTable +
+                          "/HintRoot/Hint167\n"
+                          "wait-log \"own move 42922 taken\" 10\n"
+                          "wait-log \"desk resumed with 1 moves\" 60\n"
+                          "advance 1\n"
+                          "expect-visible " +
+                          kTable +
+                          "/PieceRoot/Sq167\n"
+                          "wait-log \"game end from the server: 4, winner 0\" 60\n"
+                          "advance 1\n";
+  const std::string black = std::string() +
+                            "wait-log 已登录到服务器 30\n"
+                            "join-desk 2 0\n"
+                            "wait-log \"script request Desk.Join: ok\" 10\n"
+                            "send-request Desk.ChangeReady \"{\\\"ready\\\":true}\"\n"
+                            "wait-log \"desk game starts, side 1\" 30\n"
+                            "wait-log \"opponent's move 42922\" 30\n"
+                            "wait-log \"desk: the opponent went offline\" 60\n"
+                            "wait-log \"desk: the opponent is back online\" 60\n"
+                            "advance 1\n"
+                            "send-request Game.GiveUp\n"
+                            "wait-log \"game end from the server: 4, winner 0\" 30\n"
+                            "advance 1\n";
+  test::ToolResult redRun, blackRun;
+  std::thread first([&] { redRun = RunTool(Client("red", red, 1, relay.port())); });
+  const bool redSeated =
+      WaitForLog("red", "script request Desk.Join: ok", std::chrono::seconds(60));
+  std::thread second([&] {
+    if (redSeated) blackRun = RunTool(Client("black", black, 2));
+  });
+  // The link is cut once black has seen red's move.
+  const bool moved =
+      redSeated && WaitForLog("black", "opponent's move 42922", std::chrono::seconds(90));
+  if (moved) relay.Cut();
+  first.join();
+  second.join();
+  ASSERT_TRUE(moved) << Log("red") << Log("black");
+  EXPECT_EQ(redRun.exitCode, 0) << Log("red");
+  EXPECT_EQ(blackRun.exitCode, 0) << Log("black");
+  EXPECT_GE(relay.Accepted(), 2);
+  server->Stop();
+  const fs::path store = temp.path() / "server" / "xqserver.db";
+  EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,0");
+  EXPECT_EQ(Query(store, "SELECT moves FROM game_records"), "[42922]");
 }
 
 }  // namespace

@@ -162,6 +162,42 @@ TEST(XiangqiProgram, BootsLogsInAndShowsTheMainMenu) {
   EXPECT_GT(PixelsOnPaper(*picture, {0x23, 0x1C, 0x17}, 24), 1000);  // the title's and the button's
 }
 
+// The TV build opens on its side: the menu's landscape layout between the two bars, on a
+// picture wider than high.
+TEST(XiangqiProgram, TheTvBuildShowsTheLandscapeMenu) {
+  test::TempFolder temp;
+  test::ServerProcess server(
+      {"--data", (temp.path() / "server").string(), "--port", "0", "--http-port", "0"},
+      (temp.path() / "server.log").string());
+  ASSERT_TRUE(server.Started());
+  const std::string menu = "Canvas/GameArea/SafeArea/ModMenu/Group/MainBoard(Clone)";
+  const std::filesystem::path shot = temp.path() / "menu.png";
+  const auto script =
+      temp.Write("tv.rts",
+                 "wait-log 已登录到服务器 20\n"
+                 "wait-visible " +
+                     menu +
+                     "/Landscape/BtnOnline 10\n"
+                     "expect-hidden " +
+                     menu +
+                     "/Portrait\n"
+                     "expect-visible " +
+                     menu +
+                     "/Bottom\n"
+                     "expect-visible Canvas/GameArea/SafeArea/ModMenu/Group/TopPanel(Clone)\n");
+  const auto r = RunTool(Program(
+      "--headless --tv --data " + ShellQuote((temp.path() / "data").string()) +
+      " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+      " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
+      ShellQuote(script.string()) + " --screenshot " + ShellQuote(shot.string()) + " 2>&1"));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const auto bytes = rt::ReadFileBytes(shot);
+  ASSERT_TRUE(bytes);
+  const auto picture = rt::Texture2D::Decode("menu", *bytes);
+  ASSERT_TRUE(picture);
+  EXPECT_GT(picture->width(), picture->height());
+}
+
 // Two players go from the main menu through the lobby to the first field of the 5-minute mode
 // and meet at one desk; the join's log line holds no credentials. The first stays at the table
 // until the second sits down, as a player would: a link that drops before a game frees the seat,

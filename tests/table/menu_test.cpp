@@ -1,7 +1,9 @@
 // The main menu, its top bar and the lobby on the packaged templates, over a client logged in
 // to a scripted game server; and the table's mode-bound nodes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,9 +21,11 @@
 #include "core/player/item_type.h"
 #include "core/player/player_hooks.h"
 #include "core/player/player_module.h"
+#include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/util/time_util.h"
+#include "platform/brenik/brenik_module.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/prefs.h"
 #include "runtime/core/rect_transform.h"
@@ -41,6 +45,8 @@
 namespace xq::testing {
 namespace {
 
+using ::testing::HasSubstr;
+
 constexpr const char* kGroup = "Canvas/GameArea/SafeArea/ModMenu/Group/";
 const std::string kTop = std::string(kGroup) + "TopPanel(Clone)";
 const std::string kMenu = std::string(kGroup) + "MainBoard(Clone)";
@@ -56,7 +62,9 @@ std::string PathOf(const rt::GameObject* go) {
 
 class MenuTest : public ::testing::Test {
  protected:
-  MenuTest() {
+  // `hostScript`: the desktop host's answers (none by default).
+  explicit MenuTest(std::string hostScript = "")
+      : c{ConnectionClient::Options{.data = "", .hostScript = std::move(hostScript)}} {
     test::ScriptRule login;
     login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Lin", "nScore": 0,
         "rScore": 0, "newAccount": false, "bag": {"10": {"id": 10, "amount": 150}}})");
@@ -109,8 +117,11 @@ class MenuTest : public ::testing::Test {
     return ZUI::ModMenu::Ins->Pages().front()->Groups().front();
   }
 
-  test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
-  ConnectionClient c{ConnectionClient::Options{}};
+  // The server stops by itself after its lifetime: it must outlast the slowest suite, which
+  // under the sanitizers opens every screen of the menu well past the default 30 s.
+  test::ScriptedWsServer server{
+      test::ScriptedWsServer::Options{.port = 0, .tls = {}, .lifetime = std::chrono::minutes(5)}};
+  ConnectionClient c;
 };
 
 TEST_F(MenuTest, TheMenuOpensUnderTheTopBarInTheLayoutOfItsBuild) {
@@ -132,6 +143,107 @@ TEST_F(MenuTest, TheMenuOpensUnderTheTopBarInTheLayoutOfItsBuild) {
   const std::string changed = std::string(kGroup) + "MainBoard_1(Clone)";
   EXPECT_TRUE(c.world().IsVisible(changed + "/Landscape/BtnOnline"));
   EXPECT_FALSE(c.world().IsVisible(changed + "/Portrait"));
+}
+
+// The channel build's daily bonus, over a host that answers the account link with `status`.
+class ChannelBonusTest : public MenuTest {
+ protected:
+  explicit ChannelBonusTest(bool status)
+      : MenuTest(std::string(R"({"answers": {"connectSNS": {"value": {"Status": )") +
+                 (status ? "true" : "false") + "}}}}") {}
+  void OpenChannelMenu() {
+    c.client().Config->TypeName = "brenik";
+    c.client().Config->SupportBrenik = true;
+    OpenMenu();
+    ASSERT_TRUE(c.world().IsVisible(kMenu + "/Brenik/BtnBrenik"));
+  }
+  void Press() {
+    c.world().Click(kMenu + "/Brenik/BtnBrenik");
+    c.Step(3);
+  }
+  // The notice's body shown: "long", "short", or "" without a notice.
+  std::string Notice() {
+    const std::string notice = std::string(kGroup) + "BigCommonDialog(Clone)";
+    if (!c.world().IsVisible(notice)) return "";
+    return c.world().IsVisible(notice + "/LongContent") ? "long" : "short";
+  }
+  void LinkFromTheNotice() {
+    c.world().Click(std::string(kGroup) + "BigCommonDialog(Clone)/Button");
+    c.StepFor(0.5);
+  }
+  std::size_t Links() {
+    std::size_t n = 0;
+    for (const JObjectPtr& entry : c.host().Journal())
+      n += entry["call"]->OptString() == "connectSNS" && entry["args"][0]->OptString() == "brenik";
+    return n;
+  }
+  std::size_t Grants() { return server.Requests("User.GetAdCoinReward").size(); }
+};
+
+class RefusedLink : public ChannelBonusTest {
+ protected:
+  RefusedLink() : ChannelBonusTest(false) {}
+};
+class AcceptedLink : public ChannelBonusTest {
+ protected:
+  AcceptedLink() : ChannelBonusTest(true) {}
+};
+
+TEST_F(RefusedLink, AFailedLinkGrantsNothingAndStaysUnlinked) {
+  LogIn();
+  OpenChannelMenu();
+  Press();
+  ASSERT_EQ(Notice(), "long");
+  LinkFromTheNotice();
+  EXPECT_EQ(Links(), 1u);
+  EXPECT_THAT(c.world().Dump("TipCanvas"), HasSubstr(LocalizedUtil::t("Connect Failed")));
+  EXPECT_FALSE(c.client().Config->IsConnectSNS);
+  // The next press offers the link again instead of paying.
+  Press();
+  EXPECT_EQ(Notice(), "long");
+  EXPECT_EQ(Grants(), 0u);
+}
+
+TEST_F(AcceptedLink, ALinkGrantsOnceThenTheLinkedPaysAtOnceOncePerDay) {
+  test::ScriptRule grant;
+  grant.result = JObject::Parse(R"({"id": 10, "amount": 900, "change": 750})");
+  server.SetRule("User.GetAdCoinReward", grant);
+  LogIn();
+  OpenChannelMenu();
+  Press();
+  ASSERT_EQ(Notice(), "long");
+  LinkFromTheNotice();
+  EXPECT_TRUE(c.client().Config->IsConnectSNS);
+  ASSERT_TRUE(Sent("User.GetAdCoinReward"));
+  const int amount = LastParams("User.GetAdCoinReward")["amount"]->AsInt();
+  EXPECT_GE(amount, 500);
+  EXPECT_LE(amount, 1499);
+  Idle();
+  // Taken today: the short notice, and nothing more is asked.
+  Press();
+  EXPECT_EQ(Notice(), "short");
+  EXPECT_EQ(Grants(), 1u);
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step();
+
+  // Linked before, on a new day: paid at once, without a notice.
+  c.client().Brenik->todayClickTime = TimeUtil::Timestamp() - 86400;
+  Press();
+  EXPECT_EQ(Notice(), "");
+  EXPECT_TRUE(Sent("User.GetAdCoinReward", 2));
+  EXPECT_EQ(Links(), 1u);
+}
+
+TEST_F(AcceptedLink, LoggedOutAPressOnlyTips) {
+  LogIn();
+  OpenChannelMenu();
+  c.network().IsLogin = false;
+  Press();
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(Links(), 0u);
+  EXPECT_THAT(c.world().Dump("TipCanvas"),
+              HasSubstr(LocalizedUtil::t("UI_MAINBOARD_ONBRENIKCLICK")));
+  c.network().IsLogin = true;
 }
 
 TEST_F(MenuTest, CoinChangesPopTheShownBalanceOnly) {

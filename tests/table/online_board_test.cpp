@@ -7,6 +7,7 @@
 #include "core/connection/network_module.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/stack/mod_menu.h"
+#include "runtime/core/clock.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas_group.h"
@@ -16,6 +17,8 @@
 #include "table/board/record_controls.h"
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
+#include "table/online/panels/current_field.h"
+#include "table/online/panels/online_game_panel.h"
 #include "table/online/panels/player_info_item.h"
 #include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
@@ -511,6 +514,142 @@ TEST_F(OnlineBoard, ASeatRedrawKeepsTheRunningCountdownAndChatAndRepeatsAPhrase)
   Push("Desk.OnPlayerLeave", "{}");
   Push("Desk.OnPlayerJoin", std::string(R"({"player":)") + kOpp + "}");
   EXPECT_FALSE(top.chatMsgNode->gameObject()->activeSelf());
+}
+
+// The ready panel over a desk table: its marks change at once and come back when the server
+// refuses; a desk change redraws the table behind the fade and paces the day's adverts.
+class ReadyPanel : public OnlineBoard {
+ protected:
+  ReadyPanel() {
+    TableServices::ShowInterstitial = [this](const std::string& placement) {
+      adverts.push_back(placement);
+    };
+  }
+  ~ReadyPanel() override {
+    TableServices::ShowInterstitial = nullptr;
+    CurrentField::Index = 0;
+  }
+  OnlineGamePanel& Panel(GameBoard& b) { return *b.onlinePanel->GetComponent<OnlineGamePanel>(); }
+  // The marks of both seats: ready and countdown, bottom first.
+  static std::vector<bool> Marks(const GameBoard& b) {
+    return {b.seatBottom.ready, b.seatBottom.countdown, b.seatTop.ready, b.seatTop.countdown};
+  }
+
+  std::vector<std::string> adverts;
+};
+
+TEST_F(ReadyPanel, ReadyMarksAtOnceRestoresOnARefusalAndUrgesAnUnreadyOpponent) {
+  GameBoard& b = Open(Desk(1, true));
+  OnlineGamePanel& panel = Panel(b);
+  EXPECT_FALSE(panel.oppMatchingNode->activeSelf());
+  EXPECT_TRUE(panel.changeReadyNode->activeSelf());
+  EXPECT_TRUE(panel.changeDeskNode->activeSelf());
+
+  struct Step {
+    const char* what;
+    const char* oppReady;  // pushed before the press; null: none
+    bool accept;
+    std::vector<bool> pressed, answered;  // the marks after the press and after the reply
+  };
+  const Step steps[] = {
+      {"refused ready", nullptr, false, {true, false, false, false}, {false, false, false, false}},
+      {"refused ready while the opponent waits",
+       R"({"ready":true})",
+       false,
+       {true, false, true, false},
+       {false, true, true, false}},
+      {"ready: the unready opponent's countdown starts",
+       R"({"ready":false})",
+       true,
+       {true, false, false, false},
+       {true, false, false, true}},
+      {"not ready: the opponent's countdown stops",
+       nullptr,
+       true,
+       {false, false, false, true},
+       {false, false, false, false}},
+  };
+  for (const Step& s : steps) {
+    if (s.oppReady) Push("Desk.OnPlayerChangeReady", s.oppReady);
+    const bool wasReady = b.seatBottom.ready;
+    panel.OnChangeReadyClick();
+    EXPECT_EQ(Marks(b), s.pressed) << s.what;
+    const auto call = server.Take();
+    EXPECT_EQ(call.action, "Desk.ChangeReady") << s.what;
+    EXPECT_EQ(call.params->ToString(), wasReady ? R"({"ready":false})" : R"({"ready":true})")
+        << s.what;
+    if (s.accept)
+      FakeGameServer::Succeed(call);
+    else
+      FakeGameServer::Refuse(call);
+    t.world().Step();
+    EXPECT_EQ(Marks(b), s.answered) << s.what;
+  }
+}
+
+TEST_F(ReadyPanel, ARankedDeskGetsReadyByItselfWithoutButtonsOrCountdowns) {
+  GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Rank),
+                  std::make_shared<DeskInfo>(JObject::Parse(Desk(1, false))));
+  t.world().Step();
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  GameBoard& b = *GameBoard::Ins;
+  OnlineGamePanel& panel = Panel(b);
+  EXPECT_TRUE(panel.oppMatchingNode->activeSelf());
+  EXPECT_FALSE(panel.changeReadyNode->activeSelf());
+  EXPECT_FALSE(panel.changeDeskNode->activeSelf());
+  EXPECT_EQ(Marks(b), (std::vector<bool>{true, false, false, false}));
+  ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeReady"});
+  EXPECT_EQ(server.calls[0].params->ToString(), R"({"ready":true})");
+
+  // A ready opponent who joins later starts no countdown on either side.
+  Push("Desk.OnPlayerJoin", std::string(R"({"player":)") + kOpp + "}");
+  Push("Desk.OnPlayerChangeReady", R"({"ready":true})");
+  EXPECT_FALSE(b.seatBottom.countdown);
+  EXPECT_FALSE(b.seatTop.countdown);
+}
+
+TEST_F(ReadyPanel, DeskChangesRedrawBehindTheFadeAndShowTheAdvertOnTheSecondAndFifth) {
+  GameBoard& b = Open(Desk(1, true));
+  CurrentField::Index = 2;
+  std::vector<int> advertAfter;
+  for (int change = 1; change <= 6; ++change) {
+    Panel(b).OnChangeDeskClick();
+    const auto call = server.Take();
+    EXPECT_EQ(call.action, "Desk.ChangeDesk");
+    EXPECT_EQ(call.params->ToString(), R"({"index":2})");
+    const std::string other = R"({"id":)" + std::to_string(40 + change) +
+                              R"(,"state":1,"mode":2,"watcher":0,"myPlayer":)" + kMe + "}";
+    FakeGameServer::Succeed(call, other);
+    t.world().Step();
+    EXPECT_NE(b.deskInfo->id, 40 + change) << "redrawn before the screen is black";
+    t.world().Advance(OnlineGamePanel::kChangeFade + 0.1);
+    EXPECT_EQ(b.deskInfo->id, 40 + change);
+    EXPECT_TRUE(b.matching);
+    EXPECT_TRUE(Panel(b).oppMatchingNode->activeSelf());
+    EXPECT_EQ(b.seatTop.player, nullptr);
+    for (const std::string& placement : adverts) {
+      EXPECT_EQ(placement, "OnlineGameOver");
+      advertAfter.push_back(change);
+    }
+    adverts.clear();
+  }
+  EXPECT_EQ(advertAfter, (std::vector<int>{2, 5}));
+  EXPECT_EQ(Panel(b).ShowAdTimes(), 6);
+
+  // The next day the count starts again.
+  t.world().SetUnixTime(rt::Clock::UnixSeconds() + 86400);
+  EXPECT_EQ(Panel(b).ShowAdTimes(), 0);
+}
+
+TEST_F(ReadyPanel, ARefusedDeskChangeKeepsTheTableAndTheCount) {
+  GameBoard& b = Open(Desk(1, true));
+  const int before = Panel(b).ShowAdTimes();
+  Panel(b).OnChangeDeskClick();
+  FakeGameServer::Refuse(server.Take());
+  t.world().Advance(OnlineGamePanel::kChangeFade + 0.1);
+  EXPECT_EQ(b.deskInfo->id, 5);
+  EXPECT_EQ(b.seatTop.player->ID, 22);
+  EXPECT_EQ(Panel(b).ShowAdTimes(), before);
 }
 
 }  // namespace

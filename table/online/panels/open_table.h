@@ -2,8 +2,12 @@
 // What the panels of the table screen need of the open table, which lives in the library above
 // them: the table registers itself while it is shown.
 
+#include <memory>
+#include <string>
+
 namespace xq {
 
+class DeskInfo;
 class PlayerInfoItem;
 
 class OpenTable {
@@ -19,6 +23,19 @@ class OpenTable {
   // The local player's seat at the bottom and the opposite seat; null when the screen has none.
   virtual PlayerInfoItem* BottomSeat() const = 0;
   virtual PlayerInfoItem* TopSeat() const = 0;
+
+  // A desk seat's marks as the table keeps them; the seat panels draw them after each change.
+  struct SeatMarks {
+    int playerId = 0;  // 0: nobody sits there
+    bool ready = false;
+    bool countdown = false;  // the get-ready countdown runs
+  };
+  virtual SeatMarks Marks(bool bottom) const = 0;
+  virtual void SetMarks(bool bottom, bool ready, bool countdown) = 0;
+  // Sets the table up again with its game on another desk.
+  virtual void ShowDesk(std::shared_ptr<DeskInfo> desk) = 0;
+  // The name of the desk's online mode ("Normal5").
+  virtual std::string ModeName() const = 0;
 
  protected:
   ~OpenTable() = default;
