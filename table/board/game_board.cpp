@@ -89,7 +89,7 @@ std::string GameBoard::ElapsedText(int64_t ticks) {
 void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
                              CChess::MoveList mvList) {
   isOpen = true;
-  OpenTable::Register(this);
+  TableScreen::Register(this);
   // The game's start lays out the trays, before the adaptors would apply at their first frame.
   for (ComponentAdaptor* adaptor : gameObject()->GetComponentsInChildren<ComponentAdaptor>(true))
     adaptor->ApplyConfig();
@@ -183,7 +183,7 @@ void GameBoard::OnDestroy() {
     Group = nullptr;
     if (CChess::TableHooks == eventState.get()) CChess::TableHooks = nullptr;
   }
-  OpenTable::Unregister(this);
+  TableScreen::Unregister(this);
   StopListening();
   RemoveRoutes();
   SingleUiBehaviour::OnDestroy();
@@ -198,7 +198,7 @@ void GameBoard::OnUIClose() {
   StopListening();
   RemoveRoutes();
   Group = nullptr;
-  OpenTable::Unregister(this);
+  TableScreen::Unregister(this);
   SingleUiBehaviour::OnUIClose();
 }
 

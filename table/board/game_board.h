@@ -22,8 +22,8 @@
 #include "table/game/online_table.h"
 #include "table/game/table_services.h"
 #include "table/online/panels/online_game_panel.h"
-#include "table/online/panels/open_table.h"
 #include "table/online/panels/player_info_item.h"
+#include "table/online/panels/table_screen.h"
 
 namespace rt {
 class Text;
@@ -32,7 +32,7 @@ class Text;
 namespace xq {
 
 class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
-                        public OpenTable,
+                        public TableScreen,
                         public OnlineTable,
                         public IRPCReceiver {
   RT_COMPONENT(GameBoard, ZUI::SingleUiBehaviour<GameBoard>)

@@ -70,7 +70,7 @@ PlayerInfoItem* GameBoard::TopSeat() const {
   return playerInfoItemTop.get();
 }
 
-OpenTable::SeatMarks GameBoard::Marks(bool bottom) const {
+TableScreen::SeatMarks GameBoard::Marks(bool bottom) const {
   const TableSeat& seat = bottom ? seatBottom : seatTop;
   return {seat.player ? seat.player->ID : 0, seat.ready, seat.countdown};
 }

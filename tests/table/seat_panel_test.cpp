@@ -20,8 +20,8 @@
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
 #include "table/game/turn_timer.h"
-#include "table/online/panels/open_table.h"
 #include "table/online/panels/player_info_item.h"
+#include "table/online/panels/table_screen.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace xq::testing {
@@ -61,8 +61,8 @@ class Seats : public ::testing::Test {
 };
 
 TEST_F(Seats, ALocalGameFillsBothSeatsAndTheTableIsTheOpenOne) {
-  EXPECT_EQ(OpenTable::Current(), GameBoard::Ins);
-  EXPECT_EQ(OpenTable::Current()->TopSeat(), &top());
+  EXPECT_EQ(TableScreen::Current(), GameBoard::Ins);
+  EXPECT_EQ(TableScreen::Current()->TopSeat(), &top());
   EXPECT_EQ(TextOf(bottom().nickname), LocalizedUtil::t("GAME_BOARD_SEAT_RED"));
   EXPECT_EQ(TextOf(top().nickname), LocalizedUtil::t("GAME_BOARD_SEAT_BLACK"));
   EXPECT_TRUE(bottom().ForMe);

@@ -14,13 +14,13 @@
 #include "table/game/game_types.h"
 #include "table/game/table_services.h"
 #include "table/online/panels/current_field.h"
-#include "table/online/panels/open_table.h"
+#include "table/online/panels/table_screen.h"
 
 namespace xq {
 namespace {
 
 bool SetUpAutoReady() {
-  return OpenTable::Current() && CurrentGame::Info && CurrentGame::Info->AutoReady;
+  return TableScreen::Current() && CurrentGame::Info && CurrentGame::Info->AutoReady;
 }
 
 void SendReady(bool ready, OnRPCResp done) {
@@ -70,20 +70,20 @@ void OnlineGamePanel::SetMatching(bool matching) {
 }
 
 void OnlineGamePanel::OnChangeReadyClick() {
-  OpenTable* table = OpenTable::Current();
+  TableScreen* table = TableScreen::Current();
   if (!table) return;
-  const OpenTable::SeatMarks before = table->Marks(true);
+  const TableScreen::SeatMarks before = table->Marks(true);
   const bool ready = !before.ready;
   table->SetMarks(true, ready, ready ? false : before.countdown);
   SendReady(ready, [before, ready](const RPCResp& resp) {
-    OpenTable* shown = OpenTable::Current();
+    TableScreen* shown = TableScreen::Current();
     if (!shown) return;
     // A refused change would leave the mark saying what the server did not take.
     if (!resp.Success()) {
       shown->SetMarks(true, before.ready, before.countdown);
       return;
     }
-    const OpenTable::SeatMarks top = shown->Marks(false);
+    const TableScreen::SeatMarks top = shown->Marks(false);
     if (ready) {
       StatEvent::联机对战_准备.Trigger();
       if (top.playerId > 0 && !top.ready) shown->SetMarks(false, top.ready, !SetUpAutoReady());
@@ -95,7 +95,7 @@ void OnlineGamePanel::OnChangeReadyClick() {
 }
 
 void OnlineGamePanel::AutoReady() {
-  OpenTable* table = OpenTable::Current();
+  TableScreen* table = TableScreen::Current();
   if (!table || !SetUpAutoReady()) return;
   table->SetMarks(false, table->Marks(false).ready, false);
   table->SetMarks(true, true, false);
@@ -107,7 +107,7 @@ void OnlineGamePanel::OnChangeDeskClick() {
   params->Add("index", CurrentField::Index);
   rt::Ref<OnlineGamePanel> self = this;
   ServerRequest("Desk.ChangeDesk", params, true, [self](const RPCResp& resp) {
-    OpenTable* table = OpenTable::Current();
+    TableScreen* table = TableScreen::Current();
     if (!self || !table || !resp.Success()) return;
     std::shared_ptr<DeskInfo> desk;
     try {
@@ -118,7 +118,7 @@ void OnlineGamePanel::OnChangeDeskClick() {
     }
     StatEvent::联机对战_换桌.Trigger({{"模式", table->ModeName()}});
     auto redraw = [self, desk] {
-      if (OpenTable* shown = OpenTable::Current()) shown->ShowDesk(desk);
+      if (TableScreen* shown = TableScreen::Current()) shown->ShowDesk(desk);
       if (self) self->CountDeskChange();
     };
     // Without the fade layer the fade never reaches its middle: the table is redrawn at once.

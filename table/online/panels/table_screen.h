@@ -10,13 +10,13 @@ namespace xq {
 class DeskInfo;
 class PlayerInfoItem;
 
-class OpenTable {
+class TableScreen {
  public:
   // The shown table, or null.
-  static OpenTable* Current() { return current_; }
-  static void Register(OpenTable* table) { current_ = table; }
+  static TableScreen* Current() { return current_; }
+  static void Register(TableScreen* table) { current_ = table; }
   // Only the registered table unregisters, so a table closed after a new one opened leaves it.
-  static void Unregister(OpenTable* table) {
+  static void Unregister(TableScreen* table) {
     if (current_ == table) current_ = nullptr;
   }
 
@@ -38,10 +38,10 @@ class OpenTable {
   virtual std::string ModeName() const = 0;
 
  protected:
-  ~OpenTable() = default;
+  ~TableScreen() = default;
 
  private:
-  static inline OpenTable* current_ = nullptr;
+  static inline TableScreen* current_ = nullptr;
 };
 
 }  // namespace xq
