@@ -11,6 +11,7 @@
 #include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
+#include "server/endgame/chapter_unlock.h"
 #include "server/features/empty_replies.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
@@ -109,6 +110,7 @@ GameServer::GameServer(ServerOptions options)
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
+  AddChapterUnlock(s.services, s.store, s.items, LoadChapterLevels(s.options.assetsFolder));
   AddEmptyReplies(s.services);
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);
