@@ -10,6 +10,7 @@
 #include "engine/position.h"
 #include "engine/search.h"
 #include "framework/json/jarray.h"
+#include "framework/json/json_writer.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
 #include "runtime/core/log.h"
@@ -29,6 +30,13 @@ int SquareOf(std::string_view part, const std::string& text) {
   if (part.empty() || error != std::errc() || end != part.data() + part.size())
     throw std::invalid_argument("Move list number format error: " + text);
   return value / 10 + 16 * (value % 10) + kSquareBase;
+}
+
+std::string AsJsonText(const std::string& text) {
+  JsonWriter writer;
+  writer.SetValidate(false);  // a lone string is not a document
+  writer.Write(std::string_view(text));
+  return writer.TakeText();
 }
 
 bool OnBoard(int mv) {
@@ -56,7 +64,7 @@ std::optional<std::vector<int>> EndGameLevel::DecodeMoveList(const JArrayPtr& mo
     const std::string& text = value->AsString();
     const size_t dash = text.find('-');
     if (dash == std::string::npos || text.find('-', dash + 1) != std::string::npos)
-      throw std::runtime_error("Move list format error: " + value->ToString());
+      throw std::runtime_error("Move list format error: " + AsJsonText(text));
     const std::string_view view = text;
     const int src = SquareOf(view.substr(0, dash), text);
     const int dst = SquareOf(view.substr(dash + 1), text);
