@@ -11,10 +11,17 @@
 #include "engine/move_list.h"
 #include "engine/position.h"
 #include "framework/json/jarray.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/rect_transform.h"
+#include "runtime/ui/button.h"
+#include "runtime/ui/image.h"
 #include "table/board/game_board.h"
+#include "table/menu/menu_services.h"
 #include "tests/table/table_screen_fixture.h"
 #include "watch/endgame/end_game_chapter.h"
+#include "watch/endgame/end_game_chapter_board.h"
 #include "watch/endgame/end_game_level.h"
+#include "watch/endgame/end_game_map_board.h"
 
 namespace xq::testing {
 namespace {
@@ -135,6 +142,82 @@ TEST_F(EndGamePlay, ALineMoveOffTheBoardIsNoHintAndTheEngineSearches) {
   Play(OtherMove(0));
   EXPECT_EQ(Made().size(), 2u);
   EXPECT_EQ(t.chess().State, GameState::Playing);
+}
+
+template <class T>
+std::vector<T*> Shown(TableFixture& t) {
+  return t.world().Find("Canvas/GameArea/SafeArea/ModMenu")->GetComponentsInChildren<T>();
+}
+
+EndGameChapterItem* ChapterCell(TableFixture& t, int chapter) {
+  for (EndGameChapterItem* item : Shown<EndGameChapterItem>(t))
+    if (item->info && item->info->Index == chapter) return item;
+  return nullptr;
+}
+
+EndGameMapPoint* LevelPoint(TableFixture& t, int level) {
+  for (EndGameMapPoint* point : Shown<EndGameMapPoint>(t))
+    if (point->level && point->level->Index() == level) return point;
+  return nullptr;
+}
+
+TEST_F(EndGamePlay, FromTheMenuAChapterOpensItsLevelsAndTheTablePlaysThemInTurn) {
+  MenuServices::Installed().showEndGame();
+  t.world().Step();
+  ASSERT_TRUE(EndGameChapterBoard::Group);
+  EndGameChapterItem* first = ChapterCell(t, 1);
+  EndGameChapterItem* second = ChapterCell(t, 2);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->goingObj->activeSelf());
+  EXPECT_FALSE(first->lockObj->activeSelf());
+  EXPECT_TRUE(second->lockObj->activeSelf());
+  EXPECT_EQ(second->bg->sprite, second->info->Img);
+
+  // A locked chapter asks for its price first.
+  second->OnClick();
+  t.world().Step();
+  EXPECT_NE(t.world().Dump("Canvas/GameArea/SafeArea/ModMenu").find("花费4000金币解锁本章吗"),
+            std::string::npos);
+  t.world().ClickRaw(t.world()
+                         .Find("Canvas/GameArea/SafeArea/ModMenu")
+                         ->transform()
+                         .FindDeep("BtnCancel")
+                         ->gameObject());
+  t.world().Step();
+
+  first->OnClick();
+  t.world().Step();
+  EndGameMapPoint* one = LevelPoint(t, 1);
+  EndGameMapPoint* two = LevelPoint(t, 2);
+  ASSERT_TRUE(one && two);
+  EXPECT_TRUE(one->button->interactable());
+  EXPECT_TRUE(one->flagSp->gameObject()->activeSelf());
+  EXPECT_EQ(one->flagSp->sprite, one->flag1);
+  EXPECT_FALSE(two->button->interactable());
+  EXPECT_FALSE(two->flagSp->gameObject()->activeSelf());
+
+  one->Click();
+  t.world().Step();
+  ASSERT_TRUE(GameBoard::Ins);
+  const std::shared_ptr<EndGameLevel> level = one->level;
+  EXPECT_EQ(CChess::GameInfo()->Mode, GameMode::LocalEndGame);
+  EXPECT_EQ(CChess::GameInfo()->Record, level);
+  Play((*level->MoveList)[0]);
+  EXPECT_EQ(t.chess().Result, GameResult::Mate);
+
+  GameBoard::Ins->OnNextLevelClick();
+  t.world().Advance(0.6);
+  EXPECT_EQ(CChess::GameInfo()->Record, level->NextLevel());
+  EXPECT_EQ(t.chess().TotalMoves(), 0);
+
+  // After the chapter's last level the way leads back to the chapters.
+  CChess::GameInfo()->Record = level->Chapter()->GetLevel(90);
+  GameBoard::Ins->OnNextLevelClick();
+  t.world().Advance(0.6);
+  EXPECT_EQ(GameBoard::Ins, nullptr);
+  EXPECT_TRUE(EndGameChapterBoard::Group);
+  EXPECT_TRUE(Shown<EndGameMapPoint>(t).empty());
+  EXPECT_NE(ChapterCell(t, 1), nullptr);
 }
 
 }  // namespace
