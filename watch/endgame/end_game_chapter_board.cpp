@@ -8,6 +8,7 @@
 #include "core/client/system_module.h"
 #include "core/player/player_module.h"
 #include "framework/localization/localized_util.h"
+#include "framework/ui/adapt/adaptor_manager.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "platform/ads/ads_module.h"
@@ -15,7 +16,9 @@
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/core/methods.h"
+#include "runtime/core/rect_transform.h"
 #include "runtime/ui/image.h"
+#include "runtime/ui/recycling_grid_view.h"
 #include "runtime/ui/text.h"
 #include "shop/payment/vip_model.h"
 #include "watch/endgame/end_game_map_board.h"
@@ -23,6 +26,8 @@
 namespace xq {
 
 namespace {
+
+constexpr int kListPadding = 24;
 
 void HideBanner() {
   Client* client = Client::Ins();
@@ -101,12 +106,26 @@ void EndGameChapterBoard::OnUIResume(bool fromCover) {
   HideBanner();
 }
 
+void EndGameChapterBoard::Update() {
+  // The one row of a wide screen sits in the middle of the list's height.
+  if (!chapterList) return;
+  rt::RecyclingGridView* grid = chapterList->grid();
+  if (!grid) return;
+  const float room = chapterList->transform()->rect().height - grid->cellSize.y;
+  const int top = grid->axis() == rt::RecyclingGridView::Axis::Horizontal && room > 0
+                      ? static_cast<int>(room / 2)
+                      : kListPadding;
+  if (grid->padding.top != top) grid->padding.top = top;
+}
+
 void EndGameChapterBoard::OnUIClose() {
   Group.reset();
 }
 
 void EndGameChapterBoard::SetList(std::vector<EndGameChapterInfo> chapters) {
   if (!chapterList) return;
+  // A wide screen shows the chapters in one row that scrolls sideways.
+  chapterList->SetHorizontal(AdaptorManager::IsLandscape());
   chapterList->SetDatas(std::make_shared<std::vector<EndGameChapterInfo>>(std::move(chapters)));
 }
 

@@ -44,6 +44,9 @@ class EndGameChapterBoard final : public ZUI::UIBehaviour {
   void OnUIClose() override;
   void Fields(rt::FieldVisitor& f) override;
 
+ protected:
+  void Update() override;
+
  private:
   void SetList(std::vector<EndGameChapterInfo> chapters);
 };
