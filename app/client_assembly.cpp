@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ads_links.h"
+#include "app/endgame_links.h"
 #include "app/menu_board_links.h"
 #include "app/model_links.h"
 #include "app/network_hooks.h"
@@ -115,6 +116,7 @@ void InstallClientAssembly() {
     if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
   };
   InstallMenuBoardLinks();
+  InstallEndGameLinks();
   PlayerHooks hooks;
   hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   AddVipTimeHooks(hooks);

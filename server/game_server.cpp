@@ -15,6 +15,7 @@
 #include "server/business/business_service.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
+#include "server/endgame/chapter_unlock.h"
 #include "server/features/empty_replies.h"
 #include "server/features/feedback_service.h"
 #include "server/items/item_rules.h"
@@ -130,6 +131,7 @@ GameServer::GameServer(ServerOptions options)
   AddBusinessService(s.services, s.store, s.items, s.business,
                      {s.clock, [&s](int64_t player) { return s.hub.IsOnline(player); },
                       [&s](int64_t player) { return s.desks.DeskOf(player); }});
+  AddChapterUnlock(s.services, s.store, s.items, LoadChapterLevels(s.options.assetsFolder));
   AddEmptyReplies(s.services);
   AddMergeService(s.services, s.store, s.items);
   AddFeedbackService(s.services, s.store, s.items, s.clock);

@@ -87,6 +87,7 @@ ItemRules LoadItemRules(const std::filesystem::path& assetsFolder, const ServerS
   }
   rules.nameLengthLimit = static_cast<int>(Tuning(db, "NameLengthLimit", rules.nameLengthLimit));
   rules.reviewReward = Tuning(db, "ReviewReward", rules.reviewReward);
+  rules.unlockChapterCost = Tuning(db, "UnlockChapterCost", rules.unlockChapterCost);
   return rules;
 }
 

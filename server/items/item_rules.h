@@ -34,6 +34,7 @@ struct ItemRules {
   std::vector<int> defaultSkins{101, 201, 301};  // owned by everyone
   int nameLengthLimit = 8;                       // "MiscConfig" "NameLengthLimit"
   int64_t reviewReward = 1000;                   // "MiscConfig" "ReviewReward"
+  int64_t unlockChapterCost = 4000;              // "MiscConfig" "UnlockChapterCost"
   ServerSettings settings;
 
   std::optional<int> KindOf(int id) const;

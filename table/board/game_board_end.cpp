@@ -17,6 +17,7 @@
 #include "runtime/ui/button.h"
 #include "table/board/game_board.h"
 #include "table/game/game_server_link.h"
+#include "table/game/table_services.h"
 
 namespace xq {
 
@@ -40,6 +41,20 @@ std::optional<int> CoinEntry(const std::vector<std::vector<int>>& coinChange, in
   const std::vector<int>& entry = coinChange[static_cast<size_t>(side)];
   if (index >= entry.size()) return std::nullopt;
   return entry[index];
+}
+
+// "User.LocalGameReward" {key}; the wallet takes the reply's total and onDone its change.
+void LocalGameReward(const char* key, std::function<void(int reward)> onDone) {
+  JObjectPtr params = JObject::New();
+  params->Add("key", key);
+  ServerRequest("User.LocalGameReward", params, true,
+                [onDone = std::move(onDone)](const RPCResp& resp) {
+                  JObjectPtr item = resp.Success() ? resp.Ret->GetObject() : nullptr;
+                  if (!item) return onDone(0);
+                  if (Client* client = Client::Ins(); client && client->Item)
+                    client->Item->SetAmount(item);
+                  onDone(item["change"]->OptInt(0));
+                });
 }
 
 void SetCoinTotal(int total) {
@@ -80,17 +95,16 @@ void GameBoard::HandleReward(const EventArgs& args, std::function<void(int rewar
   const int mySide = gameInfo->MySide;
   const bool won = chess && chess->WinSide == mySide;
   switch (gameInfo->Mode) {
-    case GameMode::LocalAi: {
-      JObjectPtr params = JObject::New();
-      params->Add("key", won ? "LocalAiWin" : "LocalAiLose");
-      ServerRequest("User.LocalGameReward", params, true,
-                    [onDone = std::move(onDone)](const RPCResp& resp) {
-                      JObjectPtr item = resp.Success() ? resp.Ret->GetObject() : nullptr;
-                      if (!item) return onDone(0);
-                      if (Client* client = Client::Ins(); client && client->Item)
-                        client->Item->SetAmount(item);
-                      onDone(item["change"]->OptInt(0));
-                    });
+    case GameMode::LocalAi:
+      LocalGameReward(won ? "LocalAiWin" : "LocalAiLose", std::move(onDone));
+      return;
+    case GameMode::LocalEndGame: {
+      // Only the first solution of the chapter's current level is paid.
+      const auto& level = gameInfo->Record;
+      if (won && level && TableServices::WinLevel && TableServices::WinLevel(*level))
+        LocalGameReward("LocalEndGameWin", std::move(onDone));
+      else
+        onDone(0);
       return;
     }
     case GameMode::OnlinePvp:

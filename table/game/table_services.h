@@ -79,6 +79,9 @@ struct TableServices {
   static inline RPCRouter* Router = nullptr;
   // The endgame level after a level; not installed, or after a chapter's last level: none.
   static inline std::function<std::shared_ptr<CChessRecord>(const CChessRecord& level)> NextLevel;
+  // Records a won endgame level, answering whether it was the first solution of its
+  // chapter's current level; not installed: never.
+  static inline std::function<bool(CChessRecord& level)> WinLevel;
   // Back to the endgame chapter screen; not installed: the table stays.
   static inline std::function<void()> ShowChapter;
   // The daily endgame's day, which the table updates in place; not installed: none.

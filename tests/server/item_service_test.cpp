@@ -239,5 +239,32 @@ TEST_F(ItemServiceTest, APayOrderCheckAnswersOnlyForTheSessionsPlayer) {
   EXPECT_EQ(Error(Call(*s.client, "COrder.GetPayOrderResult", other)), "参数错误: uid");
 }
 
+TEST_F(ItemServiceTest, AChapterOpensFreeAfterTheLastLevelOfTheOneBeforeElseForCoins) {
+  const int64_t player = Login("chapters").id;
+  Seed(player, {{kCoin, 5000}});
+  Session s = Login("chapters");
+  ASSERT_EQ(Error(Call(*s.client, "User.UploadEndGame", R"({"info":{"1":91}})")), "");
+  const JObjectPtr free = Call(*s.client, "User.UnlockEndGameChapter", R"({"index":2})");
+  EXPECT_EQ(free["P"]->ToString(), R"({"id":10,"amount":5000,"change":0})");
+  const JObjectPtr paid = Call(*s.client, "User.UnlockEndGameChapter", R"({"index":3})");
+  EXPECT_EQ(paid["P"]->ToString(), R"({"id":10,"amount":1000,"change":-4000})");
+
+  struct Case {
+    const char* params;
+    const char* error;
+  };
+  const Case refusals[] = {
+      {R"({"index":0})", "参数错误: index"},   {R"({"index":1})", "参数错误: index"},
+      {R"({"index":"x"})", "参数错误: index"}, {R"({"index":2})", "章节已解锁"},
+      {R"({"index":4})", "道具不足"},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.params);
+    EXPECT_EQ(Error(Call(*s.client, "User.UnlockEndGameChapter", c.params)), c.error);
+  }
+  EXPECT_EQ(Login("chapters").login["endGame"]->ToString(), R"({"1":91,"2":1,"3":1})");
+  EXPECT_EQ(BagAmount("chapters", kCoin), 1000);
+}
+
 }  // namespace
 }  // namespace xq::test

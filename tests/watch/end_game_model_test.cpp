@@ -33,11 +33,13 @@ class EndGameRequests : public ::testing::Test {
     started = EventManager::EndGame_OnStartGameEvent.Register([this](auto&, auto&) { ++starts; });
     refreshed =
         EventManager::EndGame_OnRefreshInfoEvent.Register([this](auto&, auto&) { ++refreshes; });
+    informed = EventManager::EndGame_GetEndInfoEvent.Register([this](auto&, auto&) { ++infos; });
   }
   ~EndGameRequests() override {
     BaseProxy::InstallSender(nullptr);
     EventManager::EndGame_OnStartGameEvent.Remove(started);
     EventManager::EndGame_OnRefreshInfoEvent.Remove(refreshed);
+    EventManager::EndGame_GetEndInfoEvent.Remove(informed);
   }
 
   template <class T>
@@ -52,8 +54,8 @@ class EndGameRequests : public ::testing::Test {
   std::vector<std::string> sent;
   bool ok = true;
   std::string result = "null";
-  int starts = 0, refreshes = 0;
-  ListenerHandle started = 0, refreshed = 0;
+  int starts = 0, refreshes = 0, infos = 0;
+  ListenerHandle started = 0, refreshed = 0, informed = 0;
 };
 
 TEST_F(EndGameRequests, AStartedDayKeepsTheFastestSolverAndRaisesTheStartEvent) {
@@ -86,6 +88,43 @@ TEST_F(EndGameRequests, BoughtTriesRaiseTheDaysTotalAndARefusalChangesNothing) {
   EXPECT_EQ(sent.back(), "EndGame.BuyTicket {}");
   EXPECT_EQ(model.vo().DailyTotal, 6);
   EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(EndGameRequests, TheDaysQueryFillsThePuzzleAndABadReplyKeepsTheOldDay) {
+  result = R"({"day":20260101,"chessboard":"{\"FEN\":\"4k4/9/9/9/9/9/9/9/9/R3K4 w\",)"
+           R"(\"moveList\":[{\"v\":\"09-08\"}]}","dailyTotal":3,"dailyTimes":1,)"
+           R"("joinCount":8,"passCount":2,"local":"广东","localPass":1})";
+  Run(model.proxy().OnQuery());
+  EXPECT_EQ(sent, std::vector<std::string>{"EndGame.Query {}"});
+  EXPECT_EQ(model.vo().Day, 20260101);
+  EXPECT_EQ(model.vo().Chessboard, "4k4/9/9/9/9/9/9/9/9/R3K4 w");
+  EXPECT_EQ(model.vo().MoveList, std::vector<int>{46019});
+  EXPECT_EQ(model.vo().DailyTotal - model.vo().DailyTimes, 2);
+  EXPECT_EQ(model.vo().JoinCount, 8);
+  EXPECT_EQ(model.vo().Location, "广东");
+  EXPECT_EQ(infos, 1);
+
+  // No line is an empty line, never none.
+  result = R"({"day":20260102,"chessboard":"{\"FEN\":\"4k4/9/9/9/9/9/9/9/9/R3K4 w\"}",)"
+           R"("dailyTotal":3,"dailyTimes":0,"joinCount":0,"passCount":0,"localPass":0})";
+  Run(model.proxy().OnQuery());
+  EXPECT_EQ(model.vo().Day, 20260102);
+  EXPECT_TRUE(model.vo().MoveList.empty());
+  EXPECT_EQ(model.vo().Location, "");
+  EXPECT_EQ(infos, 2);
+
+  for (const char* bad :
+       {R"({"day":7,"chessboard":"[1]","dailyTotal":3,"dailyTimes":0,"joinCount":0,)"
+        R"("passCount":0,"localPass":0})",
+        R"({"day":7,"chessboard":"{}","dailyTotal":3,"dailyTimes":0,"passCount":0,"localPass":0})",
+        R"({"day":7,"chessboard":"{\"moveList\":[{\"v\":\"1-2-3\"}]}","dailyTotal":3,)"
+        R"("dailyTimes":0,"joinCount":0,"passCount":0,"localPass":0})"}) {
+    SCOPED_TRACE(bad);
+    result = bad;
+    Run(model.proxy().OnQuery());
+    EXPECT_EQ(model.vo().Day, 20260102);
+    EXPECT_EQ(infos, 2);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/rpc/rpc_resp.h"
 #include "framework/json/jobject.h"
 #include "platform/analytics/stat_event.h"
+#include "watch/endgame/end_game_level.h"
 
 namespace xq {
 
@@ -25,12 +26,38 @@ JObjectPtr ResultOf(const RPCResp& resp) {
 void EndGameVo::DispatchReq(const std::string& action, const RPCResp& resp) {
   if (!resp.Success()) return;
   const JObjectPtr result = ResultOf(resp);
-  if (action == "EndGame.StartGame") {
+  if (action == "EndGame.Query") {
+    // Read whole before anything is kept, so that a bad reply leaves the day as it was.
+    const int day = result["day"]->AsInt();
+    const JObjectPtr board = JToken::Parse(result["chessboard"]->AsString())->AsObject();
+    // The stand-in server has no day's puzzle: an object without "FEN" is an empty day.
+    std::string fen = board["FEN"]->OptString("");
+    std::vector<int> line =
+        EndGameLevel::DecodeMoveList(board["moveList"]->GetArray()).value_or(std::vector<int>{});
+    const int total = result["dailyTotal"]->AsInt(), times = result["dailyTimes"]->AsInt();
+    const int join = result["joinCount"]->AsInt(), pass = result["passCount"]->AsInt();
+    const int localPass = result["localPass"]->AsInt();
+    Day = day;
+    Chessboard = std::move(fen);
+    MoveList = std::move(line);
+    DailyTotal = total;
+    DailyTimes = times;
+    JoinCount = join;
+    PassCount = pass;
+    Location = result["local"]->OptString("");
+    LocalPass = localPass;
+  } else if (action == "EndGame.StartGame") {
     NickName = result["nickname"]->OptString();
     FastTime = result["fastTime"]->OptLong(0);
   } else if (action == "EndGame.BuyTicket") {
     DailyTotal = result["dailyTotal"]->OptInt(DailyTotal);
   }
+}
+
+rt::Task<RPCResp> EndGameProxy::OnQuery() {
+  RPCResp resp = co_await Req("EndGame.Query", JObject::New(), true);
+  if (resp.Success()) EventManager::EndGame_GetEndInfoEvent.Trigger();
+  co_return resp;
 }
 
 rt::Task<RPCResp> EndGameProxy::OnStartGame(int day) {
