@@ -22,6 +22,7 @@
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
 #include "server/orders/order_routes.h"
+#include "server/records/record_service.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
 #include "server/user/user_service.h"
@@ -109,6 +110,7 @@ GameServer::GameServer(ServerOptions options)
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
+  AddRecordService(s.services, s.store, s.items);
   AddEmptyReplies(s.services);
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);

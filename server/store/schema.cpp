@@ -4,6 +4,7 @@
 
 #include "server/adverts/advert_tables.h"
 #include "server/orders/order_tables.h"
+#include "server/records/record_tables.h"
 
 namespace xq::server {
 namespace {
@@ -79,6 +80,7 @@ constexpr std::array kMigrations = {
               "  black_score_change INTEGER NOT NULL,"
               "  ended_at INTEGER NOT NULL);"},
     Migration{5, kAdvertTablesSql},
+    Migration{6, kRecordTablesSql},
 };
 
 }  // namespace

@@ -79,6 +79,8 @@ struct TableServices {
   static inline RPCRouter* Router = nullptr;
   // The endgame level after a level; not installed, or after a chapter's last level: none.
   static inline std::function<std::shared_ptr<CChessRecord>(const CChessRecord& level)> NextLevel;
+  // The number of an endgame level within its chapter, for analytics; not installed: 0.
+  static inline std::function<int(const CChessRecord& level)> LevelNumber;
   // Back to the endgame chapter screen; not installed: the table stays.
   static inline std::function<void()> ShowChapter;
   // The daily endgame's day, which the table updates in place; not installed: none.

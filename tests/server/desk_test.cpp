@@ -190,6 +190,38 @@ TEST_F(DeskTest, TwoPlayersPlayAGameThatBlackGivesUpAndTheStoreKeepsIt) {
   EXPECT_GT(again["P"]["recordID"]->OptLong(0), record);
 }
 
+TEST_F(DeskTest, AFinishedGamesRecordIsViewedWithItsPlayersAndCollectedOnce) {
+  StartServer();
+  StartPair();
+  const int64_t record = redStart_["P"]["recordID"]->OptLong(0);
+  const std::string id = R"({"id":)" + std::to_string(record) + "}";
+  // Not before the game is over.
+  EXPECT_NE(Error(red_->Call("Record.ViewRecord", id)), "");
+  EXPECT_NE(Error(red_->Call("Record.Collect", id)), "");
+  ASSERT_EQ(Error(Play(*red_, "h2e2")), "");
+  ASSERT_TRUE(black_->Next("Game.OnAddMove"));
+  ASSERT_EQ(Error(black_->Call("Game.GiveUp")), "");
+  ASSERT_TRUE(red_->Next("Game.OnFinish"));
+
+  const JObjectPtr view =
+      red_->Call("Record.ViewRecord", R"({"id":)" + std::to_string(record) + R"(,"full":true})");
+  ASSERT_EQ(Error(view), "");
+  EXPECT_EQ(view["P"]["moveList"]->ToString(), MoveList({"h2e2"}));
+  EXPECT_EQ(view["P"]["result"]->OptInt(0), 4);
+  EXPECT_EQ(view["P"]["winner"]->OptInt(-1), 0);
+  EXPECT_FALSE(view["P"]["collect"]->OptBool(true));
+  EXPECT_EQ(view["P"]["players"][0]["id"]->OptLong(0), red_->id);
+  EXPECT_EQ(view["P"]["players"][1]["id"]->OptLong(0), black_->id);
+
+  EXPECT_EQ(Error(red_->Call("Record.Collect", id)), "");
+  EXPECT_NE(Error(red_->Call("Record.Collect", id)), "");
+  EXPECT_TRUE(red_->Call("Record.ViewRecord", id)["P"]["collect"]->OptBool(false));
+  // Each player collects for himself.
+  EXPECT_FALSE(black_->Call("Record.ViewRecord", id)["P"]["collect"]->OptBool(true));
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM record_collects WHERE player_id = ?1", red_->id), 1);
+  EXPECT_NE(Error(red_->Call("Record.ViewRecord", R"({"id":999999})")), "");
+}
+
 TEST_F(DeskTest, TwoPlayersJoiningAtOnceMeetAtOneDesk) {
   StartServer();
   red_ = Login("red-device");
