@@ -11,6 +11,7 @@
 #include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
+#include "server/desk/score_restore.h"
 #include "server/features/empty_replies.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
@@ -107,6 +108,7 @@ GameServer::GameServer(ServerOptions options)
   AddUserService(s.services, s.store,
                  [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
                    AddLoginItems(db, rules, player, result);
+                   AddLoginRestores(db, player, result);
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);

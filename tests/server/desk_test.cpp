@@ -222,6 +222,54 @@ TEST_F(DeskTest, AFinishedGamesRecordIsViewedWithItsPlayersAndCollectedOnce) {
   EXPECT_NE(Error(red_->Call("Record.ViewRecord", R"({"id":999999})")), "");
 }
 
+TEST_F(DeskTest, AStoredScoreLossIsGivenBackOncePerGameAndThriceADay) {
+  StartServer();
+  StartPair();
+  {
+    Database db(folder_.path() / "xqserver.db", ServerMigrations());
+    db.Prepare("UPDATE players SET n_score = 1000 WHERE id = ?1").Bind(1, black_->id).Run();
+  }
+  // Nothing to give back before a game ended.
+  EXPECT_NE(Error(black_->Call("Desk.AddScoreByAd", R"({"score":-20,"mode":2})")), "");
+  for (int game = 1; game <= 4; ++game) {
+    SCOPED_TRACE(game);
+    if (game > 1) {
+      red_->Call("Desk.ChangeReady", R"({"ready":true})");
+      black_->Call("Desk.ChangeReady", R"({"ready":true})");
+      ASSERT_TRUE(red_->Next("Desk.OnStart"));
+      ASSERT_TRUE(black_->Next("Desk.OnStart"));
+    }
+    ASSERT_EQ(Error(black_->Call("Game.GiveUp")), "");
+    ASSERT_TRUE(black_->Next("Game.OnFinish"));
+    ASSERT_TRUE(red_->Next("Game.OnFinish"));
+    // The winner lost nothing; the sent score is not what is given back.
+    EXPECT_NE(Error(red_->Call("Desk.AddScoreByAd", R"({"score":-500,"mode":2})")), "");
+    const JObjectPtr restored = black_->Call("Desk.AddScoreByAd", R"({"score":-500,"mode":2})");
+    if (game == 4) {
+      EXPECT_NE(Error(restored), "");
+      EXPECT_EQ(Number("SELECT n_score FROM players WHERE id = ?1", black_->id), 980);
+      continue;
+    }
+    ASSERT_EQ(Error(restored), "");
+    EXPECT_EQ(restored["P"]["nScore"]->OptLong(0), 1000);
+    EXPECT_EQ(restored["P"]["times"]->OptInt(0), game);
+    EXPECT_NE(Error(black_->Call("Desk.AddScoreByAd", R"({"score":-20,"mode":2})")), "");
+  }
+  const auto again = Relogin(*black_);
+  EXPECT_EQ(again->loginResult["today"]["OnlineGameOver"]["adTimes"]->OptInt(0), 3);
+}
+
+TEST_F(DeskTest, AFieldChangeIsTakenOnlyWhenItAdmitsTheCoins) {
+  StartServer();
+  red_ = Login("red-device");
+  SetCoins(red_->id, 500);
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":0})")), "");  // not seated
+  ASSERT_TRUE(Join(*red_));
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":0})")), "");
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":2})")), "");
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":99})")), "");
+}
+
 TEST_F(DeskTest, TwoPlayersJoiningAtOnceMeetAtOneDesk) {
   StartServer();
   red_ = Login("red-device");
