@@ -19,6 +19,9 @@
 #include "runtime/core/time.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "stall/stall_desk_info.h"
+#include "stall/stall_stake_dialog.h"
+#include "stall/stall_tips_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
@@ -121,6 +124,31 @@ void AutoReady() {
   ServerRequest("Desk.ChangeReady", params, false, nullptr);
 }
 
+int LocalPlayerId() {
+  const PlayerModule* players = Players();
+  return players ? players->ID : 0;
+}
+
+// The stall desk of a stall game, or none.
+std::shared_ptr<StallDeskInfo> StallDeskOf(const std::shared_ptr<GameInfo>& info) {
+  if (!info || info->Mode != GameMode::StallGame) return nullptr;
+  return std::dynamic_pointer_cast<StallDeskInfo>(
+      std::const_pointer_cast<StallDesk>(info->StallDeskInfo));
+}
+
+// Ready at a stall desk; the owner first re-sends the desk's clock setting.
+void StallReady(const std::shared_ptr<StallDeskInfo>& desk, bool resendSetting) {
+  if (!resendSetting) return PressReady();
+  JObjectPtr params = JObject::New();
+  params->Add("id", desk->ID);
+  params->Add("totalTime", desk->TimeOption.TotalTime);
+  params->Add("stepTime", desk->TimeOption.StepTime);
+  params->Add("countDown", desk->TimeOption.CountDown);
+  ServerRequest("StallDesk.ChangeSetting", params, true, [](const RPCResp& resp) {
+    if (resp.Success()) PressReady();
+  });
+}
+
 void CleanGame() {
   if (CChess* chess = CChess::Ins) chess->Clean();
 }
@@ -138,6 +166,67 @@ std::shared_ptr<PlayerInfo> RecordPlayer(const JTokenPtr& players, int index) {
   if (index < list->Count())
     if (JObjectPtr entry = list[index]->GetObject()) return std::make_shared<PlayerInfo>(entry);
   return OwnProfile();
+}
+
+// The field check after a coin game: a confirm offers the field the coins reach when they
+// miss the chosen one, and false is returned.
+bool CoinsFitField(const std::shared_ptr<GameInfo>& info, const std::shared_ptr<DeskInfo>& desk) {
+  if (!info || !desk || info->Mode == GameMode::StallGame || desk->mode == OnlineGameMode::Friend)
+    return true;
+  const SystemModule& tuning = Tuning();
+  const auto& mins = tuning.ModeEnterCostMin;
+  const auto& maxs = tuning.ModeEnterCostMax;
+  const int64_t coins = Coins();
+  const int field = CurrentField::Index;
+  const auto at = [](const std::vector<int>& list, int i) {
+    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : 0;
+  };
+  const int max = at(maxs, field);
+  if ((max >= coins || max <= 0) && coins >= at(mins, field)) return true;
+  int target = 0;
+  for (int i = static_cast<int>(mins.size()) - 1; i >= 1; --i) {
+    if (coins >= mins[static_cast<size_t>(i)]) {
+      target = i;
+      break;
+    }
+  }
+  CurrentField::Index = target;
+  CommonDialog::Confirm(
+      LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_CHECKCOININAREA"),
+      [target] {
+        CleanGame();
+        JObjectPtr params = JObject::New();
+        params->Add("index", target);
+        ServerRequest("Desk.ChangeDeskCoin", params, true, [](const RPCResp& resp) {
+          if (!resp.Success()) return;
+          ShowReadyPanel();
+          ChangeDesk();
+        });
+      },
+      [] {
+        if (GameBoard* table = GameBoard::Ins) table->OnBackClick();
+      },
+      true);
+  return false;
+}
+
+// After the stake check: the owner re-sends the clock setting and gets ready; a player gets
+// ready only with a ready owner at the desk.
+void StallPlayAgain(const std::shared_ptr<StallDeskInfo>& stall,
+                    const std::shared_ptr<DeskInfo>& desk) {
+  const auto& opponent = desk ? desk->oppPlayer : nullptr;
+  if (stall->OwnerID == LocalPlayerId()) {
+    ShowReadyPanel();
+    if (GameBoard* table = GameBoard::Ins) table->matching = !opponent;
+    return StallReady(stall, true);
+  }
+  if (!opponent) return rt::Log::Info("对方不在");
+  if (!opponent->Ready) {
+    rt::Log::Info("房主还未准备");
+    StallTipsDialog::Show(stall);
+    return;
+  }
+  StallReady(stall, false);
 }
 
 }  // namespace
@@ -337,67 +426,41 @@ void OnlineGameOverDialog::Update() {
 }
 
 bool OnlineGameOverDialog::CheckCoinInArea() {
-  if (!_gameInfo || !_deskInfo || _gameInfo->Mode == GameMode::StallGame ||
-      _deskInfo->mode == OnlineGameMode::Friend)
-    return true;
-  const SystemModule& tuning = Tuning();
-  const auto& mins = tuning.ModeEnterCostMin;
-  const auto& maxs = tuning.ModeEnterCostMax;
-  const int64_t coins = Coins();
-  const int field = CurrentField::Index;
-  const auto at = [](const std::vector<int>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : 0;
-  };
-  const int max = at(maxs, field);
-  if ((max >= coins || max <= 0) && coins >= at(mins, field)) return true;
-  int target = 0;
-  for (int i = static_cast<int>(mins.size()) - 1; i >= 1; --i) {
-    if (coins >= mins[static_cast<size_t>(i)]) {
-      target = i;
-      break;
-    }
-  }
-  CurrentField::Index = target;
-  CommonDialog::Confirm(
-      LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_CHECKCOININAREA"),
-      [target] {
-        CleanGame();
-        JObjectPtr params = JObject::New();
-        params->Add("index", target);
-        ServerRequest("Desk.ChangeDeskCoin", params, true, [](const RPCResp& resp) {
-          if (!resp.Success()) return;
-          ShowReadyPanel();
-          ChangeDesk();
-        });
-      },
-      [] {
-        if (GameBoard* table = GameBoard::Ins) table->OnBackClick();
-      },
-      true);
-  return false;
+  return CoinsFitField(_gameInfo, _deskInfo);
 }
 
 void OnlineGameOverDialog::OnRestartClick() {
   CleanGame();
   game_over::Track(StatEvent::联机结算_重新开始, ModeParam());
-  const OnlineGameMode mode = _deskInfo ? _deskInfo->mode : OnlineGameMode::Normal5;
-  if (mode == OnlineGameMode::Rank) {
-    PlayerModule* players = Players();
+  // Going back to the table closes this dialog: what follows works on copies.
+  const std::shared_ptr<GameInfo> info = _gameInfo;
+  const std::shared_ptr<DeskInfo> desk = _deskInfo;
+  const OnlineGameMode mode = desk ? desk->mode : OnlineGameMode::Normal5;
+  const std::shared_ptr<StallDeskInfo> stall = StallDeskOf(info);
+  if (mode == OnlineGameMode::Rank || stall) {
     rt::Ref<OnlineGameOverDialog> self = this;
-    auto decide = [self](bool enough) {
-      if (!self) return;
-      if (!enough) return self->OnCloseClick();
+    const int cost = stall ? stall->Coin : Tuning().RankModeCost;
+    auto decide = [self, stall, desk](bool enough) {
+      if (!stall) {
+        if (!enough) {
+          if (self) self->OnCloseClick();
+          return;
+        }
+        game_over::BackToTable();
+        return ChangeDesk();
+      }
+      if (!enough) return;  // the check has shown its notice
       game_over::BackToTable();
-      ChangeDesk();
+      StallPlayAgain(stall, desk);
     };
-    if (players)
-      players->CheckCoin(Tuning().RankModeCost, decide, true);
+    if (PlayerModule* players = Players())
+      players->CheckCoin(cost, decide, true);
     else
-      decide(Coins() >= Tuning().RankModeCost);
+      decide(Coins() >= cost);
     return;
   }
   game_over::BackToTable();
-  if (!CheckCoinInArea()) return;
+  if (!CoinsFitField(info, desk)) return;
   CleanGame();
   ShowReadyPanel();
   PressReady();
@@ -414,21 +477,26 @@ void OnlineGameOverDialog::OnCloseClick() {
     if (GameOverServices::PraiseShow) GameOverServices::PraiseShow();
     return;
   }
+  // Going back to the table closes this dialog: what follows works on copies.
+  const std::shared_ptr<GameInfo> info = _gameInfo;
+  const std::shared_ptr<DeskInfo> desk = _deskInfo;
+  const bool showStake = ShowStallStake;
+  ShowStallStake = false;
   game_over::BackToTable();
-  if (!CheckCoinInArea()) return;
+  if (!CoinsFitField(info, desk)) return;
   CleanGame();
   GameBoard* table = GameBoard::Ins;
   PlayerInfoItem* bottom = table ? table->BottomSeat() : nullptr;
   PlayerInfoItem* top = table ? table->TopSeat() : nullptr;
-  const bool stall = _gameInfo && _gameInfo->Mode == GameMode::StallGame;
+  const bool stall = info && info->Mode == GameMode::StallGame;
   if (stall) {
     if (bottom) {
       bottom->SetStallPlayer(bottom->PlayerInfo);
-      bottom->SetReady(_deskInfo && _deskInfo->myPlayer && _deskInfo->myPlayer->Ready);
+      bottom->SetReady(desk && desk->myPlayer && desk->myPlayer->Ready);
     }
     if (top) {
       top->SetStallPlayer(top->PlayerInfo);
-      top->SetReady(_deskInfo && _deskInfo->oppPlayer && _deskInfo->oppPlayer->Ready);
+      top->SetReady(desk && desk->oppPlayer && desk->oppPlayer->Ready);
     }
   } else {
     JObjectPtr params = JObject::New();
@@ -439,6 +507,13 @@ void OnlineGameOverDialog::OnCloseClick() {
     if (top) top->SetPlayer(top->PlayerInfo);
   }
   AutoReady();
+  if (const std::shared_ptr<StallDeskInfo> stallDesk = StallDeskOf(info)) {
+    // The black list's leave and alert come with the stall desk's own requests.
+    if (showStake)
+      StallStakeDialog::Show(stallDesk);
+    else
+      StallTipsDialog::Show(stallDesk);
+  }
 }
 
 void OnlineGameOverDialog::OnReviewClick() {

@@ -8,12 +8,15 @@
 
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/client/system_module.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "stall/stall_desk_info.h"
+#include "stall/stall_tips_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
@@ -22,6 +25,7 @@
 #include "table/online/game_over_player_item.h"
 #include "table/online/local_game_over_dialog.h"
 #include "table/online/online_game_over_dialog.h"
+#include "table/online/panels/current_field.h"
 #include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
 
@@ -395,6 +399,109 @@ TEST_F(GameOverDialogs, ReviewReplaysTheRecordAndCollectIsSentOnce) {
   EXPECT_EQ(*info->Record->MoveList, (std::vector<int>{move, 0}));
   EXPECT_EQ(info->Record->RecordID, 9);
   EXPECT_EQ(info->Collect, std::optional<bool>(true));
+}
+
+TEST_F(GameOverDialogs, ClosingWithCoinsAboveTheFieldOffersTheHighestFieldTheyReach) {
+  SystemModule tuning;
+  tuning.ModeEnterCostMin = {0, 10000, 50000};
+  tuning.ModeEnterCostMax = {20000, 100000, -1};
+  Client::Ins()->System = &tuning;
+  TableServices::Coins = [] { return int64_t{30000}; };
+  struct Restore {
+    ~Restore() {
+      Client::Ins()->System = nullptr;
+      TableServices::Coins = nullptr;
+      CurrentField::Index = 0;
+    }
+  } restore;
+  for (const char* answer : {"BtnConfirm", "BtnCancel"}) {
+    SCOPED_TRACE(answer);
+    CurrentField::Index = 0;
+    FinishDesk(
+        R"({"result":4,"winner":0,"scoreChange":[10,-10],"coinChange":[[30000,29700,300],[700,1000,-300]]})");
+    t.world().Advance(1.1);
+    ASSERT_NE(Online(), nullptr);
+    Online()->OnCloseClick();
+    t.world().Step();
+    EXPECT_EQ(CurrentField::Index, 1);
+    EXPECT_TRUE(server.calls.empty());
+    rt::GameObject* stack = t.world().Find("Canvas/GameArea/SafeArea/ModMenu");
+    ASSERT_NE(t.world()
+                  .Dump("Canvas/GameArea/SafeArea/ModMenu")
+                  .find(LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_CHECKCOININAREA")),
+              std::string::npos);
+    t.world().ClickRaw(stack->transform().FindDeep(answer)->gameObject());
+    t.world().Step();
+    if (std::string(answer) == "BtnConfirm") {
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeDeskCoin"});
+      EXPECT_EQ(server.calls.front().params->ToString(), R"({"index":1})");
+      FakeGameServer::Succeed(server.Take());
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeDesk"});
+      EXPECT_EQ(server.Take().params->ToString(), R"({"index":1})");
+    } else {
+      // The table's back action: the desk is left.
+      EXPECT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
+      server.calls.clear();
+    }
+  }
+}
+
+TEST_F(GameOverDialogs, AWonLevelOffersTheNextOneUnlessItCameFromAShare) {
+  for (const bool fromShare : {false, true}) {
+    SCOPED_TRACE(fromShare);
+    auto level = std::make_shared<CChessRecord>();
+    FinishLocal(GameInfo::LocalEndGame(level, fromShare), 0, GameResult::Mate);
+    if (!server.calls.empty()) FakeGameServer::Refuse(server.Take());
+    t.world().Advance(1.0);
+    LocalGameOverDialog* d = Local();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Shown(d->nextBtn), !fromShare);
+    EXPECT_EQ(Shown(d->restartBtn), fromShare);
+    EXPECT_EQ(Shown(d->backBtn), fromShare);
+    EXPECT_EQ(Shown(GameBoard::Ins->nextLevel), !fromShare);
+    EXPECT_EQ(TextOf(d->watchAddCoinLabel),
+              LocalizedUtil::t("LOCAL_GAME_OVER_DIALOG_ON_UI_SHOW_1"));
+    // A level's video grants the configured bonus, not the level's reward.
+    d->OnAdClick();
+    EXPECT_EQ(videos.granted.back(), Client::Ins()->Config->AdRewardCoin);
+    d->OnBackClick();
+    t.world().Step();
+  }
+}
+
+TEST_F(GameOverDialogs, AStallOwnerPlaysAgainWithHisSettingAndAPlayerWaitsForAReadyOwner) {
+  for (const int owner : {0, 99}) {
+    SCOPED_TRACE(owner);
+    auto stall = std::make_shared<StallDeskInfo>(JObject::Parse(
+        R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":)" + std::to_string(owner) +
+        R"(,"totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
+    const std::string desk =
+        R"({"id":5,"state":1,"mode":7,"watcher":0,)"
+        R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
+        R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":false,"online":true}})";
+    GameBoard::Show(GameInfo::StallGame(stall), std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    t.world().Step();
+    router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
+    t.world().Step();
+    router.Get("Game.OnFinish")(Incoming(
+        "Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
+    t.world().Advance(1.1);
+    ASSERT_NE(Online(), nullptr);
+    Online()->OnRestartClick();
+    t.world().Step();
+    if (owner == 0) {
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"StallDesk.ChangeSetting"});
+      EXPECT_EQ(server.calls.front().params->ToString(),
+                R"({"id":7,"totalTime":600,"stepTime":60,"countDown":30})");
+      FakeGameServer::Succeed(server.Take());
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeReady"});
+      EXPECT_EQ(server.Take().params->ToString(), R"({"ready":true})");
+    } else {
+      EXPECT_TRUE(server.calls.empty());
+      EXPECT_NE(StallTipsDialog::Ins, nullptr);
+      ZUI::ModMenu::Ins->BackTo(GameBoard::Group, true);
+    }
+  }
 }
 
 }  // namespace
