@@ -4,6 +4,7 @@
 
 #include "app/ads_links.h"
 #include "app/endgame_links.h"
+#include "app/game_over_links.h"
 #include "app/menu_board_links.h"
 #include "app/model_links.h"
 #include "app/network_hooks.h"
@@ -98,6 +99,7 @@ void InstallClientAssembly() {
   InstallNetworkHooks();
   InstallTableLinks();
   InstallResumeLinks();
+  InstallGameOverLinks();
   AccountLink::Install([](const std::string& id, const std::string& name) {
     Client* client = Client::Ins();
     if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);

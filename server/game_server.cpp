@@ -15,6 +15,7 @@
 #include "server/business/business_service.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
+#include "server/desk/score_restore.h"
 #include "server/endgame/chapter_unlock.h"
 #include "server/features/empty_replies.h"
 #include "server/features/feedback_service.h"
@@ -29,6 +30,7 @@
 #include "server/net/server_log.h"
 #include "server/net/ws_session.h"
 #include "server/orders/order_routes.h"
+#include "server/records/record_service.h"
 #include "server/stall/stall_room.h"
 #include "server/store/schema.h"
 #include "server/store/store_writer.h"
@@ -125,6 +127,7 @@ GameServer::GameServer(ServerOptions options)
                  [&s](Database& db, int64_t player, const JObjectPtr& result) {
                    AddLoginItems(db, s.items, player, result);
                    AddLoginBusiness(db, s.options.settings, player, s.clock(), result);
+                   AddLoginRestores(db, player, result);
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
@@ -132,6 +135,7 @@ GameServer::GameServer(ServerOptions options)
                      {s.clock, [&s](int64_t player) { return s.hub.IsOnline(player); },
                       [&s](int64_t player) { return s.desks.DeskOf(player); }});
   AddChapterUnlock(s.services, s.store, s.items, LoadChapterLevels(s.options.assetsFolder));
+  AddRecordService(s.services, s.store, s.items);
   AddEmptyReplies(s.services);
   AddMergeService(s.services, s.store, s.items);
   AddFeedbackService(s.services, s.store, s.items, s.clock);

@@ -1,8 +1,10 @@
 #include "server/desk/desk_room.h"
 
 #include <boost/asio/post.hpp>
+#include <chrono>
 #include <vector>
 
+#include "server/desk/score_restore.h"
 #include "server/net/frame_codec.h"
 #include "server/net/server_log.h"
 
@@ -62,6 +64,8 @@ void DeskRoom::AddHandlers(Services& services) {
   desk.Add("GetList", [this](const Call& c) { GetList(c); });
   desk.Add("EnterWatch", [this](const Call& c) { EnterWatch(c); });
   desk.Add("LeaveWatch", [this](const Call& c) { LeaveWatch(c); });
+  desk.Add("ChangeDeskCoin", [this](const Call& c) { ChangeDeskCoin(c); });
+  desk.Add("AddScoreByAd", [this](const Call& c) { AddScoreByAd(c); });
   desk.Add("ChangeReady", [this](const Call& c) { ChangeReady(c); });
   desk.Add("Leave", [this](const Call& c) { Leave(c); });
   desk.Add("SendChatPreset", [this](const Call& c) { SendChatPreset(c); });
@@ -260,6 +264,55 @@ void DeskRoom::ChangeDesk(const Call& call) {
         const int64_t left = now.desk->id;
         Unseat(*now.desk, now.seat);
         SeatPlayer(player, mode, field, std::move(profile), reply, left);
+      });
+}
+
+void DeskRoom::ChangeDeskCoin(const Call& call) {
+  const int64_t player = *call.player;
+  const Place place = PlaceOf(player);
+  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
+  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  const DeskMode mode = place.desk->mode;
+  const int64_t field = call.params.Long("index");
+  if (field < 0 || field >= static_cast<int64_t>(rules_.fields.size())) throw ParamError("index");
+  InStore<SeatProfile>(
+      [player, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Seat(player);
+        transaction.Commit();
+        return profile;
+      },
+      [this, mode, field = static_cast<int>(field), reply = call.reply](SeatProfile profile) {
+        if (!rules_.Admits(mode, field, profile.coins))
+          return reply.Error(std::string(kCoinsOutOfField));
+        reply.Result(Empty());
+      });
+}
+
+void DeskRoom::AddScoreByAd(const Call& call) {
+  const int64_t player = *call.player;
+  const Place place = PlaceOf(player);
+  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
+  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  const int64_t record = place.desk->recordId;
+  const bool ranked = place.desk->mode == DeskMode::Rank;
+  const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  InStore<ScoreRestore>(
+      [player, record, ranked, now](Database& db) {
+        Transaction transaction(db);
+        ScoreRestore restore = RestoreLoss(db, player, record, ranked, now);
+        if (restore.refusal.empty()) transaction.Commit();
+        return restore;
+      },
+      [reply = call.reply](ScoreRestore restore) {
+        if (!restore.refusal.empty()) return reply.Error(restore.refusal);
+        const JObjectPtr result = JObject::New();
+        result->Add("nScore", restore.nScore);
+        result->Add("rScore", restore.rScore);
+        result->Add("times", restore.times);
+        reply.Result(result);
       });
 }
 

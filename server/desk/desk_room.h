@@ -59,6 +59,11 @@ class DeskRoom final : public PlayerPresence {
   // Outside a game: leaves the desk for another of its mode in field "index" (ranked desks
   // have one field), refused before anything changes when the coins miss the field.
   void ChangeDesk(const Call& call);
+  // Outside a game: field "index" becomes the player's when it admits his coins.
+  void ChangeDeskCoin(const Call& call);
+  // After a lost game at this desk: its stored score loss given back (the sent score is not
+  // read), within the daily allowance.
+  void AddScoreByAd(const Call& call);
   void ChangeReady(const Call& call);
   void Leave(const Call& call);
   void SendChatPreset(const Call& call);

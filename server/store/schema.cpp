@@ -7,6 +7,7 @@
 #include "server/business/business_tables.h"
 #include "server/features/feedback_tables.h"
 #include "server/orders/order_tables.h"
+#include "server/records/record_tables.h"
 #include "server/stall/stall_tables.h"
 
 namespace xq::server {
@@ -87,6 +88,7 @@ constexpr std::array kMigrations = {
     Migration{7, kFeedbackTablesSql},
     Migration{8, kBusinessTablesSql},
     Migration{9, kStallTablesSql},
+    Migration{10, kRecordTablesSql},
 };
 
 }  // namespace

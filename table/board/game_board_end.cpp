@@ -141,8 +141,8 @@ void GameBoard::OpenResultDialog(const std::vector<int>& scoreChange, int reward
           if (ZUI::ModMenu* stack = ZUI::ModMenu::Ins) {
             if (ranked)
               stack->Overlay({path}, {scores, delay, self->gameInfo, self->deskInfo});
-            else
-              stack->Overlay({path}, {scores, reward, delay, self->gameInfo, self->deskInfo});
+            else  // the wait is over: the dialog fills at once
+              stack->Overlay({path}, {scores, reward, 0.0f, self->gameInfo, self->deskInfo});
           }
         },
         delay);
@@ -150,7 +150,8 @@ void GameBoard::OpenResultDialog(const std::vector<int>& scoreChange, int reward
   }
   rt::Log::Info(std::string("result dialog ") + kLocalResult + ", reward " +
                 std::to_string(reward));
-  if (menu) menu->Overlay({kLocalResult}, {reward, mode});
+  // The mode travels as its number, as the stack's open arguments carry it.
+  if (menu) menu->Overlay({kLocalResult}, {reward, static_cast<int>(mode)});
 }
 
 }  // namespace xq

@@ -82,6 +82,8 @@ struct TableServices {
   // Records a won endgame level, answering whether it was the first solution of its
   // chapter's current level; not installed: never.
   static inline std::function<bool(CChessRecord& level)> WinLevel;
+  // The number of an endgame level within its chapter, for analytics; not installed: 0.
+  static inline std::function<int(const CChessRecord& level)> LevelNumber;
   // Back to the endgame chapter screen; not installed: the table stays.
   static inline std::function<void()> ShowChapter;
   // The daily endgame's day, which the table updates in place; not installed: none.

@@ -25,6 +25,8 @@ using test::ShellQuote;
 
 constexpr const char* kTable =
     "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/CChessWithOnline";
+constexpr const char* kResult =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineGameOverDialog(Clone)/content";
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -111,6 +113,13 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
                           "wait-log \"own move 42922 taken\" 10\n"
                           "wait-log \"game end from the server: 4, winner 0\" 60\n"
                           "wait-log \"result dialog UI/OnlineGameOverDialog, reward\" 5\n"
+                          "advance 1\n"
+                          "expect-visible " +
+                          kResult +
+                          "/Result/winObj\n"
+                          "click " +
+                          kResult +
+                          "/Collect\n"
                           "advance 1\n";
   const std::string black = std::string() +
                             "wait-log 已登录到服务器 30\n"
@@ -123,7 +132,9 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
                             "send-request Game.GiveUp\n"
                             "wait-log \"game end from the server: 4, winner 0\" 30\n"
                             "wait-log \"result dialog UI/OnlineGameOverDialog, reward\" 5\n"
-                            "advance 1\n";
+                            "advance 1\n"
+                            "expect-visible " +
+                            kResult + "/Result/loseObj\n";
   test::ToolResult redRun, blackRun;
   std::thread first([&] { redRun = RunTool(Client("red", red, 1)); });
   // Red sits first, so red plays red.
@@ -154,6 +165,8 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
             std::string::npos);
   EXPECT_EQ(Query(store, "SELECT n_score FROM players ORDER BY id"), "20|0");
   EXPECT_EQ(Query(store, "SELECT count(*) FROM desk_history"), "1");
+  // The winner collected the record from his result dialog.
+  EXPECT_EQ(Query(store, "SELECT player_id || ',' || record_id FROM record_collects"), "1,1");
 }
 
 TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClientsEngine) {

@@ -190,6 +190,86 @@ TEST_F(DeskTest, TwoPlayersPlayAGameThatBlackGivesUpAndTheStoreKeepsIt) {
   EXPECT_GT(again["P"]["recordID"]->OptLong(0), record);
 }
 
+TEST_F(DeskTest, AFinishedGamesRecordIsViewedWithItsPlayersAndCollectedOnce) {
+  StartServer();
+  StartPair();
+  const int64_t record = redStart_["P"]["recordID"]->OptLong(0);
+  const std::string id = R"({"id":)" + std::to_string(record) + "}";
+  // Not before the game is over.
+  EXPECT_NE(Error(red_->Call("Record.ViewRecord", id)), "");
+  EXPECT_NE(Error(red_->Call("Record.Collect", id)), "");
+  ASSERT_EQ(Error(Play(*red_, "h2e2")), "");
+  ASSERT_TRUE(black_->Next("Game.OnAddMove"));
+  ASSERT_EQ(Error(black_->Call("Game.GiveUp")), "");
+  ASSERT_TRUE(red_->Next("Game.OnFinish"));
+
+  const JObjectPtr view =
+      red_->Call("Record.ViewRecord", R"({"id":)" + std::to_string(record) + R"(,"full":true})");
+  ASSERT_EQ(Error(view), "");
+  EXPECT_EQ(view["P"]["moveList"]->ToString(), MoveList({"h2e2"}));
+  EXPECT_EQ(view["P"]["result"]->OptInt(0), 4);
+  EXPECT_EQ(view["P"]["winner"]->OptInt(-1), 0);
+  EXPECT_FALSE(view["P"]["collect"]->OptBool(true));
+  EXPECT_EQ(view["P"]["players"][0]["id"]->OptLong(0), red_->id);
+  EXPECT_EQ(view["P"]["players"][1]["id"]->OptLong(0), black_->id);
+
+  EXPECT_EQ(Error(red_->Call("Record.Collect", id)), "");
+  EXPECT_NE(Error(red_->Call("Record.Collect", id)), "");
+  EXPECT_TRUE(red_->Call("Record.ViewRecord", id)["P"]["collect"]->OptBool(false));
+  // Each player collects for himself.
+  EXPECT_FALSE(black_->Call("Record.ViewRecord", id)["P"]["collect"]->OptBool(true));
+  EXPECT_EQ(Number("SELECT COUNT(*) FROM record_collects WHERE player_id = ?1", red_->id), 1);
+  EXPECT_NE(Error(red_->Call("Record.ViewRecord", R"({"id":999999})")), "");
+}
+
+TEST_F(DeskTest, AStoredScoreLossIsGivenBackOncePerGameAndThriceADay) {
+  StartServer();
+  StartPair();
+  {
+    Database db(folder_.path() / "xqserver.db", ServerMigrations());
+    db.Prepare("UPDATE players SET n_score = 1000 WHERE id = ?1").Bind(1, black_->id).Run();
+  }
+  // Nothing to give back before a game ended.
+  EXPECT_NE(Error(black_->Call("Desk.AddScoreByAd", R"({"score":-20,"mode":2})")), "");
+  for (int game = 1; game <= 4; ++game) {
+    SCOPED_TRACE(game);
+    if (game > 1) {
+      red_->Call("Desk.ChangeReady", R"({"ready":true})");
+      black_->Call("Desk.ChangeReady", R"({"ready":true})");
+      ASSERT_TRUE(red_->Next("Desk.OnStart"));
+      ASSERT_TRUE(black_->Next("Desk.OnStart"));
+    }
+    ASSERT_EQ(Error(black_->Call("Game.GiveUp")), "");
+    ASSERT_TRUE(black_->Next("Game.OnFinish"));
+    ASSERT_TRUE(red_->Next("Game.OnFinish"));
+    // The winner lost nothing; the sent score is not what is given back.
+    EXPECT_NE(Error(red_->Call("Desk.AddScoreByAd", R"({"score":-500,"mode":2})")), "");
+    const JObjectPtr restored = black_->Call("Desk.AddScoreByAd", R"({"score":-500,"mode":2})");
+    if (game == 4) {
+      EXPECT_NE(Error(restored), "");
+      EXPECT_EQ(Number("SELECT n_score FROM players WHERE id = ?1", black_->id), 980);
+      continue;
+    }
+    ASSERT_EQ(Error(restored), "");
+    EXPECT_EQ(restored["P"]["nScore"]->OptLong(0), 1000);
+    EXPECT_EQ(restored["P"]["times"]->OptInt(0), game);
+    EXPECT_NE(Error(black_->Call("Desk.AddScoreByAd", R"({"score":-20,"mode":2})")), "");
+  }
+  const auto again = Relogin(*black_);
+  EXPECT_EQ(again->loginResult["today"]["OnlineGameOver"]["adTimes"]->OptInt(0), 3);
+}
+
+TEST_F(DeskTest, AFieldChangeIsTakenOnlyWhenItAdmitsTheCoins) {
+  StartServer();
+  red_ = Login("red-device");
+  SetCoins(red_->id, 500);
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":0})")), "");  // not seated
+  ASSERT_TRUE(Join(*red_));
+  EXPECT_EQ(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":0})")), "");
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":2})")), "");
+  EXPECT_NE(Error(red_->Call("Desk.ChangeDeskCoin", R"({"index":99})")), "");
+}
+
 TEST_F(DeskTest, TwoPlayersJoiningAtOnceMeetAtOneDesk) {
   StartServer();
   red_ = Login("red-device");

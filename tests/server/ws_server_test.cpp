@@ -82,7 +82,7 @@ TEST_F(WsServerTest, ANewDeviceGetsANewPlayerAndTheSameDeviceTheSamePlayer) {
   EXPECT_GE(p["avatar"]->AsInt(), 1);
   EXPECT_LE(p["avatar"]->AsInt(), 15);
   EXPECT_FALSE(p["name"]->AsString().empty());
-  EXPECT_EQ(p["today"]->ToString(), R"({"TimeZone":8,"Friend":{}})");
+  EXPECT_EQ(p["today"]->ToString(), R"({"TimeZone":8,"Friend":{},"OnlineGameOver":{"adTimes":0}})");
   // The starting coins and the default skins everyone owns.
   EXPECT_EQ(p["bag"]["10"]["amount"]->AsInt(), 10000);
   for (const char* skin : {"101", "201", "301"}) EXPECT_EQ(p["bag"][skin]["amount"]->AsInt(), 1);

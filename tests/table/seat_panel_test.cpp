@@ -114,6 +114,26 @@ TEST_F(Seats, EmptyRobotAndMissingSeats) {
   EXPECT_FALSE(seat.Ready());
 }
 
+TEST_F(Seats, ASeatClickOpensItsPlayersCardTheOwnSeatTheOwnCardAndAnEmptySeatNothing) {
+  std::vector<int> cards;
+  int ownCards = 0;
+  PlayerIconItem::ShowProfile = [&](const PlayerInfo& player) { cards.push_back(player.ID); };
+  PlayerIconItem::ShowOwnProfile = [&] { ++ownCards; };
+  const DeskPlayerInfo opp(JObject::Parse(R"({"id":22,"name":"opp"})"));
+  top().SetDeskPlayer(&opp);
+  t.world().ClickRaw(top().gameObject());
+  top().SetDeskPlayer(nullptr);
+  t.world().ClickRaw(top().gameObject());
+  t.world().ClickRaw(bottom().gameObject());
+  top().SetDeskPlayer(&opp);
+  top().canClick = false;
+  t.world().ClickRaw(top().gameObject());
+  PlayerIconItem::ShowProfile = nullptr;
+  PlayerIconItem::ShowOwnProfile = nullptr;
+  EXPECT_EQ(cards, std::vector<int>{22});
+  EXPECT_EQ(ownCards, 1);
+}
+
 TEST_F(Seats, TheGetReadyCountdownRunsOnRealTime) {
   PlayerInfoItem& seat = top();
   t.world().SetTimeScale(0);

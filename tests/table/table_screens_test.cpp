@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/client/client.h"
+#include "core/client/client_config.h"
 #include "engine/random_source.h"
 #include "engine/search.h"
 #include "runtime/assets/sprite.h"
@@ -142,6 +144,51 @@ TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
   ASSERT_EQ(GameBoard::Ins->TopSeat()->nickname->text(), "Mei");
   ASSERT_TRUE(GameBoard::Ins->BottomSeat()->readyTimerNode->activeInHierarchy());
   ExpectPicture(t.world(), "table_desk_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
+// The local result dialog over a lost engine game, its reward counted.
+TEST_P(TableScreens, TheLocalResultDialog) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  Client::Ins()->Config->SupportIAA = true;
+  FakeGameServer server;
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  t.chess().State = GameState::End;
+  t.chess().WinSide = 1;
+  t.chess().Result = GameResult::Timeout;
+  CChess::EvtGameEnd.Trigger();
+  FakeGameServer::Succeed(server.Take(), R"({"id":10,"amount":1050,"change":50})");
+  t.world().Advance(1.5);
+  ExpectPicture(t.world(), "result_local_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
+// The online result dialog after a won coin game: both cells, the coins and the offers.
+TEST_P(TableScreens, TheOnlineResultDialog) {
+  const rt::test::ScreenSize screen = GetParam();
+  RPCRouter router;
+  TableServices::Router = &router;
+  struct Unroute {
+    ~Unroute() { TableServices::Router = nullptr; }
+  } unroute;
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  Client::Ins()->Config->SupportIAA = true;
+  FakeGameServer server;
+  GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
+                  std::make_shared<DeskInfo>(JObject::Parse(
+                      R"({"id":5,"state":1,"mode":2,"watcher":0,)"
+                      R"("myPlayer":{"id":11,"name":"Lan","side":0,"nScore":1750,"avatar":4},)"
+                      R"("oppPlayer":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})")));
+  t.world().Step();
+  router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":9})"));
+  t.world().Step();
+  router.Get("Game.OnFinish")(Incoming(
+      "Game.OnFinish",
+      R"({"result":1,"winner":0,"scoreChange":[12,-12],"coinChange":[[1300,1000,300],[700,1000,-300]]})"));
+  t.world().Advance(2.0);
+  ExpectPicture(t.world(), "result_online_" + std::to_string(screen.width) + "x" +
                                std::to_string(screen.height) + ".png");
 }
 

@@ -9,7 +9,6 @@
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/audio/audio_manager.h"
-#include "framework/ui/widgets/atlas.h"
 #include "runtime/anim/tween.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
@@ -46,27 +45,6 @@ const SystemModule& Tuning() {
   return client && client->System ? *client->System : defaults;
 }
 
-// A rank title from a ranked score, else a score title, else a season title, else none.
-std::string TitleOf(const PlayerInfo& player) {
-  if (player.RScore) return Defines::GetRankNameByScore(*player.RScore);
-  if (player.NScore) return Defines::GetScoreNameByScore(*player.NScore);
-  if (player.SScore) return Defines::GetSeasonRankNameByScore(*player.SScore);
-  return "";
-}
-
-// A built-in avatar by its number; anything else (a picture address, a number out of range)
-// shows the first built-in one until pictures by address are shown.
-std::string AvatarSprite(const JTokenPtr& avatar) {
-  int number = Defines::AvatarRange.start;
-  if (avatar && avatar->IsNumber()) {
-    const int n = avatar->AsInt();
-    if (n >= Defines::AvatarRange.start &&
-        n < Defines::AvatarRange.start + Defines::AvatarRange.length)
-      number = n;
-  }
-  return "avatar_" + std::to_string(number);
-}
-
 bool SpeaksChinese() {
   const LanguageEnum language = Localization::Language();
   return language == LanguageEnum::zh || language == LanguageEnum::zht;
@@ -75,14 +53,12 @@ bool SpeaksChinese() {
 }  // namespace
 
 void PlayerInfoItem::Fields(rt::FieldVisitor& f) {
-  for (auto [name, text] : {std::pair{"nickname", &nickname},
-                            {"stepTimeRemain", &stepTimeRemain},
-                            {"readyTimerText", &readyTimerText}})
+  PlayerIconItem::Fields(f);
+  for (auto [name, text] :
+       {std::pair{"stepTimeRemain", &stepTimeRemain}, {"readyTimerText", &readyTimerText}})
     f(name, *text);
-  for (auto [name, text] : {std::pair{"rankName", &rankName},
-                            {"statusLabel", &statusLabel},
-                            {"totalTimeRemain", &totalTimeRemain},
-                            {"finalCDText", &finalCDText}})
+  for (auto [name, text] :
+       {std::pair{"totalTimeRemain", &totalTimeRemain}, {"finalCDText", &finalCDText}})
     f(name, *text, rt::Optional);
   for (auto [name, node] : {std::pair{"readyNode", &readyNode},
                             {"readyTimerNode", &readyTimerNode},
@@ -90,11 +66,8 @@ void PlayerInfoItem::Fields(rt::FieldVisitor& f) {
                             {"disconnect", &disconnect}})
     f(name, *node);
   f("timerNode", timerNode, rt::Optional);
-  f("avatar", avatar);
   f("turnTimer", turnTimer);
   f("chatMsgNode", chatMsgNode, rt::Optional);
-  f("canClick", canClick);
-  f("showMineInfo", showMineInfo);
   f("ForMe", ForMe);
 }
 
@@ -106,16 +79,6 @@ void PlayerInfoItem::OnEnable() {
 void PlayerInfoItem::OnDisable() {
   CChess::EvtStart.Remove(start_);
   start_ = 0;
-}
-
-void PlayerInfoItem::ShowData(std::shared_ptr<xq::PlayerInfo> player) {
-  PlayerInfo = std::move(player);
-  Write(nickname, PlayerInfo->Name);
-  Write(rankName, TitleOf(*PlayerInfo));
-  if (avatar) {
-    if (std::shared_ptr<Atlas> atlas = Atlas::Load(kAvatarAtlas))
-      avatar->sprite = atlas->GetSprite(AvatarSprite(PlayerInfo->Avatar));
-  }
 }
 
 void PlayerInfoItem::HidePassingMarks() {
@@ -132,7 +95,7 @@ void PlayerInfoItem::SetDeskPlayer(const DeskPlayerInfo* deskPlayer) {
   SetReadyTimer(false);
   HidePassingMarks();
   if (deskPlayer) {
-    ShowData(std::make_shared<DeskPlayerInfo>(*deskPlayer));
+    SetData(std::make_shared<DeskPlayerInfo>(*deskPlayer));
     Robot = deskPlayer->Robot;
     Show(readyNode, deskPlayer->Ready);
   } else {
@@ -140,7 +103,7 @@ void PlayerInfoItem::SetDeskPlayer(const DeskPlayerInfo* deskPlayer) {
     empty->ID = -1;
     empty->Name = LocalizedUtil::t(kEmptySeatKey);
     empty->Avatar = JToken::Create(0);
-    ShowData(std::move(empty));
+    SetData(std::move(empty));
     Robot = false;
     Show(readyNode, false);
   }
@@ -156,7 +119,7 @@ void PlayerInfoItem::SetPlayer(std::shared_ptr<xq::PlayerInfo> player) {
     return;
   }
   gameObject()->SetActive(true);
-  ShowData(std::move(player));
+  SetData(std::move(player));
   Show(readyNode, false);
   Show(timerNode, false);
   Show(offlineNode, false);
@@ -169,7 +132,7 @@ void PlayerInfoItem::SetStallPlayer(std::shared_ptr<xq::PlayerInfo> player) {
     return;
   }
   gameObject()->SetActive(true);
-  ShowData(std::move(player));
+  SetData(std::move(player));
 }
 
 bool PlayerInfoItem::Ready() const {

@@ -12,6 +12,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/core/routine.h"
 #include "runtime/core/script.h"
+#include "table/online/panels/player_icon_item.h"
 
 namespace rt {
 class CanvasGroup;
@@ -27,22 +28,13 @@ class CChessTimer;
 class DeskPlayerInfo;
 class TurnTimer;
 
-class PlayerInfoItem : public rt::Script {
-  RT_COMPONENT(PlayerInfoItem, rt::Script)
+class PlayerInfoItem : public PlayerIconItem {
+  RT_COMPONENT(PlayerInfoItem, PlayerIconItem)
 
  public:
   static constexpr const char* kEmptySeatKey = "PLAYER_INFO_ITEM_SET_DESK_PLAYER";
-  static constexpr const char* kAvatarAtlas = "Atlas/Seat";
   static constexpr double kChatShowSeconds = 3.0;
   static constexpr float kChatFadeSeconds = 0.3f;
-
-  // The badge: name, avatar, score title, status.
-  rt::Ref<rt::Text> nickname, rankName, statusLabel;
-  rt::Ref<rt::Image> avatar;
-  bool canClick = true;
-  bool showMineInfo = false;
-  std::shared_ptr<xq::PlayerInfo> PlayerInfo;
-  bool IsLeave = false;
 
   rt::Ref<rt::GameObject> timerNode;  // optional
   rt::Ref<rt::Text> totalTimeRemain;  // optional
@@ -83,7 +75,6 @@ class PlayerInfoItem : public rt::Script {
   void Update() override;
 
  private:
-  void ShowData(std::shared_ptr<xq::PlayerInfo> player);
   void HidePassingMarks();
   void ShowClock(const CChessTimer& timer);
   void HideClock();
