@@ -12,10 +12,12 @@
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
+#include "server/items/flash_sales_service.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
 #include "server/items/login_items.h"
 #include "server/items/player_data_service.h"
+#include "server/items/shop_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
 #include "server/net/server_context.h"
@@ -38,6 +40,15 @@ DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
   return [] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
+std::function<int64_t()> WallClock(const ServerOptions& options) {
+  if (options.unixSeconds) return options.unixSeconds;
+  return [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
   };
 }
@@ -109,6 +120,8 @@ GameServer::GameServer(ServerOptions options)
                  });
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
+  AddShopService(s.services, s.store, s.items, WallClock(s.options));
+  AddFlashSalesService(s.services, s.store, s.items, WallClock(s.options));
   AddEmptyReplies(s.services);
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);

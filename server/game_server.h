@@ -24,6 +24,8 @@ struct ServerOptions {
   ServerSettings settings;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;
+  // Unix seconds of the wall clock for the shop's waits; empty: the system clock.
+  std::function<int64_t()> unixSeconds;
 };
 
 // The stand-in game server: a WebSocket port for the RPC frames and an HTTP port for the

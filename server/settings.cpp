@@ -74,6 +74,8 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.adRewardCap = static_cast<int64_t>(Positive(key, value));
     else if (key == "adBamboo")
       settings.adBamboo = static_cast<int64_t>(Positive(key, value));
+    else if (key == "flashSaleChance")
+      settings.flashSaleChance = static_cast<int>(std::min<int64_t>(Count(key, value), 100));
     else if (key == "localGameRewards")
       settings.localGameRewards = Rewards(key, value);
     else

@@ -23,6 +23,7 @@ struct ServerSettings {
   int64_t newPlayerCoins = 10000;                // the coins a new player starts with
   int64_t adRewardCap = 1000000;                 // the most an advert reward may pay
   int64_t adBamboo = 100;                        // the bamboo of one watched advert
+  int flashSaleChance = -1;  // percent chance of a flash sale after a win; -1: the table's
   // The coins each local game result pays; other keys are refused.
   std::map<std::string, int64_t, std::less<>> localGameRewards = {
       {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
@@ -31,9 +32,9 @@ struct ServerSettings {
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
 // "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
 // "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
-// more), "adRewardCap", "adBamboo" and "localGameRewards" (an object of result keys to coins, 0
-// or more, replacing the table). An unknown key, a wrong kind or a value out of range throws
-// std::runtime_error naming it.
+// more), "flashSaleChance" (a whole number from 0 to 100), "adRewardCap", "adBamboo" and
+// "localGameRewards" (an object of result keys to coins, 0 or more, replacing the table). An
+// unknown key, a wrong kind or a value out of range throws std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server
