@@ -35,6 +35,9 @@ void IAPModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) {
   if (Client* client = Client::Ins(); client && client->Native) {
     client->Native->RegisterEvent("IAP.Update",
                                   [this](const JObjectPtr& prices) { OnPriceUpdate(prices); });
+    // A payment whose delivery was missed (the app closed, the link down) is collected then.
+    client->Native->RegisterEvent("IAP.Result",
+                                  [](const JObjectPtr&) { UpdateResults(nullptr, true); });
   }
   done();
 }

@@ -24,7 +24,7 @@ class IAPModule : public BaseModule {
   static const ClientEvent EvtFirstPay;
 
   std::string_view ModuleName() const override;
-  // Listens to the host's price event, then calls `done`.
+  // Listens to the host's price and payment events, then calls `done`.
   void Init(const JsonLiteDB& db, std::function<void()> done) override;
 
   std::map<int, IAPProductPtr> Products;  // the bamboo packs of the last list, by id
