@@ -148,8 +148,10 @@ class SettingsFile : public ::testing::Test {
 
 TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
   const ServerSettings settings =
-      ReadSettings(Write(R"({"maxFrameBytes":1024,"requestBurst":3,"idleTimeoutMs":250})"));
+      ReadSettings(Write(R"({"maxFrameBytes":1024,"requestBurst":3,"idleTimeoutMs":250,)"
+                         R"("flashSaleChance":100})"));
   EXPECT_EQ(settings.maxFrameBytes, 1024u);
+  EXPECT_EQ(settings.flashSaleChance, 100);
   EXPECT_EQ(settings.requestBurst, 3);
   EXPECT_EQ(settings.idleTimeout, std::chrono::milliseconds(250));
   EXPECT_EQ(settings.maxHttpBodyBytes, 64u * 1024);
@@ -157,8 +159,9 @@ TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
 }
 
 TEST_F(SettingsFile, RefusesUnknownKeysBadValuesAndBadText) {
-  for (const char* text : {R"({"maxFrame":1})", R"({"maxFrameBytes":"big"})",
-                           R"({"requestBurst":0})", R"({"idleTimeoutMs":-5})", "[1]", "nope"}) {
+  for (const char* text :
+       {R"({"maxFrame":1})", R"({"maxFrameBytes":"big"})", R"({"requestBurst":0})",
+        R"({"idleTimeoutMs":-5})", R"({"flashSaleChance":101})", "[1]", "nope"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ReadSettings(Write(text)), std::runtime_error);
   }
