@@ -9,6 +9,7 @@
 #include "app/model_links.h"
 #include "app/network_hooks.h"
 #include "app/resume_links.h"
+#include "app/shop_links.h"
 #include "app/table_links.h"
 #include "core/account/account_link.h"
 #include "core/account/login_module.h"
@@ -119,6 +120,7 @@ void InstallClientAssembly() {
   };
   InstallMenuBoardLinks();
   InstallEndGameLinks();
+  InstallShopLinks();
   PlayerHooks hooks;
   hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   AddVipTimeHooks(hooks);

@@ -19,10 +19,12 @@
 #include "server/endgame/chapter_unlock.h"
 #include "server/features/empty_replies.h"
 #include "server/features/feedback_service.h"
+#include "server/items/flash_sales_service.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
 #include "server/items/login_items.h"
 #include "server/items/player_data_service.h"
+#include "server/items/shop_service.h"
 #include "server/net/connection_hub.h"
 #include "server/net/http_session.h"
 #include "server/net/presence_fan_out.h"
@@ -136,6 +138,8 @@ GameServer::GameServer(ServerOptions options)
                       [&s](int64_t player) { return s.desks.DeskOf(player); }});
   AddChapterUnlock(s.services, s.store, s.items, LoadChapterLevels(s.options.assetsFolder));
   AddRecordService(s.services, s.store, s.items);
+  AddShopService(s.services, s.store, s.items, s.clock);
+  AddFlashSalesService(s.services, s.store, s.items, s.clock);
   AddEmptyReplies(s.services);
   AddMergeService(s.services, s.store, s.items);
   AddFeedbackService(s.services, s.store, s.items, s.clock);

@@ -25,7 +25,8 @@ struct ServerOptions {
   ServerSettings settings;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;
-  // The date and hour the day-bound rules go by (play hours, ages, daily limits, VIP time);
+  // The date and hour the day-bound rules go by (play hours, ages, daily limits, VIP time,
+  // the shop's waits);
   // empty: the system's clock.
   WallClock wallClock;
 };

@@ -27,6 +27,12 @@ int64_t Count(const std::string& key, const JTokenPtr& value) {
   return *number;
 }
 
+int Percent(const std::string& key, const JTokenPtr& value) {
+  const int64_t number = Count(key, value);
+  if (number > 100) throw std::runtime_error("settings: \"" + key + "\" must be at most 100");
+  return static_cast<int>(number);
+}
+
 std::map<std::string, int64_t, std::less<>> Rewards(const std::string& key,
                                                     const JTokenPtr& value) {
   if (!value->IsObject()) throw std::runtime_error("settings: \"" + key + "\" must be an object");
@@ -119,6 +125,8 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.vipPackSeconds = static_cast<int64_t>(Positive(key, value));
     else if (key == "currentSeason")
       settings.currentSeason = static_cast<int64_t>(Positive(key, value));
+    else if (key == "flashSaleChance")
+      settings.flashSaleChance = Percent(key, value);
     else if (key == "localGameRewards")
       settings.localGameRewards = Rewards(key, value);
     else if (key == "kavoAppId")

@@ -27,6 +27,7 @@ struct ServerSettings {
   int64_t vipClaimSeconds = 86400;               // "Business.BuyVipPay", once a UTC+8 day
   int64_t vipPackSeconds = 30 * 86400;           // each paid VIP pack
   int64_t currentSeason = 1;                     // the login reply's "curSeason"
+  int flashSaleChance = -1;  // percent chance of a flash sale after a win; -1: the table's
   // The coins each local game result pays; other keys are refused.
   std::map<std::string, int64_t, std::less<>> localGameRewards = {
       {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
@@ -40,10 +41,10 @@ struct ServerSettings {
 // "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
 // "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
 // more), "adRewardCap", "adBamboo", "vipClaimSeconds", "vipPackSeconds", "currentSeason"
-// (positive), "localGameRewards" (an object of result keys to coins, 0 or more, replacing the
-// table), "kavoAppId" (non-empty text), "bizId" (10 digits) and "playDates" (an array of
-// "YYYY-MM-DD" dates). An unknown key, a wrong kind or a value out of range throws
-// std::runtime_error naming it.
+// (positive), "flashSaleChance" (a whole number from 0 to 100), "localGameRewards" (an object
+// of result keys to coins, 0 or more, replacing the table), "kavoAppId" (non-empty text),
+// "bizId" (10 digits) and "playDates" (an array of "YYYY-MM-DD" dates). An unknown key, a wrong
+// kind or a value out of range throws std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server

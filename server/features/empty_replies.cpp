@@ -7,14 +7,13 @@
 namespace xq::server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kEmptyReplies = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEmptyReplies = {{
     {"Activity.Query", "{}"},
     {"EndGame.Query", R"({"day":0,"chessboard":"{}","dailyTotal":0,"dailyTimes":0,"joinCount":0,)"
                       R"("passCount":0,"localPass":0})"},
     {"TimeBox.Query", R"({"middle":{"state":false},"evening":{"state":false}})"},
     {"OnlineGift.Query", R"({"onlineTime":0,"onlineGift":[]})"},
     {"Turn.Query", R"({"turnTimes":0,"lastTurnTime":0})"},
-    {"FlashSales.Query", R"({"lastShowTime":0,"lastBuyTime":0,"currentProb":0})"},
     {"Friend.RedPoint", R"({"friend":0,"request":0,"chat":0})"},
     {"SignIn.GetState", R"({"today":false,"double":false,"cur":0,"sign":[]})"},
 }};

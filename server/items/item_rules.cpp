@@ -35,6 +35,38 @@ int64_t Tuning(const JsonLiteDB& db, std::string_view key, int64_t fallback) {
   return fallback;
 }
 
+std::map<int, ShopRow> ShopRows(const JsonLiteDB& db) {
+  std::map<int, ShopRow> rows;
+  const auto table = db["Shop"];
+  if (!table) return rows;
+  auto reader = table->GetReader();
+  while (reader.Read()) {
+    const ShopRow row{reader["ShopType"]->AsInt(), reader["ItemID"]->AsInt(),
+                      reader["ItemAmount"]->AsLong(), reader["CurrencyID"]->AsInt(),
+                      reader["CurrencyAmount"]->AsLong()};
+    const int order = reader["OrderID"]->AsInt();
+    if (!rows.emplace(order, row).second)
+      throw std::runtime_error("items: shop order " + std::to_string(order) + " is listed twice");
+  }
+  return rows;
+}
+
+FlashSaleRules FlashSales(const JsonLiteDB& db) {
+  FlashSaleRules rules;
+  const auto table = db["FlashSales"];
+  if (!table) return rules;
+  auto whole = [](const auto& cell) { return static_cast<int64_t>(std::trunc(cell->AsDouble())); };
+  auto reader = table->GetReader();
+  while (reader.Read()) {
+    rules.showInterval = whole(reader["ShowInterval"]);
+    rules.buyInterval = whole(reader["BuyInterval"]);
+    rules.skinCount = static_cast<int>(whole(reader["SkinCount"]));
+    rules.initProb = static_cast<int>(whole(reader["InitProb"]));
+    rules.increaseProb = static_cast<int>(whole(reader["IncreaseProb"]));
+  }
+  return rules;
+}
+
 }  // namespace
 
 bool IsSkin(int kind) {
@@ -88,6 +120,9 @@ ItemRules LoadItemRules(const std::filesystem::path& assetsFolder, const ServerS
   rules.nameLengthLimit = static_cast<int>(Tuning(db, "NameLengthLimit", rules.nameLengthLimit));
   rules.reviewReward = Tuning(db, "ReviewReward", rules.reviewReward);
   rules.unlockChapterCost = Tuning(db, "UnlockChapterCost", rules.unlockChapterCost);
+  rules.freeAdInterval = Tuning(db, "FreeAdGetTimeInterval", rules.freeAdInterval);
+  rules.shop = ShopRows(db);
+  rules.flashSales = FlashSales(db);
   return rules;
 }
 

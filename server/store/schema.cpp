@@ -6,6 +6,7 @@
 #include "server/adverts/advert_tables.h"
 #include "server/business/business_tables.h"
 #include "server/features/feedback_tables.h"
+#include "server/items/shop_tables.h"
 #include "server/orders/order_tables.h"
 #include "server/records/record_tables.h"
 #include "server/stall/stall_tables.h"
@@ -89,6 +90,7 @@ constexpr std::array kMigrations = {
     Migration{8, kBusinessTablesSql},
     Migration{9, kStallTablesSql},
     Migration{10, kRecordTablesSql},
+    Migration{11, kShopTablesSql},
 };
 
 }  // namespace

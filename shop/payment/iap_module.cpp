@@ -6,7 +6,10 @@
 #include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "core/native/native_module.h"
+#include "core/player/player_module.h"
 #include "framework/json/jobject.h"
+#include "framework/localization/localized_util.h"
+#include "framework/ui/dialogs/common_tip.h"
 #include "framework/update/uresources.h"
 #include "runtime/assets/text_asset.h"
 #include "runtime/core/log.h"
@@ -32,6 +35,9 @@ void IAPModule::Init(const JsonLiteDB& /*db*/, std::function<void()> done) {
   if (Client* client = Client::Ins(); client && client->Native) {
     client->Native->RegisterEvent("IAP.Update",
                                   [this](const JObjectPtr& prices) { OnPriceUpdate(prices); });
+    // A payment whose delivery was missed (the app closed, the link down) is collected then.
+    client->Native->RegisterEvent("IAP.Result",
+                                  [](const JObjectPtr&) { UpdateResults(nullptr, true); });
   }
   done();
 }
@@ -86,6 +92,18 @@ void IAPModule::UpdatePrice(const JObjectPtr& storeIDs) {
   if (Client* client = Client::Ins(); client && client->Native) {
     client->Native->UpdatePrice(storeIDs);
   }
+}
+
+void IAPModule::UpdateResults(std::function<void(bool delivered)> cb, bool isRestore) {
+  Client* client = Client::Ins();
+  if (!client || !client->Player) {
+    if (cb) cb(false);
+    return;
+  }
+  client->Player->GetPayResult([cb = std::move(cb), isRestore](bool delivered) {
+    if (cb) cb(delivered);
+    if (isRestore && delivered) CommonTip::Show(LocalizedUtil::t("OrderReSend"));
+  });
 }
 
 void IAPModule::ClearProducts() {

@@ -24,7 +24,7 @@ class IAPModule : public BaseModule {
   static const ClientEvent EvtFirstPay;
 
   std::string_view ModuleName() const override;
-  // Listens to the host's price event, then calls `done`.
+  // Listens to the host's price and payment events, then calls `done`.
   void Init(const JsonLiteDB& db, std::function<void()> done) override;
 
   std::map<int, IAPProductPtr> Products;  // the bamboo packs of the last list, by id
@@ -40,6 +40,9 @@ class IAPModule : public BaseModule {
   std::vector<IAPProductPtr> GetProductList() const;
   // Hands the host {store id: product type number}.
   void UpdatePrice(const JObjectPtr& storeIDs);
+  // Asks the game server to deliver paid orders (logging in first when needed); `cb` (may be
+  // none) hears whether anything came, and a restore tips "OrderReSend" when something did.
+  static void UpdateResults(std::function<void(bool delivered)> cb, bool isRestore);
   // Back to the start state: no packs, no offers, the store ids not yet handed over.
   void ClearProducts();
   // The host's prices {store id: price text}, merged into the configuration's "IAPPrice"; a

@@ -3,6 +3,7 @@
 // the shop's red-dot mark.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ class ShopItemData {
 
   // Given for watching an advert.
   bool IsAdBuy() const;
+
+  // Buys one from the game server, which takes the price and answers the new totals of the
+  // currency and the item; `onDone` hears whether that worked. Too few coins or bamboo is a
+  // tip and no request, and `onDone` is not called. Other currencies are the server's to judge.
+  void Buy(std::function<void(bool success)> onDone) const;
 };
 
 using ShopItemDataPtr = std::shared_ptr<const ShopItemData>;
@@ -61,7 +67,16 @@ class ShopModule : public BaseModule {
   void Save() const;
   void Reset();
 
+  // The coin entries to show: in TV mode those bought with coins or bamboo; on a build with
+  // real-money products every one, but the advert ones only until the first free take of a
+  // (UTC+8) day without an advert; otherwise only the advert ones.
+  std::vector<ShopItemDataPtr> GetCoinShopDataList();
   const std::vector<ShopItemDataPtr>& GetFreeBamboo() const { return BambooShopDataList; }
+  // One skin type's entries of seasons reached: owned ones first, then those for coins or
+  // bamboo, then the VIP ones, then the season ones, each in table order.
+  std::vector<ShopItemDataPtr> GetSkinItemData(ItemType itemType) const;
+  // The entry of the skin type that sells the item; none without one.
+  ShopItemDataPtr GetShopItemDataByTypeAndItemID(ItemType skinType, int itemID) const;
   // The first prop whose item has the type; none without one.
   ShopItemDataPtr GetPropByType(ItemType itemType) const;
 

@@ -1,7 +1,9 @@
 #include "table/board/undo_btn.h"
 
+#include <optional>
 #include <string>
 
+#include "core/player/item_type.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/dialogs/common_tip.h"
@@ -141,19 +143,46 @@ void UndoBtn::onClick() {
       return;
     default: {
       const int cards = TableServices::UndoCardCount ? TableServices::UndoCardCount() : 0;
-      if (cards <= 0 || !TableServices::UseUndoCard) {
-        CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-        return;
-      }
-      rt::Ref<UndoBtn> self = this;
-      TableServices::UseUndoCard([self](int itemId) {
-        if (!self || itemId == 0) return;
-        self->UndoTarget();
-        StatEvent::道具_使用.Trigger({{"id", itemId}});
-        self->refresh();
-      });
+      if (cards > 0 && TableServices::UseUndoCard) return UseCardThenUndo();
+      OfferCard();
     }
   }
+}
+
+void UndoBtn::UseCardThenUndo() {
+  if (!TableServices::UseUndoCard) return;
+  rt::Ref<UndoBtn> self = this;
+  TableServices::UseUndoCard([self](int itemId) {
+    if (!self || itemId == 0) return;
+    self->UndoTarget();
+    StatEvent::道具_使用.Trigger({{"id", itemId}});
+    self->refresh();
+  });
+}
+
+void UndoBtn::OfferCard() {
+  const std::optional<PropOffer> offer =
+      TableServices::OfferOf ? TableServices::OfferOf(static_cast<int>(ItemType::BackCard))
+                             : std::nullopt;
+  if (!offer || !offer->buy) {
+    CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+    return;
+  }
+  rt::Ref<UndoBtn> self = this;
+  CommonDialog::Confirm(
+      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", offer->price),
+      [self, offer] {
+        const int64_t coins = TableServices::Coins ? TableServices::Coins() : 0;
+        if (coins < offer->price) {
+          CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
+          if (TableServices::ShowMall) TableServices::ShowMall(2, 0);
+          return;
+        }
+        offer->buy([self](bool bought) {
+          if (bought && self) self->UseCardThenUndo();
+        });
+      },
+      nullptr, true);
 }
 
 }  // namespace xq

@@ -44,6 +44,9 @@ class UndoBtn final : public rt::Script {
   void SetEnabled(bool on);
   void ShowBadge(int count);
   void UndoTarget();
+  void UseCardThenUndo();
+  // Without a card: the shop's undo card at its price, bought, then used.
+  void OfferCard();
 
   std::vector<ListenerHandle> listeners_;
 };

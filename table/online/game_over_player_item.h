@@ -7,8 +7,8 @@
 #include "runtime/core/fields.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "social/friends/player_icon_item.h"
 #include "table/online/count_up.h"
-#include "table/online/panels/player_icon_item.h"
 
 namespace rt {
 class Text;

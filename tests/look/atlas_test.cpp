@@ -86,7 +86,9 @@ TEST(Atlases, TheGeneratorsRemakeTheCommittedIndexes) {
     const char* generator;
     const char* folder;  // under assets/
     const char* atlas;
-  } cases[] = {{"make_common_atlas.py", "Atlas", "Common"}, {"make_icons.py", "", "Icon"}};
+  } cases[] = {{"make_common_atlas.py", "Atlas", "Common"},
+               {"make_icons.py", "", "Icon"},
+               {"make_avatars.py", "", "Avatars"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.generator);
     std::string folder = (std::filesystem::temp_directory_path() / "xq-atlas-XXXXXX").string();

@@ -6,71 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "server/store/schema.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/item_fixture.h"
 
 namespace xq::test {
 namespace {
 
 constexpr int kCoin = 10, kBamboo = 11, kUndo = 12, kTip = 13, kName = 14, kReset = 15;
 
-std::string Error(const JObjectPtr& answer) {
-  return answer ? answer["E"]->OptString() : "<no answer>";
-}
-
-class ItemServiceTest : public ServerFixture {
- protected:
-  void SetUp() override {
-    ServerFixture::SetUp();
-    StartServer();
-  }
-
-  struct Session {
-    std::unique_ptr<WsTestClient> client;
-    int64_t id = 0;
-    JTokenPtr login;  // the login reply's result
-  };
-
-  Session Login(const std::string& device) {
-    Session session;
-    session.client = Connect();
-    const JObjectPtr answer = Online(*session.client, device);
-    EXPECT_TRUE(answer && answer["E"]->IsNone()) << Error(answer);
-    session.login = answer["P"];
-    session.id = session.login["id"]->AsLong();
-    return session;
-  }
-
-  // Sets balances in the store with the server stopped, then starts it again.
-  void Seed(int64_t player, const std::vector<std::pair<int, int64_t>>& items) {
-    server_.reset();
-    {
-      server::Database db(folder_.path() / "xqserver.db", server::ServerMigrations());
-      for (const auto& [item, amount] : items) {
-        db.Prepare(
-              "INSERT INTO items (player_id, item_id, amount) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (player_id, item_id) DO UPDATE SET amount = excluded.amount")
-            .Bind(1, player)
-            .Bind(2, item)
-            .Bind(3, amount)
-            .Run();
-      }
-    }
-    StartServer();
-  }
-
-  static JObjectPtr Call(WsTestClient& client, const std::string& action,
-                         const std::string& params = "{}") {
-    return client.Call(action, JObject::Parse(params));
-  }
-
-  // The amount of the item in a fresh login's bag (0 when it is not listed).
-  int64_t BagAmount(const std::string& device, int item) {
-    const Session again = Login(device);
-    const JTokenPtr entry = again.login["bag"][std::to_string(item)];
-    return entry->IsObject() ? entry["amount"]->AsLong() : 0;
-  }
-};
+using ItemServiceTest = ItemFixture;
 
 TEST_F(ItemServiceTest, CardUsesTakeTheAskedAmountAndNeverGoBelowZero) {
   const int64_t player = Login("cards").id;

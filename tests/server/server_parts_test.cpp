@@ -149,8 +149,10 @@ class SettingsFile : public ::testing::Test {
 
 TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
   const ServerSettings settings =
-      ReadSettings(Write(R"({"maxFrameBytes":1024,"requestBurst":3,"idleTimeoutMs":250})"));
+      ReadSettings(Write(R"({"maxFrameBytes":1024,"requestBurst":3,"idleTimeoutMs":250,)"
+                         R"("flashSaleChance":100})"));
   EXPECT_EQ(settings.maxFrameBytes, 1024u);
+  EXPECT_EQ(settings.flashSaleChance, 100);
   EXPECT_EQ(settings.requestBurst, 3);
   EXPECT_EQ(settings.idleTimeout, std::chrono::milliseconds(250));
   EXPECT_EQ(settings.maxHttpBodyBytes, 64u * 1024);
@@ -169,8 +171,9 @@ TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
 TEST_F(SettingsFile, RefusesUnknownKeysBadValuesAndBadText) {
   for (const char* text :
        {R"({"maxFrame":1})", R"({"maxFrameBytes":"big"})", R"({"requestBurst":0})",
-        R"({"idleTimeoutMs":-5})", "[1]", "nope", R"({"kavoAppId":""})", R"({"bizId":"123456789"})",
-        R"({"bizId":"12345678901"})", R"({"bizId":"12345a7890"})", R"({"playDates":"2027-10-01"})",
+        R"({"idleTimeoutMs":-5})", R"({"flashSaleChance":101})", "[1]", "nope",
+        R"({"kavoAppId":""})", R"({"bizId":"123456789"})", R"({"bizId":"12345678901"})",
+        R"({"bizId":"12345a7890"})", R"({"playDates":"2027-10-01"})",
         R"({"playDates":["2027-02-29"]})", R"({"playDates":["2027-1-01"]})",
         R"({"playDates":["2027-13-01"]})", R"({"playDates":[20271001]})"}) {
     SCOPED_TRACE(text);

@@ -138,7 +138,6 @@ TEST_F(WsServerTest, TheFollowUpQueriesOfALoginGetTheirEmptyShapes) {
       {"TimeBox.Query", R"({"middle":{"state":false},"evening":{"state":false}})"},
       {"OnlineGift.Query", R"({"onlineTime":0,"onlineGift":[]})"},
       {"Turn.Query", R"({"turnTimes":0,"lastTurnTime":0})"},
-      {"FlashSales.Query", R"({"lastShowTime":0,"lastBuyTime":0,"currentProb":0})"},
       {"SignIn.GetState", R"({"today":false,"double":false,"cur":0,"sign":[]})"},
   };
   for (const auto& [action, shape] : shapes) {

@@ -9,9 +9,12 @@
 #include "framework/localization/localized_dict.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "runtime/core/gameobject.h"
+#include "shop/activities/flash_sales_dialog.h"
+#include "shop/activities/request_praise_dialog.h"
 #include "shop/payment/first_pay_dialog.h"
 #include "social/friends/battle_dialog.h"
 #include "social/friends/friend_chat_board.h"
+#include "social/friends/user_info_dialog.h"
 #include "social/rank/new_season.h"
 #include "social/rank/score_rule_dialog.h"
 #include "stall/guild_select_board.h"
@@ -81,6 +84,10 @@ TEST_F(PlaceholderScreens, KeepTheirGroupAndInstanceFromShowUntilClosed) {
           "StallStakeDialog", [] { return StallStakeDialog::Show(nullptr); }, "AlphaBGBlock"),
       Of<FirstPayDialog>(
           "FirstPayDialog", [] { return FirstPayDialog::Show(); }, "AlphaBG"),
+      Of<FlashSalesDialog>(
+          "FlashSalesDialog", [] { return FlashSalesDialog::Show(); }, "AlphaBG"),
+      Of<UserInfoDialog>(
+          "UserInfoDialog", [] { return UserInfoDialog::Show(PlayerInfo()); }, "AlphaBG"),
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);

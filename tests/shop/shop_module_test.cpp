@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/client/client.h"
+#include "core/client/client_config.h"
 #include "core/client/system_module.h"
 #include "core/client/timer_module.h"
 #include "core/player/bag_module.h"
@@ -14,6 +18,7 @@
 #include "framework/localization/localization.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/testing/test_world.h"
+#include "social/rank/season_module.h"
 #include "tests/support/storage/test_cipher_keys.h"
 
 namespace xq::testing {
@@ -47,12 +52,19 @@ class Shop : public ::testing::Test {
       c.AddModule(c.Icon);
       c.AddModule(c.Item);
       c.AddModule(c.Bag);
+      c.AddModule(c.Season);
       c.AddModule(c.Shop);
     });
     Client::Create()->Init(nullptr);
     w.Step();
   }
   static ShopModule& shop() { return *Client::Ins()->Shop; }
+
+  static std::vector<int> Ids(const std::vector<ShopItemDataPtr>& entries) {
+    std::vector<int> ids;
+    for (const ShopItemDataPtr& entry : entries) ids.push_back(entry->OrderID);
+    return ids;
+  }
 
   test::InstalledTestKeys keys;
   rt::test::World w;
@@ -120,6 +132,55 @@ TEST_F(Shop, TheTickLightsTheDotWhileEitherIsDueButNotInTvMode) {
   w.Advance(3);
   w.Step();
   EXPECT_FALSE(shop().NotifyMark.IsNotify());
+}
+
+TEST_F(Shop, SkinsListOwnedThenPlainThenVipThenSeasonAndOnlyFromTheirSeason) {
+  Start();
+  // Background skins: 102 for coins, 103 for bamboo, 104 for the VIP ticket, 105 for the season
+  // ticket and of season 1 ("2|1").
+  Client::Ins()->Bag->AcquireItemInfo(103)->SetAmount(1);
+  Client::Ins()->Season->CurSeason = 0;
+  EXPECT_EQ(Ids(shop().GetSkinItemData(ItemType::BackgroundSkin)), (std::vector<int>{10, 9, 11}));
+  Client::Ins()->Season->CurSeason = 1;
+  EXPECT_EQ(Ids(shop().GetSkinItemData(ItemType::BackgroundSkin)),
+            (std::vector<int>{10, 9, 11, 12}));
+  EXPECT_TRUE(shop().GetSkinItemData(ItemType::Coin).empty());
+
+  const ShopItemDataPtr board = shop().GetShopItemDataByTypeAndItemID(ItemType::ChessSkin, 203);
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->CurrencyAmount, 200);
+  EXPECT_EQ(shop().GetShopItemDataByTypeAndItemID(ItemType::ChessSkin, 303), nullptr);
+  EXPECT_EQ(shop().GetShopItemDataByTypeAndItemID(ItemType::Coin, 10), nullptr);
+}
+
+TEST_F(Shop, TheCoinListFollowsTheBuildAndTheDayOfTheLastTakeWithoutAnAdvert) {
+  // kStart is 2027-01-15 16:00 UTC+8; the day began 16 hours earlier.
+  const int64_t dayStart = kStart - 16 * 3600;
+  struct Case {
+    bool tv, iap;
+    int64_t clickTime;
+    int clickTimes;
+    std::vector<int> orders;
+    int clickTimesAfter;
+  } cases[] = {
+      {false, true, dayStart - 1, 1, {1, 2, 3}, 0},  // taken yesterday: shown again
+      {false, true, dayStart, 1, {2, 3}, 1},        {false, true, dayStart, 0, {1, 2, 3}, 0},
+      {false, false, dayStart, 0, {1}, 0},          {true, true, dayStart - 1, 1, {2, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.tv << c.iap << " " << c.clickTime);
+    Start(c.tv);
+    Client::Ins()->Config = std::make_unique<ClientConfig>();
+    Client::Ins()->Config->SupportIAP = c.iap;
+    shop().FreeAdClickTime = c.clickTime;
+    shop().FreeAdClickTimes = c.clickTimes;
+    EXPECT_EQ(Ids(shop().GetCoinShopDataList()), c.orders);
+    EXPECT_EQ(shop().FreeAdClickTimes, c.clickTimesAfter);
+    if (c.clickTimesAfter != c.clickTimes) {
+      shop().Load();
+      EXPECT_EQ(shop().FreeAdClickTimes, 0) << "the reset is stored";
+    }
+  }
 }
 
 }  // namespace

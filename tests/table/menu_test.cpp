@@ -79,9 +79,11 @@ class MenuTest : public ::testing::Test {
     c.Start("ws://127.0.0.1:" + std::to_string(server.port()));
     ASSERT_TRUE(c.StepUntil([&] { return c.connects() == 1; }));
   }
+  // The menu, once its blocking requests on showing (the pending payments) are answered.
   void OpenMenu() {
     MainBoard::Show();
     c.Step(3);
+    Idle();
   }
   // Steps until no blocking request's busy cover is up.
   void Idle() {

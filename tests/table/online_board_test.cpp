@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/connection/network_module.h"
@@ -322,6 +324,64 @@ TEST_F(OnlineBoard, TheUndoButtonFollowsTheGameAndTakesBackByMode) {
   EXPECT_EQ(server.Actions(), std::vector<std::string>{"Game.RequestUndo"});
   TableServices::UndoCardCount = nullptr;
   TableServices::UseUndoCard = nullptr;
+}
+
+TEST_F(OnlineBoard, WithoutAnUndoCardTheShopsIsOfferedBoughtThenUsed) {
+  int cards = 0, used = 0, bought = 0;
+  int64_t coins = 299;
+  std::vector<std::pair<int, int>> malls;
+  TableServices::UndoCardCount = [&] { return cards; };
+  TableServices::UseUndoCard = [&](std::function<void(int)> done) {
+    ++used;
+    --cards;
+    done(12);
+  };
+  TableServices::OfferOf = [&](int itemType) -> std::optional<PropOffer> {
+    if (itemType != 3) return std::nullopt;
+    return PropOffer{12, 300, [&](std::function<void(bool)> done) {
+                       ++bought;
+                       ++cards;
+                       done(true);
+                     }};
+  };
+  TableServices::Coins = [&] { return coins; };
+  TableServices::ShowMall = [&](int index, int child) { malls.emplace_back(index, child); };
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  rt::GameObject* undo =
+      GameBoard::Ins->gameObject()->transform().Find("btnGroup/undoBtn")->gameObject();
+  auto confirm = [&] {
+    t.world().ClickRaw(t.world()
+                           .Find("Canvas/GameArea/SafeArea/ModMenu")
+                           ->transform()
+                           .FindDeep("BtnConfirm")
+                           ->gameObject());
+    t.Settle();
+  };
+  t.Play(Sq("h2"), Sq("e2"));
+  t.Settle();
+  t.world().ClickRaw(undo);
+  t.world().Step();
+  EXPECT_THAT(Stack(), HasSubstr("花费300金币"));
+  confirm();
+  EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("UI_UNDOBTN_ONCLICK")));
+  EXPECT_EQ(malls, (std::vector<std::pair<int, int>>{{2, 0}}));
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(t.chess().TotalMoves(), 2);
+
+  coins = 300;
+  t.world().ClickRaw(undo);
+  t.world().Step();
+  confirm();
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(cards, 0);
+  EXPECT_EQ(t.chess().TotalMoves(), 0);
+  TableServices::UndoCardCount = nullptr;
+  TableServices::UseUndoCard = nullptr;
+  TableServices::OfferOf = nullptr;
+  TableServices::Coins = nullptr;
+  TableServices::ShowMall = nullptr;
 }
 
 TEST_F(OnlineBoard, ALocalGameAsksForItsRewardBeforeTheResultDialog) {

@@ -16,6 +16,7 @@
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/text.h"
+#include "social/friends/user_info_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/chess_player.h"
 #include "table/game/chess_timer.h"
@@ -83,7 +84,7 @@ class EngineSeat : public Seats {
 TEST_F(EngineSeat, TheEngineIsNamedAfterItsStrengthWithItsRankTitle) {
   EXPECT_EQ(TextOf(top().nickname), LocalizedUtil::t("LOCAL_SELECT_BOARD_2"));
   EXPECT_EQ(TextOf(top().rankName), Defines::GetRankNameByScore(8000));
-  EXPECT_TRUE(top().avatar->sprite->name().ends_with("Seat:avatar_3"));
+  EXPECT_TRUE(top().avatar->sprite->name().ends_with("Avatars:3")) << top().avatar->sprite->name();
   ASSERT_TRUE(bottom().PlayerInfo);
   EXPECT_FALSE(bottom().PlayerInfo->Name.empty());
 }
@@ -114,24 +115,23 @@ TEST_F(Seats, EmptyRobotAndMissingSeats) {
   EXPECT_FALSE(seat.Ready());
 }
 
-TEST_F(Seats, ASeatClickOpensItsPlayersCardTheOwnSeatTheOwnCardAndAnEmptySeatNothing) {
-  std::vector<int> cards;
-  int ownCards = 0;
-  PlayerIconItem::ShowProfile = [&](const PlayerInfo& player) { cards.push_back(player.ID); };
-  PlayerIconItem::ShowOwnProfile = [&] { ++ownCards; };
+TEST_F(Seats, ASeatClickOpensItsPlayersCardAndAnEmptyOrUnclickableSeatNothing) {
+  const auto cardsOpened = [] { return UserInfoDialog::Ins ? UserInfoDialog::Ins->player.ID : 0; };
   const DeskPlayerInfo opp(JObject::Parse(R"({"id":22,"name":"opp"})"));
-  top().SetDeskPlayer(&opp);
-  t.world().ClickRaw(top().gameObject());
-  top().SetDeskPlayer(nullptr);
-  t.world().ClickRaw(top().gameObject());
-  t.world().ClickRaw(bottom().gameObject());
   top().SetDeskPlayer(&opp);
   top().canClick = false;
   t.world().ClickRaw(top().gameObject());
-  PlayerIconItem::ShowProfile = nullptr;
-  PlayerIconItem::ShowOwnProfile = nullptr;
-  EXPECT_EQ(cards, std::vector<int>{22});
-  EXPECT_EQ(ownCards, 1);
+  t.world().Step();
+  EXPECT_EQ(cardsOpened(), 0);
+  top().SetDeskPlayer(nullptr);
+  top().canClick = true;
+  t.world().ClickRaw(top().gameObject());
+  t.world().Step();
+  EXPECT_EQ(cardsOpened(), 0);
+  top().SetDeskPlayer(&opp);
+  t.world().ClickRaw(top().gameObject());
+  t.world().Step();
+  EXPECT_EQ(cardsOpened(), 22);
 }
 
 TEST_F(Seats, TheGetReadyCountdownRunsOnRealTime) {

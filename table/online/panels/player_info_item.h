@@ -12,7 +12,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/core/routine.h"
 #include "runtime/core/script.h"
-#include "table/online/panels/player_icon_item.h"
+#include "social/friends/player_icon_item.h"
 
 namespace rt {
 class CanvasGroup;

@@ -154,12 +154,14 @@ class ResumeTest : public ::testing::Test {
     ASSERT_TRUE(c.StepUntil([&] { return c.connects() == before + 1; }));
   }
 
-  // The game requests the client sent, in order, without the login's.
+  // The game requests the client sent, in order, without the login's and the feature models'
+  // queries that follow every login.
   std::vector<std::string> Sent() const {
     std::vector<std::string> out;
     for (const auto& record : server.Requests()) {
       const std::string action = record.frame["A"]->OptString();
-      if (action.rfind("User.", 0) != 0) out.push_back(action);
+      const bool query = action.size() > 6 && action.ends_with(".Query");
+      if (action.rfind("User.", 0) != 0 && !query) out.push_back(action);
     }
     return out;
   }

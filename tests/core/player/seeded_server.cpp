@@ -8,8 +8,11 @@
 namespace xq::testing {
 
 SeededServer::SeededServer(std::filesystem::path folder, std::vector<std::string> noted,
-                           Prepare prepare)
-    : folder_(std::move(folder)), noted_(std::move(noted)), prepare_(std::move(prepare)) {
+                           Prepare prepare, server::ServerSettings settings)
+    : folder_(std::move(folder)),
+      noted_(std::move(noted)),
+      prepare_(std::move(prepare)),
+      settings_(std::move(settings)) {
   Open();
 }
 
@@ -20,6 +23,7 @@ void SeededServer::Open() {
   options.dataFolder = folder_;
   options.wsPort = port_;
   options.httpPort = 0;
+  options.settings = settings_;
   server_ = std::make_unique<server::GameServer>(options);
   if (prepare_) prepare_(*server_);
   for (const std::string& action : noted_) Note(action);

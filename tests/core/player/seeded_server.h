@@ -31,7 +31,7 @@ class SeededServer {
   using Prepare = std::function<void(server::GameServer&)>;
 
   SeededServer(std::filesystem::path folder, std::vector<std::string> noted,
-               Prepare prepare = nullptr);
+               Prepare prepare = nullptr, server::ServerSettings settings = {});
   ~SeededServer();
 
   // Stops the server (dropping every connection), sets the items in the store and starts it
@@ -51,6 +51,7 @@ class SeededServer {
   std::filesystem::path folder_;
   std::vector<std::string> noted_;
   Prepare prepare_;
+  server::ServerSettings settings_;
   uint16_t port_ = 0;
   std::unique_ptr<server::GameServer> server_;
   mutable std::mutex mutex_;
