@@ -17,6 +17,7 @@
 #include "social/friends/location_dialog.h"
 #include "social/rank/battle_select_board.h"
 #include "social/rank/rank_dialog.h"
+#include "table/menu/guide_mobile_dialog.h"
 #include "table/menu/menu_services.h"
 #include "watch/records/book_board.h"
 
@@ -32,6 +33,7 @@ void InstallMenuBoardLinks() {
   menu.showFriendBoard = [] { FriendBoard::Show(); };
   menu.showOnlineGift = [] { OnlineGiftDialog::Show(); };
   menu.showFirstPay = [] { FirstPayDialog::Show(); };
+  menu.showGuideMobile = [] { GuideMobileDialog::Show(); };
   menu.showLocation = [] { LocationDialog::Show(); };
   menu.showActivity = [](int page) { ActivityBoard::Show(page); };
   menu.showChangeNick = [](const std::string& name) { ChangeNickDialog::Show(name); };

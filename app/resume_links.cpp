@@ -9,6 +9,7 @@
 #include "runtime/core/log.h"
 #include "table/board/game_board.h"
 #include "table/game/game_types.h"
+#include "table/menu/guide_btn_show.h"
 #include "table/menu/main_board.h"
 
 namespace xq {
@@ -45,6 +46,9 @@ class ProgramResumeLinks final : public ResumeLinks {
   }
 
   ZUI::UIGroupPtr MainMenuGroup() const override { return MainBoard::Group; }
+  void CheckPhoneGuide() override {
+    if (GuideBtnShow::Ins) GuideBtnShow::Ins->Check();
+  }
 };
 
 }  // namespace
