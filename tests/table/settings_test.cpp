@@ -2,6 +2,8 @@
 // packaged templates, over a client logged in to a scripted game server and the desktop host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "core/client/defines.h"
+#include "core/client/system_module.h"
+#include "core/connection/network_module.h"
+#include "core/connection/resume_links.h"
 #include "framework/localization/localized_util.h"
 #include "framework/localization/lresources.h"
 #include "framework/storage/player_prefs_aes.h"
@@ -18,22 +23,31 @@
 #include "framework/ui/dialogs/common_tip.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/stack/screens_by_name.h"
+#include "platform/gamecenter/zgame_center.h"
 #include "runtime/assets/template.h"
+#include "runtime/assets/texture.h"
 #include "runtime/audio/audio_source.h"
+#include "runtime/core/application.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/core/rect_transform.h"
+#include "runtime/sdl/pixels.h"
 #include "runtime/ui/input_field.h"
+#include "runtime/ui/raw_image.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "table/game/cchess.h"
 #include "table/game/current_game.h"
+#include "table/menu/guide_btn_show.h"
+#include "table/menu/guide_mobile_dialog.h"
 #include "table/menu/local_select_board.h"
 #include "table/menu/main_board.h"
 #include "table/menu/notice_dialog.h"
 #include "table/menu/report_dialog.h"
 #include "table/menu/setting_dialog.h"
 #include "tests/core/connection/connection_client.h"
+#include "tests/support/files/temp_folder.h"
+#include "tests/support/tool/run_tool.h"
 #include "tests/support/ws/scripted_ws_server.h"
 
 namespace xq::testing {
@@ -50,7 +64,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
     test::ScriptRule login;
-    login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Lin", "nScore": 0,
+    login.result = JObject::Parse(R"({"token": "game-tok-5b1e", "id": 3, "name": "Lin", "nScore": 0,
         "rScore": 0, "newAccount": false})");
     server.SetRule("User.Login", login);
     c.Start("ws://127.0.0.1:" + std::to_string(server.port()));
@@ -91,6 +105,20 @@ class SettingsTest : public ::testing::Test {
   static std::string ShownTip() {
     if (!CommonTip::Ins || !CommonTip::Ins->gameObject()->activeSelf()) return "";
     return CommonTip::Ins->Content->text();
+  }
+  // The game counts "User.GetUserInfo" answers for the local player.
+  void SetGames(int total) {
+    test::ScriptRule info;
+    info.result = JObject::Parse(R"({"id": 3, "name": "Lin", "win": )" + std::to_string(total - 2) +
+                                 R"(, "lose": 1, "draw": 1})");
+    server.SetRule("User.GetUserInfo", info);
+  }
+  static std::vector<std::string> FilesUnder(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
   }
   SettingDialog* OpenSettings() {
     SettingDialog::Show();
@@ -377,6 +405,127 @@ TEST_F(SettingsTest, FeedbackRefusesOnlyAnEmptyTextAndGoesBackOnceSent) {
   c.StepFor(0.3);
   EXPECT_TRUE(c.world().IsVisible(kReport));
   EXPECT_EQ(dialog->editBox->text(), "again");
+}
+
+TEST_F(SettingsTest, TheTvGuideShowsOnceEnoughGamesArePlayed) {
+  GuideBtnShow::showGuide = false;
+  c.client().Config->TVMode = true;
+  c.client().Config->Guide = true;
+  const int need = c.client().System->NeedGameCount;
+  SetGames(need - 1);
+  MainBoard::Show();
+  c.Step(3);
+  ASSERT_TRUE(GuideBtnShow::Ins);
+  const std::string landscape = std::string(kGroup) + "MainBoard(Clone)/Landscape";
+  const std::string dialog = std::string(kGroup) + "GuideMobileDialog(Clone)";
+  auto check = [&] {
+    const size_t asked = server.Requests("User.GetUserInfo").size();
+    GuideBtnShow::Ins->Check();
+    ASSERT_TRUE(c.StepUntil([&] { return server.Requests("User.GetUserInfo").size() > asked; }));
+    c.Step(3);
+  };
+  check();
+  EXPECT_EQ(server.Requests("User.GetUserInfo").back().frame["P"]["id"]->AsInt(), 3);
+  EXPECT_FALSE(c.world().IsVisible(landscape + "/BtnGuide"));
+  EXPECT_FALSE(c.world().IsVisible(landscape + "/BtnPhone"));
+  EXPECT_FALSE(c.world().Find(dialog));
+
+  SetGames(need);
+  check();
+  EXPECT_TRUE(c.world().IsVisible(dialog));
+  EXPECT_TRUE(c.world().IsVisible(landscape + "/BtnGuide"));
+  EXPECT_TRUE(c.world().IsVisible(landscape + "/BtnPhone"));
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step(2);
+  check();
+  EXPECT_FALSE(c.world().Find(dialog)) << "the dialog opens by itself only once";
+  EXPECT_TRUE(c.world().IsVisible(landscape + "/BtnPhone"));
+
+  // A reconnection's resume step runs the check too.
+  const size_t asked = server.Requests("User.GetUserInfo").size();
+  ResumeLinks::Installed().CheckPhoneGuide();
+  EXPECT_TRUE(c.StepUntil([&] { return server.Requests("User.GetUserInfo").size() > asked; }));
+}
+
+TEST_F(SettingsTest, WithTheGuideSwitchedOffReachingTheCountShowsNothing) {
+  GuideBtnShow::showGuide = false;
+  c.client().Config->TVMode = true;
+  c.client().Config->Guide = false;
+  SetGames(c.client().System->NeedGameCount + 5);
+  MainBoard::Show();
+  c.Step(3);
+  ASSERT_TRUE(GuideBtnShow::Ins);
+  GuideBtnShow::Ins->Check();
+  ASSERT_TRUE(c.StepUntil([&] { return !server.Requests("User.GetUserInfo").empty(); }));
+  c.Step(3);
+  const std::string landscape = std::string(kGroup) + "MainBoard(Clone)/Landscape";
+  EXPECT_FALSE(c.world().IsVisible(landscape + "/BtnPhone"));
+  EXPECT_FALSE(c.world().Find(std::string(kGroup) + "GuideMobileDialog(Clone)"));
+}
+
+TEST_F(SettingsTest, TheBindCodeCarriesTheTokensAndIsNeverLoggedOrStored) {
+  GuideMobileDialog::AccountPass = [] { return GuideMobileDialog::PassKeys{"app7", "pass-tok"}; };
+  c.client().Config->GameCenterURL = "http://127.0.0.1:10080";
+  const std::string gameToken = c.client().Network->Token.value_or("");
+  ASSERT_FALSE(gameToken.empty());
+  const std::string url = ZGameCenter::GetBindUrl("app7", "pass-tok", gameToken);
+  const auto filesBefore = FilesUnder(rt::Application::persistentDataPath());
+  auto sink = std::make_shared<rt::CaptureSink>();
+  auto previous = rt::Log::SetSink(sink);
+  GuideMobileDialog::Show();
+  c.Step(3);
+  const std::string dialog = std::string(kGroup) + "GuideMobileDialog(Clone)";
+  auto* shown = c.world().Find(dialog)->GetComponent<GuideMobileDialog>();
+  ASSERT_TRUE(shown && shown->imgQRCode->texture);
+  const std::shared_ptr<rt::Texture2D> code = shown->imgQRCode->texture;
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step(2);
+
+  // A plain-http game center that is not this device gets no code.
+  c.client().Config->GameCenterURL = "http://gc.example.test";
+  GuideMobileDialog::Show();
+  c.Step(3);
+  shown = c.world().Find(dialog)->GetComponent<GuideMobileDialog>();
+  EXPECT_FALSE(shown->imgQRCode->texture);
+  rt::Log::SetSink(previous);
+  GuideMobileDialog::AccountPass = nullptr;
+
+  EXPECT_TRUE(sink->Has("[Guide]"));
+  for (const rt::LogLine& line : sink->Lines()) {
+    for (const std::string& secret :
+         {std::string("pass-tok"), gameToken, url, std::string("gc.example.test")})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+  }
+  EXPECT_EQ(FilesUnder(rt::Application::persistentDataPath()), filesBefore);
+
+  const test::TempFolder folder("xq-guide");
+  const auto file = folder / "code.png";
+  std::string error;
+  ASSERT_TRUE(rt::sdl::WritePng(file, {code->width(), code->height(), code->pixels()}, &error))
+      << error;
+  std::string read =
+      test::RunTool("zbarimg --quiet --raw " + test::ShellQuote(file.string()) + " 2>/dev/null")
+          .out;
+  if (!read.empty() && read.back() == '\n') read.pop_back();
+  EXPECT_EQ(read, url);
+}
+
+TEST(GuideAddresses, OnlyHttpsOrThisDevicesPlainHttpMayCarryTokens) {
+  struct Case {
+    const char* url;
+    bool safe;
+  };
+  const Case cases[] = {{"https://gc.example.test/bind?token=x", true},
+                        {"http://127.0.0.1:10080/bind", true},
+                        {"http://localhost/bind", true},
+                        {"http://[::1]:8080/bind", true},
+                        {"http://gc.example.test/bind", false},
+                        {"http://127.0.0.1.example.test/bind", false},
+                        {"http://localhost.example.test/bind", false},
+                        {"ftp://127.0.0.1/bind", false},
+                        {"/bind?token=x", false},
+                        {"", false}};
+  for (const Case& k : cases) EXPECT_EQ(GuideMobileDialog::SafeForTokens(k.url), k.safe) << k.url;
 }
 
 }  // namespace
