@@ -10,6 +10,7 @@
 #include "framework/util/qr_generator.h"
 #include "platform/gamecenter/zgame_center.h"
 #include "runtime/core/fields.h"
+#include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/ui/raw_image.h"
 
@@ -62,8 +63,10 @@ void GuideMobileDialog::OnUIShow(const rt::Args& args) {
     rt::Log::Warning(
         "[Guide] the game center is neither https nor loopback http: no bind code is drawn");
     imgQRCode->texture = nullptr;
+    imgQRCode->gameObject()->SetActive(false);
     return;
   }
+  imgQRCode->gameObject()->SetActive(true);
   imgQRCode->texture = QRGenerator::EncodeString(url, rt::Color{0, 0, 0, 1}, rt::Color::White(),
                                                  QRGenerator::ErrorCorrectionLevel::M);
 }
