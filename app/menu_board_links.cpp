@@ -20,6 +20,7 @@
 #include "social/rank/battle_select_board.h"
 #include "social/rank/rank_dialog.h"
 #include "social/rank/season_module.h"
+#include "table/menu/guide_mobile_dialog.h"
 #include "table/menu/menu_services.h"
 #include "watch/records/book_board.h"
 
@@ -35,6 +36,7 @@ void InstallMenuBoardLinks() {
   menu.showFriendBoard = [] { FriendBoard::Show(); };
   menu.showOnlineGift = [] { OnlineGiftDialog::Show(); };
   menu.showFirstPay = [] { FirstPayDialog::Show(); };
+  menu.showGuideMobile = [] { GuideMobileDialog::Show(); };
   menu.showLocation = [] { LocationDialog::Show(); };
   menu.showActivity = [](int page) { ActivityBoard::Show(page); };
   menu.showChangeNick = [](const std::string& name) { ChangeNickDialog::Show(name); };

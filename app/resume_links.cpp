@@ -13,6 +13,7 @@
 #include "stall/stall_module.h"
 #include "table/board/game_board.h"
 #include "table/game/game_types.h"
+#include "table/menu/guide_btn_show.h"
 #include "table/menu/main_board.h"
 #include "table/online/online_select_board.h"
 
@@ -118,6 +119,10 @@ class ProgramResumeLinks final : public ResumeLinks {
   void MarkInvitedRoom(int deskId) override {
     const Client* client = Client::Ins();
     if (client && client->Friend) client->Friend->InviteBattleRooms[deskId] = true;
+  }
+
+  void CheckPhoneGuide() override {
+    if (GuideBtnShow::Ins) GuideBtnShow::Ins->Check();
   }
 };
 

@@ -34,6 +34,7 @@
 #include "runtime/core/prefs.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/ui/text.h"
+#include "table/menu/guide_btn_show.h"
 #include "table/menu/main_bg_manager.h"
 #include "table/menu/menu_services.h"
 #include "table/online/online_select_board.h"
@@ -294,6 +295,7 @@ void MainBoard::CheckFeedbackRedPoint() {
     return;
   ZGameCenter::CheckFeedbackRedPoint(std::to_string(client->Player->ID),
                                      [](bool show) { showFeedbackPoint = show; });
+  if (client->Config->TVMode && GuideBtnShow::Ins) GuideBtnShow::Ins->Check();
   lastRequestTime = now;
 }
 

@@ -77,8 +77,6 @@ void OnlineSelectBoard::Methods(rt::MethodTable& m) {
   m.Add("onMatchItemClick", &OnlineSelectBoard::onMatchItemClick);
   m.Add("OnWatchTabClick", &OnlineSelectBoard::OnWatchTabClick);
   m.Add("OnRefreshClick", &OnlineSelectBoard::OnRefreshClick);
-  m.Add("OnPlayEngineClick", &OnlineSelectBoard::OnPlayEngineClick);
-  m.Add("OnPlayTwoClick", &OnlineSelectBoard::OnPlayTwoClick);
 }
 
 void OnlineSelectBoard::OnUIShow(const rt::Args&) {
@@ -184,14 +182,6 @@ void OnlineSelectBoard::FillWatchList(const JTokenPtr& desks) {
 void OnlineSelectBoard::ShowLocal() {
   if (localContent) localContent->SetActive(true);
   if (onlineContent) onlineContent->SetActive(false);
-}
-
-void OnlineSelectBoard::OnPlayEngineClick() {
-  GameBoard::Show(GameInfo::LocalAi(kEngineDepth, {}));
-}
-
-void OnlineSelectBoard::OnPlayTwoClick() {
-  GameBoard::Show(GameInfo::LocalPvp());
 }
 
 void OnlineSelectBoard::JoinGame(const std::string& text) {

@@ -25,8 +25,6 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
 
  public:
   static constexpr const char* kTemplate = "UI/OnlineSelectBoard";
-  // The engine's strength of the local tab's game (the middle of the three).
-  static constexpr int kEngineDepth = 3;
 
   static inline ZUI::UIGroupPtr Group;
 
@@ -53,8 +51,6 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   void OnRefreshClick() { RefreshWatchList(); }
   void RefreshWatchList();
   void onMatchItemClick(const std::string& mode) { JoinGame(mode); }
-  void OnPlayEngineClick();
-  void OnPlayTwoClick();
 
   void OnUIShow(const rt::Args& args) override;
   void OnUIClose() override;

@@ -23,7 +23,7 @@
 #include "table/board/game_board.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
-#include "table/online/online_select_board.h"
+#include "table/menu/local_select_board.h"
 #include "tests/table/table_screen_fixture.h"
 
 namespace {
@@ -31,6 +31,8 @@ namespace {
 using xq::testing::TableFixture;
 
 constexpr int kRedDepth = 5;
+// The lobby's middle opponent, whose button the script clicks.
+constexpr int kOpponent = 1;
 constexpr int kMaxRedMoves = 120;
 constexpr int kSeedsTried = 20;
 constexpr const char* kDialogConfirm =
@@ -44,7 +46,7 @@ constexpr const char* kMenuButton =
 constexpr const char* kLocalTab =
     "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Tabs/Local";
 constexpr const char* kEngineButton =
-    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Local/BtnEngine";
+    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Local/Ai1";
 
 // The clicks of one move as driver lines: the piece, then its destination's mark.
 std::vector<std::string> MoveLines(xq::CChess& chess, int mv) {
@@ -71,7 +73,8 @@ std::optional<std::string> Play(uint64_t seed) {
   engine::SharedRandomSource().Seed(seed);
   TableFixture t({540, 960}, TableFixture::Where::MenuScene);
   t.world().world().random().Seed(seed);
-  xq::GameBoard::Show(xq::GameInfo::LocalAi(xq::OnlineSelectBoard::kEngineDepth, {}));
+  const auto opponent = xq::LocalSelectBoard::Opponent(kOpponent);
+  xq::GameBoard::Show(xq::GameInfo::LocalAi(opponent.AiDepth, opponent));
   t.world().Step();
   xq::CChess& chess = *xq::CChess::Ins;
   engine::RandomSource chance(seed);

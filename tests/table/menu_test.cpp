@@ -445,7 +445,7 @@ TEST_F(MenuTest, TheLobbyCountsPlayersAndOffersTheLocalGames) {
   c.world().Click(kLobby + "/Tabs/Local");
   c.Step();
   EXPECT_FALSE(c.world().IsVisible(kLobby + "/Online"));
-  c.world().Click(kLobby + "/Local/BtnEngine");
+  c.world().Click(kLobby + "/Local/Ai1");
   c.Step(3);
   ASSERT_TRUE(CurrentGame::Info);
   EXPECT_EQ(CurrentGame::Info->Mode, GameMode::LocalAi);
