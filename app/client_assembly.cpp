@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "app/ads_links.h"
+#include "app/login_links.h"
 #include "app/menu_board_links.h"
 #include "app/model_links.h"
 #include "app/network_hooks.h"
 #include "app/resume_links.h"
 #include "app/table_links.h"
-#include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
@@ -97,10 +97,6 @@ void InstallClientAssembly() {
   InstallNetworkHooks();
   InstallTableLinks();
   InstallResumeLinks();
-  AccountLink::Install([](const std::string& id, const std::string& name) {
-    Client* client = Client::Ins();
-    if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
-  });
   Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
   InstallAdsLinks();
   InstallModelLinks();
@@ -115,6 +111,7 @@ void InstallClientAssembly() {
     if (Client* client = Client::Ins(); client && client->Ads) client->Ads->HideBanner();
   };
   InstallMenuBoardLinks();
+  InstallLoginLinks();
   PlayerHooks hooks;
   hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   AddVipTimeHooks(hooks);
