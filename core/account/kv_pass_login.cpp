@@ -78,10 +78,16 @@ TimerModule* Timers() {
   return client ? client->Timer : nullptr;
 }
 
-// The registration of the repeating play-time check; 0 while none runs.
-TimerModule::Handle& PlayTimeTimer() {
-  static TimerModule::Handle handle = 0;
-  return handle;
+// The repeating play-time check's registration, with the timer module that holds it (a
+// restarted client has a new one, where an old handle names nothing).
+struct PlayTimeRegistration {
+  TimerModule* timers = nullptr;
+  TimerModule::Handle handle = 0;
+};
+
+PlayTimeRegistration& PlayTimeTimer() {
+  static PlayTimeRegistration registration;
+  return registration;
 }
 
 }  // namespace
@@ -317,8 +323,10 @@ void KVPassLogin::QueryAuthInfo(std::function<void()> cb, KVPassUI* ui) {
           AccountLink::ShowNotice(kNoticeTitle, kPendingNotice, &QuitApp);
         } else if (!data["isAdult"]->OptBool(true)) {
           PlayTime();
-          if (TimerModule* timers = Timers(); timers && PlayTimeTimer() == 0) {
-            PlayTimeTimer() = timers->AddUpdateTimer(kPlayTimeInterval, &KVPassLogin::PlayTime);
+          PlayTimeRegistration& repeating = PlayTimeTimer();
+          TimerModule* timers = Timers();
+          if (timers && (repeating.timers != timers || repeating.handle == 0)) {
+            repeating = {timers, timers->AddUpdateTimer(kPlayTimeInterval, &KVPassLogin::PlayTime)};
           }
         } else {
           LetIn();
@@ -332,10 +340,10 @@ void KVPassLogin::LetIn() {
 }
 
 void KVPassLogin::StopPlayTime() {
-  if (TimerModule* timers = Timers()) {
-    timers->RemoveUpdateTimer(kPlayTimeInterval, std::exchange(PlayTimeTimer(), 0));
+  const PlayTimeRegistration repeating = std::exchange(PlayTimeTimer(), {});
+  if (repeating.timers && repeating.timers == Timers()) {
+    repeating.timers->RemoveUpdateTimer(kPlayTimeInterval, repeating.handle);
   }
-  PlayTimeTimer() = 0;
 }
 
 void KVPassLogin::PlayTime() {

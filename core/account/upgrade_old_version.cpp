@@ -137,6 +137,9 @@ void UpgradeOldVersion::UpgradeAtFirstLogin() {
   static ListenerHandle waiting = 0;
   NetworkModule::EvtConnect.Remove(waiting);
   waiting = NetworkModule::EvtConnect.Register([](const ClientEvent&, const EventArgs&) {
+    // The link also announces a connection without an account, where nothing can be paid.
+    const Client* client = Client::Ins();
+    if (!client || !client->Network || !client->Network->IsLogin) return;
     NetworkModule::EvtConnect.Remove(std::exchange(waiting, 0));
     Upgrade();
   });
@@ -148,22 +151,25 @@ int UpgradeOldVersion::PassedLevels() {
   return passed;
 }
 
-void UpgradeOldVersion::ImportEndGame(int passed) {
-  PlayerModule* player = Player();
-  if (passed <= 0 || !player) return;
-  const int chapters = PackagedChapters();
+JObjectPtr UpgradeOldVersion::ImportedProgress(int passed, int chapters) {
   const JObjectPtr imported = JObject::New();
-  // A solved chapter reads one past its last level; the next chapter opens at its first
-  // unsolved level.
+  if (passed <= 0) return imported;
   const int full = passed / kLevelsPerChapter;
   for (int k = 0; k <= full; ++k) {
     const int chapter = kFirstImportedChapter + k;
     if (chapter > chapters) break;
-    const int next = k < full ? kLevelsPerChapter + 1 : passed % kLevelsPerChapter + 1;
-    imported->Add(std::to_string(chapter), next);
+    imported->Add(std::to_string(chapter),
+                  k < full ? kLevelsPerChapter + 1 : passed % kLevelsPerChapter + 1);
   }
+  return imported;
+}
+
+void UpgradeOldVersion::ImportEndGame(int passed) {
+  PlayerModule* player = Player();
+  if (passed <= 0 || !player) return;
   JObjectPtr& progress = player->UnlockedEndGame;
   if (!progress) progress = JObject::New();
+  const JObjectPtr imported = ImportedProgress(passed, PackagedChapters());
   for (const auto& [chapter, value] : *imported) {
     const JTokenPtr present = progress[chapter];
     const int mine = value->AsInt();

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/json/jtoken.h"
+
 namespace xq {
 
 class UpgradeOldVersion {
@@ -29,6 +31,10 @@ class UpgradeOldVersion {
   // Asks the game server to merge the old account; `onDone` hears whether it was merged (or
   // needed nothing).
   static void MergeAccount(std::function<void(bool)> onDone);
+  // The endgame progress that `passed` levels give, over `chapters` packaged chapters: each
+  // full chapter from chapter 2 on reads one past its last level, the next one its first
+  // unsolved level; nothing past the packaged chapters.
+  static JObjectPtr ImportedProgress(int passed, int chapters);
   // A sample old save: 1234 coins, levels 0 to 94 passed, no account.
   static void FakeData();
 
