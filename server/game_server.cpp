@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/account/pass_routes.h"
 #include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
@@ -47,6 +48,7 @@ DeskRoom::MonotonicMs DeskClock(const ServerOptions& options) {
 struct GameServer::State {
   explicit State(ServerOptions opts)
       : options(std::move(opts)),
+        clock(options.wallClock ? options.wallClock : SystemWallClock()),
         lock(options.dataFolder),
         items(LoadItemRules(options.assetsFolder, options.settings)),
         store(std::make_unique<Database>(options.dataFolder / "xqserver.db", ServerMigrations())),
@@ -82,6 +84,7 @@ struct GameServer::State {
   }
 
   ServerOptions options;
+  WallClock clock;
   DataFolderLock lock;
   ItemRules items;
   xq::server::Services services;
@@ -103,7 +106,7 @@ struct GameServer::State {
 GameServer::GameServer(ServerOptions options)
     : state_(std::make_unique<State>(std::move(options))) {
   State& s = *state_;
-  AddUserService(s.services, s.store,
+  AddUserService(s.services, s.store, s.options.settings.kavoAppId,
                  [&rules = s.items](Database& db, int64_t player, const JObjectPtr& result) {
                    AddLoginItems(db, rules, player, result);
                  });
@@ -113,6 +116,7 @@ GameServer::GameServer(ServerOptions options)
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
+  AddPassRoutes(s.routes, s.store, s.options.settings, s.clock);
   AddAdvertRoutes(
       s.routes, s.store,
       std::make_shared<const AdvertCatalogue>(AdvertCatalogue::Load(s.options.advertsFolder)),

@@ -9,6 +9,7 @@
 #include "server/net/http_routes.h"
 #include "server/net/services.h"
 #include "server/settings.h"
+#include "server/wall_clock.h"
 
 namespace xq::server {
 
@@ -24,6 +25,9 @@ struct ServerOptions {
   ServerSettings settings;
   // Milliseconds of a monotonic clock for the desks' timing; empty: the steady clock.
   std::function<int64_t()> monotonicMs;
+  // The date and hour the day-bound rules go by (play hours, ages, daily limits); empty: the
+  // system's clock.
+  WallClock wallClock;
 };
 
 // The stand-in game server: a WebSocket port for the RPC frames and an HTTP port for the

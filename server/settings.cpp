@@ -1,6 +1,8 @@
 #include "server/settings.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -32,6 +34,43 @@ std::map<std::string, int64_t, std::less<>> Rewards(const std::string& key,
   for (const auto& [name, coins] : *value->AsObject())
     rewards[name] = Count(key + "." + name, coins);
   return rewards;
+}
+
+std::string Text(const std::string& key, const JTokenPtr& value) {
+  const std::optional<std::string> text = value->IsString() ? value->GetString() : std::nullopt;
+  if (!text || text->empty()) throw std::runtime_error("settings: \"" + key + "\" must be text");
+  return *text;
+}
+
+std::string BizId(const std::string& key, const JTokenPtr& value) {
+  std::string id = Text(key, value);
+  if (id.size() != 10 ||
+      !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    throw std::runtime_error("settings: \"" + key + "\" must be 10 digits");
+  return id;
+}
+
+bool IsDate(const std::string& text) {
+  unsigned year = 0, month = 0, day = 0;
+  char tail = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4u-%2u-%2u%c", &year, &month, &day, &tail) != 3)
+    return false;
+  return std::chrono::year_month_day(std::chrono::year(static_cast<int>(year)),
+                                     std::chrono::month(month), std::chrono::day(day))
+      .ok();
+}
+
+std::vector<std::string> Dates(const std::string& key, const JTokenPtr& value) {
+  if (!value->IsArray()) throw std::runtime_error("settings: \"" + key + "\" must be an array");
+  std::vector<std::string> dates;
+  for (const JTokenPtr& date : *value->AsArray()) {
+    const std::optional<std::string> text = date->IsString() ? date->GetString() : std::nullopt;
+    if (!text || !IsDate(*text))
+      throw std::runtime_error("settings: \"" + key + "\" holds a date that is not YYYY-MM-DD");
+    dates.push_back(*text);
+  }
+  return dates;
 }
 
 }  // namespace
@@ -76,6 +115,12 @@ ServerSettings ReadSettings(const std::filesystem::path& file) {
       settings.adBamboo = static_cast<int64_t>(Positive(key, value));
     else if (key == "localGameRewards")
       settings.localGameRewards = Rewards(key, value);
+    else if (key == "kavoAppId")
+      settings.kavoAppId = Text(key, value);
+    else if (key == "bizId")
+      settings.bizId = BizId(key, value);
+    else if (key == "playDates")
+      settings.playDates = Dates(key, value);
     else
       throw std::runtime_error("settings: unknown key \"" + key + "\"");
   }

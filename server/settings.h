@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace xq::server {
 
@@ -26,14 +27,19 @@ struct ServerSettings {
   // The coins each local game result pays; other keys are refused.
   std::map<std::string, int64_t, std::less<>> localGameRewards = {
       {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
+  std::string kavoAppId = "xiangqi-desktop";  // the app the account pass serves (the host's)
+  std::string bizId = "1000000001";           // that app at the anti-addiction service
+  // "YYYY-MM-DD" days (UTC+8) on which minors may play in the evening hour, beside weekends.
+  std::vector<std::string> playDates;
 };
 
 // Reads a JSON object whose members override the defaults: "maxFrameBytes",
 // "maxHttpBodyBytes", "requestsPerSecond", "requestBurst", "robotWaitMs", "readyTimeoutMs",
 // "robotDepth", "scoreStep" (positive numbers) and "idleTimeoutMs", "newPlayerCoins" (0 or
-// more), "adRewardCap", "adBamboo" and "localGameRewards" (an object of result keys to coins, 0
-// or more, replacing the table). An unknown key, a wrong kind or a value out of range throws
-// std::runtime_error naming it.
+// more), "adRewardCap", "adBamboo", "localGameRewards" (an object of result keys to coins, 0
+// or more, replacing the table), "kavoAppId" (non-empty text), "bizId" (10 digits) and
+// "playDates" (an array of "YYYY-MM-DD" dates). An unknown key, a wrong kind or a value out of
+// range throws std::runtime_error naming it.
 ServerSettings ReadSettings(const std::filesystem::path& file);
 
 }  // namespace xq::server

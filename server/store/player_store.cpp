@@ -9,7 +9,7 @@ std::optional<int64_t> PlayerStore::PlayerOfDevice(std::string_view deviceDigest
   return query.Int(0);
 }
 
-PlayerRow PlayerStore::CreateForDevice(std::string_view deviceDigest, int avatar) {
+PlayerRow PlayerStore::Create(int avatar) {
   db_.Prepare("INSERT INTO players (name, avatar, created_at) VALUES ('', ?1, strftime('%s'))")
       .Bind(1, avatar)
       .Run();
@@ -21,6 +21,11 @@ PlayerRow PlayerStore::CreateForDevice(std::string_view deviceDigest, int avatar
       .Bind(1, player.name)
       .Bind(2, player.id)
       .Run();
+  return player;
+}
+
+PlayerRow PlayerStore::CreateForDevice(std::string_view deviceDigest, int avatar) {
+  const PlayerRow player = Create(avatar);
   db_.Prepare("INSERT INTO devices (device_digest, player_id) VALUES (?1, ?2)")
       .Bind(1, deviceDigest)
       .Bind(2, player.id)

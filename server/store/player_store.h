@@ -24,7 +24,9 @@ class PlayerStore {
   explicit PlayerStore(Database& db) : db_(db) {}
 
   std::optional<int64_t> PlayerOfDevice(std::string_view deviceDigest);
-  // A new player with a generated name, linked to the device.
+  // A new player with a generated name ("游客<id>").
+  PlayerRow Create(int avatar);
+  // A new player, linked to the device.
   PlayerRow CreateForDevice(std::string_view deviceDigest, int avatar);
   std::optional<PlayerRow> Load(int64_t id);
   // Replaces the player's token: only the newest login can reconnect.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "server/account/account_tables.h"
 #include "server/adverts/advert_tables.h"
 #include "server/orders/order_tables.h"
 
@@ -79,6 +80,7 @@ constexpr std::array kMigrations = {
               "  black_score_change INTEGER NOT NULL,"
               "  ended_at INTEGER NOT NULL);"},
     Migration{5, kAdvertTablesSql},
+    Migration{6, kAccountTablesSql},
 };
 
 }  // namespace

@@ -11,18 +11,7 @@
 #include <system_error>
 
 namespace xq::server {
-namespace {
-
-std::string Hex(const uint8_t* bytes, size_t size) {
-  std::string text(BASE16_ENCODE_LENGTH(size), '\0');
-  base16_encode_update(text.data(), size, bytes);
-  return text;
-}
-
-}  // namespace
-
-std::string NewToken() {
-  std::array<uint8_t, 16> bytes{};
+void FillRandom(std::span<uint8_t> bytes) {
   size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
@@ -32,7 +21,31 @@ std::string NewToken() {
     }
     filled += static_cast<size_t>(n);
   }
-  return Hex(bytes.data(), bytes.size());
+}
+
+std::string HexText(std::span<const uint8_t> bytes) {
+  std::string text(BASE16_ENCODE_LENGTH(bytes.size()), '\0');
+  base16_encode_update(text.data(), bytes.size(), bytes.data());
+  return text;
+}
+
+std::string NewToken() {
+  std::array<uint8_t, 16> bytes{};
+  FillRandom(bytes);
+  return HexText(bytes);
+}
+
+std::string NewPassword(size_t length) {
+  static constexpr std::string_view kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string password;
+  while (password.size() < length) {
+    uint8_t byte = 0;
+    FillRandom({&byte, 1});
+    // 248 = 4 * 62: bytes above it would favour the first letters.
+    if (byte < 248) password += kAlphabet[byte % kAlphabet.size()];
+  }
+  return password;
 }
 
 std::string Digest(std::string_view text) {
@@ -41,7 +54,7 @@ std::string Digest(std::string_view text) {
   sha256_update(&context, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
   std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
   sha256_digest(&context, digest.size(), digest.data());
-  return Hex(digest.data(), digest.size());
+  return HexText(digest);
 }
 
 bool SameDigest(std::string_view a, std::string_view b) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "server/account/pass_player.h"
 #include "server/net/server_log.h"
 #include "server/store/player_store.h"
 #include "server/user/credentials.h"
@@ -91,11 +92,32 @@ void Online(StoreWriter& store, const LoginFill& fill, const Call& call) {
   LoginByDevice(store, fill, call, DeviceId(call.params, "udid"));
 }
 
-void Login(StoreWriter& store, const LoginFill& fill, const Call& call) {
+void LoginByPass(StoreWriter& store, const LoginFill& fill, const Call& call,
+                 const std::string& passAppId, const Params& data) {
+  const std::string appId = data.String("appid");
+  const std::string openId = data.String("openid");
+  const std::string token = data.String("token");
+  if (appId != passAppId || openId.empty() || token.empty())
+    return call.reply.Error(std::string(kTokenRefused));
+  PostJob(store, call.reply, call.action,
+          [openId, digest = Digest(token), reply = call.reply, fill](Database& db) {
+            Transaction transaction(db);
+            const std::optional<PassPlayer> pass =
+                PlayerOfPassLogin(db, openId, digest, NewAvatar());
+            if (!pass) return reply.Error(std::string(kTokenRefused));
+            PlayerStore players(db);
+            IssueToken(players, transaction, players.Load(pass->player).value(), pass->made, reply,
+                       db, fill);
+          });
+}
+
+void Login(StoreWriter& store, const LoginFill& fill, const std::string& passAppId,
+           const Call& call) {
   CheckLoginCommon(call.params);
   call.params.OptString("udid");
   const Params data = call.params.Object("data");
   const std::string type = data.String("type");
+  if (type == "kavo") return LoginByPass(store, fill, call, passAppId, data);
   if (type != "visitor") return call.reply.Error("不支持的登录方式: " + type);
   LoginByDevice(store, fill, call, DeviceId(data, "deviceid"));
 }
@@ -117,12 +139,14 @@ void Reconnect(StoreWriter& store, const LoginFill& fill, const Call& call) {
 
 }  // namespace
 
-void AddUserService(Services& services, StoreWriter& store, LoginFill fill) {
+void AddUserService(Services& services, StoreWriter& store, std::string passAppId, LoginFill fill) {
   HandlerTable& user = services.Service("User");
   // Shared by the handlers, which live as long as the services.
   const auto shared = std::make_shared<const LoginFill>(std::move(fill));
   user.AddLogin("Online", [&store, shared](const Call& call) { Online(store, *shared, call); });
-  user.AddLogin("Login", [&store, shared](const Call& call) { Login(store, *shared, call); });
+  user.AddLogin("Login", [&store, shared, passAppId = std::move(passAppId)](const Call& call) {
+    Login(store, *shared, passAppId, call);
+  });
   user.AddLogin("Reconnect",
                 [&store, shared](const Call& call) { Reconnect(store, *shared, call); });
 }

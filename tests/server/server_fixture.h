@@ -32,6 +32,7 @@ class ServerFixture : public ::testing::Test {
     options.httpPort = 0;
     options.settings = settings;
     options.monotonicMs = monotonicMs_;
+    options.wallClock = wallClock_;
     server_ = std::make_unique<server::GameServer>(options);
     if (prepare) prepare(*server_);
     server_->Start();
@@ -64,6 +65,7 @@ class ServerFixture : public ::testing::Test {
 
   TempFolder folder_;
   std::function<int64_t()> monotonicMs_;  // the desks' clock; empty: the steady clock
+  std::function<int64_t()> wallClock_;    // Unix seconds of the dates; empty: the system's
   std::shared_ptr<rt::CaptureSink> log_ = std::make_shared<rt::CaptureSink>();
   std::shared_ptr<rt::LogSink> previousSink_;
   std::unique_ptr<server::GameServer> server_;
