@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "server/account/auth_routes.h"
 #include "server/account/pass_routes.h"
 #include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
@@ -117,6 +118,7 @@ GameServer::GameServer(ServerOptions options)
   s.hub.SetPresence(&s.desks);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });
   AddPassRoutes(s.routes, s.store, s.options.settings, s.clock);
+  AddAuthRoutes(s.routes, s.store, s.options.settings, s.clock);
   AddAdvertRoutes(
       s.routes, s.store,
       std::make_shared<const AdvertCatalogue>(AdvertCatalogue::Load(s.options.advertsFolder)),
