@@ -8,6 +8,7 @@
 #include <set>
 
 #include "framework/json/log_mask.h"
+#include "server/account/password_digest.h"
 #include "server/net/frame_codec.h"
 #include "server/net/params.h"
 #include "server/net/rate_limiter.h"
@@ -154,15 +155,49 @@ TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
   EXPECT_EQ(settings.idleTimeout, std::chrono::milliseconds(250));
   EXPECT_EQ(settings.maxHttpBodyBytes, 64u * 1024);
   EXPECT_EQ(settings.requestsPerSecond, 50);
+  EXPECT_EQ(settings.kavoAppId, "xiangqi-desktop");
+  EXPECT_EQ(settings.bizId, "1000000001");
+  EXPECT_TRUE(settings.playDates.empty());
+
+  const ServerSettings pass = ReadSettings(Write(
+      R"({"kavoAppId":"other-app","bizId":"0123456789","playDates":["2027-10-01","2028-02-29"]})"));
+  EXPECT_EQ(pass.kavoAppId, "other-app");
+  EXPECT_EQ(pass.bizId, "0123456789");
+  EXPECT_EQ(pass.playDates, (std::vector<std::string>{"2027-10-01", "2028-02-29"}));
 }
 
 TEST_F(SettingsFile, RefusesUnknownKeysBadValuesAndBadText) {
-  for (const char* text : {R"({"maxFrame":1})", R"({"maxFrameBytes":"big"})",
-                           R"({"requestBurst":0})", R"({"idleTimeoutMs":-5})", "[1]", "nope"}) {
+  for (const char* text :
+       {R"({"maxFrame":1})", R"({"maxFrameBytes":"big"})", R"({"requestBurst":0})",
+        R"({"idleTimeoutMs":-5})", "[1]", "nope", R"({"kavoAppId":""})", R"({"bizId":"123456789"})",
+        R"({"bizId":"12345678901"})", R"({"bizId":"12345a7890"})", R"({"playDates":"2027-10-01"})",
+        R"({"playDates":["2027-02-29"]})", R"({"playDates":["2027-1-01"]})",
+        R"({"playDates":["2027-13-01"]})", R"({"playDates":[20271001]})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(ReadSettings(Write(text)), std::runtime_error);
   }
   EXPECT_THROW(ReadSettings("/nonexistent/settings.json"), std::runtime_error);
+}
+
+TEST(Credentials, PasswordDigestsAreSaltedPbkdf2AndOnlyTheirPasswordMatches) {
+  // The PBKDF2-HMAC-SHA256 vector of "password" and "salt" in one round.
+  EXPECT_TRUE(PasswordMatches(
+      "password",
+      "pbkdf2-sha256$1$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"));
+  const std::string first = PasswordDigest("pw_1234"), second = PasswordDigest("pw_1234");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("pbkdf2-sha256$100000$", 0), 0u);
+  EXPECT_EQ(first.find("pw_1234"), std::string::npos);
+  EXPECT_TRUE(PasswordMatches("pw_1234", first));
+  EXPECT_TRUE(PasswordMatches("pw_1234", second));
+  for (const std::string& stored : std::vector<std::string>{
+           first.substr(0, first.size() - 1), "", "pw_1234", Digest("pw_1234"),
+           "pbkdf2-sha256$0$73616c74$"
+           "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b",
+           "pbkdf2-sha256$1$7g$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"})
+    EXPECT_FALSE(PasswordMatches("pw_1234", stored)) << stored;
+  EXPECT_FALSE(PasswordMatches("pw_1235", first));
+  EXPECT_FALSE(PasswordMatches("", first));
 }
 
 TEST(Credentials, TokensAreFreshHexAndDigestsAreSha256) {
