@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "server/account/auth_routes.h"
+#include "server/account/merge_service.h"
 #include "server/account/pass_routes.h"
 #include "server/adverts/advert_routes.h"
 #include "server/data_folder.h"
 #include "server/desk/desk_room.h"
 #include "server/features/empty_replies.h"
+#include "server/features/feedback_service.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_service.h"
 #include "server/items/login_items.h"
@@ -114,6 +116,8 @@ GameServer::GameServer(ServerOptions options)
   AddItemService(s.services, s.store, s.items);
   AddPlayerDataService(s.services, s.store, s.items);
   AddEmptyReplies(s.services);
+  AddMergeService(s.services, s.store, s.items);
+  AddFeedbackService(s.services, s.store, s.items, s.clock);
   s.desks.AddHandlers(s.services);
   s.hub.SetPresence(&s.desks);
   AddOrderRoutes(s.routes, s.store, [state = state_.get()] { return state->httpPort; });

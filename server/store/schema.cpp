@@ -4,6 +4,7 @@
 
 #include "server/account/account_tables.h"
 #include "server/adverts/advert_tables.h"
+#include "server/features/feedback_tables.h"
 #include "server/orders/order_tables.h"
 
 namespace xq::server {
@@ -81,6 +82,7 @@ constexpr std::array kMigrations = {
               "  ended_at INTEGER NOT NULL);"},
     Migration{5, kAdvertTablesSql},
     Migration{6, kAccountTablesSql},
+    Migration{7, kFeedbackTablesSql},
 };
 
 }  // namespace
