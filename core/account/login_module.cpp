@@ -74,6 +74,11 @@ void LoginModule::OnConnect() {
 
 void LoginModule::Login(bool isAuto, std::function<void(JObjectPtr)> cb) {
   if (UseKavo()) {
+    // The automatic login's data is not used yet: the start screen's login takes it.
+    if (LoginData) {
+      cb(LoginData);
+      return;
+    }
     KVPassUI::Show(KavoAppID(), std::move(cb), KVPassUIType::Login, nullptr);
     return;
   }

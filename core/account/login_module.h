@@ -21,8 +21,9 @@ class LoginModule : public BaseModule {
   void Init(const JsonLiteDB& db, std::function<void()> done) override;
   void Destroy() override;
 
-  // The account pass's panel, or the host's login ({"autoVisitor", "deviceid"}); `cb` gets
-  // the login data, or none.
+  // With the account pass, the automatic login's data while it is unused, else the panel;
+  // otherwise the host's login ({"autoVisitor", "deviceid"}). `cb` gets the login data, or
+  // none.
   void Login(bool isAuto, std::function<void(JObjectPtr)> cb);
   void Logout();
   // The client's part of a logout the host announced.
