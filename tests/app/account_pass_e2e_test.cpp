@@ -32,12 +32,12 @@ std::string ReadLog(const std::filesystem::path& file) {
 
 class AccountPassEndToEnd : public ::testing::Test {
  protected:
-  AccountPassEndToEnd() {
-    // The host turns the account pass on; new visitors are not asked to bind here.
-    temp.Write("host.json",
-               R"({"answers": {"init": {"value": {"Config": {"CanAutoLogin": true,
-                   "UseKavo": true, "KVBindCard": false, "TypeName": "desktop",
-                   "KavoAppID": "xiangqi-desktop", "SupportQuit": true}, "LoginData": null}}}})");
+  // The host turns the account pass on; `bindCard` asks new visitors for a real name.
+  void HostConfig(bool bindCard) {
+    temp.Write("host.json", std::string(R"({"answers": {"init": {"value": {"Config": {
+                   "CanAutoLogin": true, "UseKavo": true, "TypeName": "desktop",
+                   "KavoAppID": "xiangqi-desktop", "SupportQuit": true, "KVBindCard": )") +
+                                (bindCard ? "true" : "false") + "}, \"LoginData\": null}}}}");
   }
 
   // One run of the program with `script`; its standard output (the dumps) is returned.
@@ -63,6 +63,7 @@ class AccountPassEndToEnd : public ::testing::Test {
 
 TEST_F(AccountPassEndToEnd, AVisitorOfThePanelLogsInByItselfOnTheNextRun) {
   ASSERT_TRUE(server.Started());
+  HostConfig(false);
   const std::string first = std::string("wait-visible ") + kPanel + "/Panel/Login 10\n" + "click " +
                             kPanel + "/Panel/Login/VisitorBtn\n" +
                             "wait-log 已登录到服务器 20\n"
@@ -88,6 +89,34 @@ TEST_F(AccountPassEndToEnd, AVisitorOfThePanelLogsInByItselfOnTheNextRun) {
   for (const std::string& text : {ReadLog(clientLog()), served}) {
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{32}"))) << text;
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << text;
+  }
+}
+
+TEST_F(AccountPassEndToEnd, ANewVisitorBindsARealNameAndPlays) {
+  ASSERT_TRUE(server.Started());
+  HostConfig(true);
+  const std::string page = std::string(kPanel) + "/Panel/BindCard";
+  const std::string script = std::string("wait-visible ") + kPanel + "/Panel/Login 10\n" +
+                             "click " + kPanel + "/Panel/Login/VisitorBtn\n" + "wait-visible " +
+                             page + " 10\n" + "type " + page + "/CardName 张三\n" + "type " + page +
+                             "/CardID 11010519491231002x\n" + "click " + page + "/BindBtn\n" +
+                             "wait-log 已登录到服务器 20\n"
+                             "step 10\n"
+                             "dump " +
+                             kStack + "\n";
+  const auto run = Run("bind", script);
+  EXPECT_EQ(run.exitCode, 0) << run.out << ReadLog(clientLog());
+  EXPECT_NE(run.out.find("MainBoard(Clone) [MainBoard,"), std::string::npos) << run.out;
+  const std::string served = ReadLog(serverLog());
+  EXPECT_NE(served.find("HTTP /auth/Check"), std::string::npos) << served;
+  // The binding carries the name, the number and the token, and nothing else.
+  EXPECT_NE(served.find(R"(HTTP /ucenter/user/bind_card {"cardid":"******","cardname":"******",)"
+                        R"("token":"******"} -> code 0)"),
+            std::string::npos)
+      << served;
+  for (const std::string& text : {ReadLog(clientLog()), served}) {
+    EXPECT_EQ(text.find("11010519491231002x"), std::string::npos);
+    EXPECT_EQ(text.find("张三"), std::string::npos);
   }
 }
 

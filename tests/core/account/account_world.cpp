@@ -85,7 +85,8 @@ ConnectionClient& AccountWorld::Start(Run run) {
 
   client_ = std::make_unique<ConnectionClient>(
       ConnectionClient::Options{.data = data_.path().string(), .hostScript = script->ToString()});
-  client_->Start("ws://127.0.0.1:" + std::to_string(game.port()));
+  client_->Start(run.serverUrl.empty() ? "ws://127.0.0.1:" + std::to_string(game.port())
+                                       : run.serverUrl);
   return *client_;
 }
 

@@ -39,6 +39,8 @@ class AccountWorld {
     bool tv = false;
     bool bindCard = true;
     bool autoLogin = false;
+    // The game server; the scripted one when empty.
+    std::string serverUrl = "";
   };
 
   AccountWorld();

@@ -14,6 +14,7 @@
 #include "framework/storage/md5_util.h"
 #include "framework/storage/player_prefs_aes.h"
 #include "runtime/core/prefs.h"
+#include "server/game_server.h"
 #include "tests/core/account/account_world.h"
 
 namespace xq::testing {
@@ -195,6 +196,35 @@ TEST_F(UpgradeOldVersionTest, ARefusedMergeIsTriedAgainAtTheNextLogin) {
   Run();
   ASSERT_TRUE(LogIn());
   ASSERT_TRUE(w.StepUntil([&] { return w.GameRequests("User.Merge").size() == 2; }));
+}
+
+// The stand-in game server pays the coins and keeps the progress, which the next login
+// brings back.
+TEST(UpgradeOldVersionWithTheServer, TheSampleSaveReachesThePlayersAccount) {
+  test::TempFolder serverData{"xq-server"};
+  server::ServerOptions options;
+  options.dataFolder = serverData.path();
+  options.wsPort = 0;
+  options.httpPort = 0;
+  server::GameServer server(options);
+  server.Start();
+  AccountWorld w;
+  const AccountWorld::Run run{.kavo = false,
+                              .serverUrl = "ws://127.0.0.1:" + std::to_string(server.WsPort())};
+  w.Start(run);
+  UpgradeOldVersion::FakeData();
+  UpgradeOldVersion::UpgradeAtFirstLogin();
+  w.c().network().LoginGame(false);
+  ASSERT_TRUE(w.LoggedIn());
+  ASSERT_TRUE(w.StepUntil([] { return PlayerPrefsAES::GetBool("OldImport2", false); }));
+  w.c().StepFor(0.5);
+
+  w.Start(run);
+  UpgradeOldVersion::UpgradeAtFirstLogin();
+  w.c().network().LoginGame(false);
+  ASSERT_TRUE(w.LoggedIn());
+  EXPECT_EQ(w.c().client().Player->UnlockedEndGame->ToString(), R"({"2":91,"3":6})");
+  EXPECT_EQ(w.c().CountLogs("开始导入旧版本"), 0);
 }
 
 }  // namespace
