@@ -90,8 +90,9 @@ TEST_F(LoginModuleTest, AStoredAccountKeepsTheAccountPassWhenTheConfigurationTur
   w.Start(AccountWorld::Run{.kavo = false});
   EXPECT_TRUE(w.c().client().Login->UseKavo());
   EXPECT_EQ(w.Forms(kLoginPath).size(), 1u);
-  ASSERT_TRUE(w.c().client().Login->LoginData);
-  EXPECT_EQ(w.c().client().Login->LoginData->ToString(),
+  // The link opens with the automatic login's data.
+  ASSERT_TRUE(w.LoggedIn());
+  EXPECT_EQ(w.GameRequests("User.Login").back()["data"]->ToString(),
             R"({"type":"kavo","appid":"test-app","openid":"open-1","token":"tok-secret"})");
 }
 
@@ -101,9 +102,12 @@ TEST_F(LoginModuleTest, AnUnboundAutomaticLoginOpensTheBindingPageAfterStartUp) 
     KVPassLogin::SetUsername("guest_1");
     KVPassLogin::SetPassword("gpw-secret");
     w.Route(kLoginPath, Account(false));
+    const size_t logins = w.Forms(kLoginPath).size();
     w.Start(AccountWorld::Run{.bindCard = bindSwitch});
     w.c().Step(2);
-    ASSERT_TRUE(w.c().client().Login->LoginData);
+    // Start-up went on after the automatic login's answer (whose data the link may have used).
+    ASSERT_EQ(w.Forms(kLoginPath).size(), logins + 1);
+    EXPECT_EQ(KVPassLogin::OpenID, "open-1");
     KVPassUI* panel = w.Panel();
     EXPECT_EQ(panel != nullptr, bindSwitch);
     if (panel) {
