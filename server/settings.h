@@ -28,7 +28,7 @@ struct ServerSettings {
   std::map<std::string, int64_t, std::less<>> localGameRewards = {
       {"LocalAiWin", 100}, {"LocalAiLose", 20}, {"LocalEndGameWin", 100}};
   std::string kavoAppId = "xiangqi-desktop";  // the app the account pass serves (the host's)
-  std::string bizId = "1000000001";           // that app at the anti-addiction service
+  std::string bizId = "1100000001";           // that app at the anti-addiction service
   // "YYYY-MM-DD" days (UTC+8) on which minors may play in the evening hour, beside weekends.
   std::vector<std::string> playDates;
 };

@@ -14,7 +14,7 @@ namespace xq::test {
 namespace {
 
 constexpr int64_t kSunday20261227At10 = 1798336800;  // 2026-12-27 10:00 UTC+8
-constexpr const char* kBizId = "1000000001";
+constexpr const char* kBizId = "1100000001";
 
 class AntiAddictionTest : public ServerFixture {
  protected:

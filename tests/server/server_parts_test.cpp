@@ -156,7 +156,7 @@ TEST_F(SettingsFile, OverridesTheGivenLimitsAndKeepsTheOtherDefaults) {
   EXPECT_EQ(settings.maxHttpBodyBytes, 64u * 1024);
   EXPECT_EQ(settings.requestsPerSecond, 50);
   EXPECT_EQ(settings.kavoAppId, "xiangqi-desktop");
-  EXPECT_EQ(settings.bizId, "1000000001");
+  EXPECT_EQ(settings.bizId, "1100000001");
   EXPECT_TRUE(settings.playDates.empty());
 
   const ServerSettings pass = ReadSettings(Write(
