@@ -5,13 +5,13 @@
 #include "app/ads_links.h"
 #include "app/endgame_links.h"
 #include "app/game_over_links.h"
+#include "app/login_links.h"
 #include "app/menu_board_links.h"
 #include "app/model_links.h"
 #include "app/network_hooks.h"
 #include "app/resume_links.h"
 #include "app/shop_links.h"
 #include "app/table_links.h"
-#include "core/account/account_link.h"
 #include "core/account/login_module.h"
 #include "core/client/client.h"
 #include "core/client/client_config.h"
@@ -101,10 +101,6 @@ void InstallClientAssembly() {
   InstallTableLinks();
   InstallResumeLinks();
   InstallGameOverLinks();
-  AccountLink::Install([](const std::string& id, const std::string& name) {
-    Client* client = Client::Ins();
-    if (client && client->Analytcs) client->Analytcs->SetAccount(id, name);
-  });
   Services::InstallAdFactory([] { return std::make_unique<AdService>(); });
   InstallAdsLinks();
   InstallModelLinks();
@@ -121,6 +117,7 @@ void InstallClientAssembly() {
   InstallMenuBoardLinks();
   InstallEndGameLinks();
   InstallShopLinks();
+  InstallLoginLinks();
   PlayerHooks hooks;
   hooks.showMall = [](int page, int childPage) { MallBoard::Show(page, childPage); };
   AddVipTimeHooks(hooks);

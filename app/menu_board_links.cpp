@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/account/kv_pass_login.h"
 #include "core/client/client.h"
 #include "core/player/player_hooks.h"
 #include "shop/activities/activity_board.h"
@@ -37,6 +38,9 @@ void InstallMenuBoardLinks() {
   menu.showOnlineGift = [] { OnlineGiftDialog::Show(); };
   menu.showFirstPay = [] { FirstPayDialog::Show(); };
   menu.showGuideMobile = [] { GuideMobileDialog::Show(); };
+  GuideMobileDialog::AccountPass = [] {
+    return GuideMobileDialog::PassKeys{KVPassLogin::AppID, KVPassLogin::Token};
+  };
   menu.showLocation = [] { LocationDialog::Show(); };
   menu.showActivity = [](int page) { ActivityBoard::Show(page); };
   menu.showChangeNick = [](const std::string& name) { ChangeNickDialog::Show(name); };

@@ -105,6 +105,8 @@ void Surround(Surroundings& around, const xq::ProgramOptions& options, const fs:
     override->Add("GameCenterURL", http);
     override->Add("KavoAdURL", http);
     override->Add("AccountPassURL", http);
+    override->Add("AccountPassMobileURL", http);
+    override->Add("AntiAddictionURL", http);
     override->Add("FeedbackPageURL", Rebased(packaged->FeedbackPageURL, http));
   }
   xq::ClientConfig::SetPackagedOverride(override);

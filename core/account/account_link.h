@@ -1,6 +1,7 @@
 #pragma once
-// The login module names the logged-in account to the analytics module, which lives above
-// this layer; the composition root installs the handler. Until then the call does nothing.
+// What the login module and the account pass reach above this layer: the analytics module's
+// account, the in-app purchase module's product list and the notice dialog. The composition
+// root installs them; until then each call does nothing.
 
 #include <functional>
 #include <string>
@@ -8,19 +9,38 @@
 
 namespace xq {
 
+struct AccountLinks {
+  std::function<void(const std::string& id, const std::string& name)> setAccount;
+  std::function<void()> updateProducts;
+  std::function<void()> clearProducts;
+  // A notice with a title and a text whose one button runs `onConfirm`.
+  std::function<void(const std::string& title, const std::string& text,
+                     std::function<void()> onConfirm)>
+      showNotice;
+};
+
 class AccountLink {
  public:
-  using Handler = std::function<void(const std::string& id, const std::string& name)>;
+  static void Install(AccountLinks links) { links_() = std::move(links); }
 
-  static void Install(Handler handler) { handler_() = std::move(handler); }
   static void SetAccount(const std::string& id, const std::string& name) {
-    if (handler_()) handler_()(id, name);
+    if (links_().setAccount) links_().setAccount(id, name);
+  }
+  static void UpdateProducts() {
+    if (links_().updateProducts) links_().updateProducts();
+  }
+  static void ClearProducts() {
+    if (links_().clearProducts) links_().clearProducts();
+  }
+  static void ShowNotice(const std::string& title, const std::string& text,
+                         std::function<void()> onConfirm) {
+    if (links_().showNotice) links_().showNotice(title, text, std::move(onConfirm));
   }
 
  private:
-  static Handler& handler_() {
-    static Handler handler;
-    return handler;
+  static AccountLinks& links_() {
+    static AccountLinks links;
+    return links;
   }
 };
 

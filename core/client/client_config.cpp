@@ -41,6 +41,10 @@ constexpr Key<std::string> kPackagedTexts[] = {
     {"GameCenterURL", &ClientConfig::GameCenterURL},
     {"KavoAdURL", &ClientConfig::KavoAdURL},
     {"AccountPassURL", &ClientConfig::AccountPassURL},
+    {"AccountPassMobileURL", &ClientConfig::AccountPassMobileURL},
+    {"AntiAddictionURL", &ClientConfig::AntiAddictionURL},
+    {"AntiAddictionBizId", &ClientConfig::AntiAddictionBizId},
+    {"OldSavePrefix", &ClientConfig::OldSavePrefix},
     {"FeedbackPageURL", &ClientConfig::FeedbackPageURL},
 };
 

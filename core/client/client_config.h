@@ -76,10 +76,14 @@ class ClientConfig {
   std::optional<std::string> FeedbackURL;
   std::string ShareURL;
   std::string ServerURL;
-  std::string GameCenterURL;    // the game-center service's origin, a build setting
-  std::string KavoAdURL;        // the house-advert service's origin, a build setting
-  std::string AccountPassURL;   // the account pass's web site, a build setting
-  std::string FeedbackPageURL;  // the start screen's customer-service page, a build setting
+  std::string GameCenterURL;         // the game-center service's origin, a build setting
+  std::string KavoAdURL;             // the house-advert service's origin, a build setting
+  std::string AccountPassURL;        // the account pass's open API and its pages, a build setting
+  std::string AccountPassMobileURL;  // the account pass's mobile web site, a build setting
+  std::string AntiAddictionURL;      // the anti-addiction service's origin, a build setting
+  std::string AntiAddictionBizId;    // this app's 10-digit id at that service, a build setting
+  std::string OldSavePrefix;         // the older version's save prefix, a deployment setting
+  std::string FeedbackPageURL;       // the start screen's customer-service page, a build setting
   std::string TypeName = "test";
   bool CanAutoLogin = false;
   bool SupportPay = false;

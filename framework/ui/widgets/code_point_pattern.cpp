@@ -55,4 +55,8 @@ bool CodePointPattern::Matches(char32_t c) const {
   return std::regex_search(std::wstring(1, static_cast<wchar_t>(c)), regex_);
 }
 
+bool CodePointPattern::MatchesWhole(std::string_view utf8) const {
+  return std::regex_match(Widen(utf8), regex_);
+}
+
 }  // namespace xq

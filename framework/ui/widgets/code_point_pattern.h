@@ -19,6 +19,9 @@ class CodePointPattern {
 
   // Whether the pattern matches the one character.
   bool Matches(char32_t c) const;
+  // Whether the pattern matches the whole text, read as UTF-8 (a malformed byte reads as the
+  // replacement character, so it never passes for a character a class allows).
+  bool MatchesWhole(std::string_view utf8) const;
 
  private:
   explicit CodePointPattern(std::wregex regex) : regex_(std::move(regex)) {}
