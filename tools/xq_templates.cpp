@@ -6,6 +6,11 @@
 //                                 once without tables when DIR has no language folder),
 //                                 and that every click sound comes before the control it
 //                                 sounds for; one line per problem, exit 1 when there is any
+//   xq-templates lint DIR SRC...  what the client's code and templates must agree on: every
+//                                 handler a screen component offers bound in each template
+//                                 carrying it, the templates and text keys the sources below
+//                                 SRC name present (keys in every language), every
+//                                 "Localization" row in every language; the load check once
 //   xq-templates dump DIR PATH    the object tree of the template (or scene) PATH, headless
 // Exit 2 for bad usage.
 
@@ -24,11 +29,18 @@
 #include "runtime/testing/test_world.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/pointer_events.h"
+#include "table/game/current_game.h"
+#include "tools/lint/code_names.h"
+#include "tools/lint/handler_bindings.h"
+#include "tools/lint/language_texts.h"
+#include "tools/lint/source_literals.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: xq-templates check DIR | xq-templates dump DIR PATH\n");
+  std::fprintf(stderr,
+               "usage: xq-templates check DIR | xq-templates lint DIR SRC... | "
+               "xq-templates dump DIR PATH\n");
   return 2;
 }
 
@@ -120,6 +132,34 @@ int Check(const std::filesystem::path& dir) {
   return problems == 0 ? 0 : 1;
 }
 
+int Lint(const std::filesystem::path& dir, const std::vector<std::filesystem::path>& sources) {
+  std::vector<std::string> problems;
+  const auto add = [&problems](std::vector<std::string> more) {
+    problems.insert(problems.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+  };
+  const xq::lint::LanguageTexts texts(dir);
+  add(texts.problems());
+  // The loader's own checks (required references among them), once: the text keys of the
+  // templates in every language are the check command's.
+  xq::LocalizedDict::Ins().UnLoad();
+  LoadTables(dir / xq::lint::kLanguages[0]);
+  add(rt::test::CheckTemplates(dir).problems);
+  xq::LocalizedDict::Ins().UnLoad();
+  add(xq::lint::UnboundHandlers(dir));
+  {
+    rt::test::World w({.assets = dir.string()});
+    const auto loads = [](const std::string& path) {
+      return rt::Assets::Load<rt::Template>(path) != nullptr;
+    };
+    add(xq::lint::MissingNames(xq::lint::LiteralsBelow(sources), texts, loads,
+                               xq::lint::ClientKeyFamilies()));
+  }
+  for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
+  std::printf("lint: %zu problems\n", problems.size());
+  return problems.empty() ? 0 : 1;
+}
+
 int Dump(const std::string& dir, std::string_view path) {
   rt::test::World w({.assets = dir});
   if (path.starts_with("Scenes/")) {
@@ -143,9 +183,19 @@ int Dump(const std::string& dir, std::string_view path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The table's templates open only with a game set up (parts of them show by its mode):
+  // they are checked as at a game against the engine.
+  xq::CurrentGame::Info = std::make_shared<xq::GameInfo>();  // a local game by default
   if (argc < 3 || !std::filesystem::is_directory(argv[2])) return Usage();
   const std::string_view command = argv[1];
   if (command == "check" && argc == 3) return Check(argv[2]);
   if (command == "dump" && argc == 4) return Dump(argv[2], argv[3]);
+  if (command == "lint" && argc >= 4) {
+    std::vector<std::filesystem::path> sources(argv + 3, argv + argc);
+    for (const auto& source : sources) {
+      if (!std::filesystem::exists(source)) return Usage();
+    }
+    return Lint(argv[2], sources);
+  }
   return Usage();
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kLocalResult = "UI/LocalGameOverDialog";
 constexpr const char* kOnlineResult = "UI/OnlineGameOverDialog";
-constexpr const char* kRankedResult = "UI/RankGameOverDialog";
 
 template <class T>
 T ArgOr(const EventArgs& args, size_t index, T fallback) {
@@ -127,23 +126,18 @@ void GameBoard::OpenResultDialog(const std::vector<int>& scoreChange, int reward
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
     const GameResult result = chess ? chess->Result : GameResult::None;
     const float delay = result == GameResult::Mate || result == GameResult::Timeout ? 1.0f : 0.3f;
-    const bool ranked =
-        mode == GameMode::OnlinePvp && deskInfo && deskInfo->mode == OnlineGameMode::SeasonMatch;
     const std::vector<int> scores =
         mode == GameMode::StallGame ? std::vector<int>{0, 0} : scoreChange;
-    const char* path = ranked ? kRankedResult : kOnlineResult;
+    // Ranked games end in this dialog too: the seasons' own result dialog is not built.
     rt::Ref<GameBoard> self = this;
     Invoke(
-        [self, path, scores, reward, delay, ranked] {
+        [self, scores, reward] {
           if (!self) return;
-          rt::Log::Info(std::string("result dialog ") + path + ", reward " +
+          rt::Log::Info(std::string("result dialog ") + kOnlineResult + ", reward " +
                         std::to_string(reward));
-          if (ZUI::ModMenu* stack = ZUI::ModMenu::Ins) {
-            if (ranked)
-              stack->Overlay({path}, {scores, delay, self->gameInfo, self->deskInfo});
-            else  // the wait is over: the dialog fills at once
-              stack->Overlay({path}, {scores, reward, 0.0f, self->gameInfo, self->deskInfo});
-          }
+          // The wait is over: the dialog fills at once.
+          if (ZUI::ModMenu* stack = ZUI::ModMenu::Ins)
+            stack->Overlay({kOnlineResult}, {scores, reward, 0.0f, self->gameInfo, self->deskInfo});
         },
         delay);
     return;

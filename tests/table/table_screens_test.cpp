@@ -116,6 +116,22 @@ TEST(TableGame, TapsPlayRedToMateAgainstTheEngine) {
   ExpectPicture(t.world(), "table_mate_1080x1920.png");
 }
 
+// A level solved by taps: the way on to the next level shows above the button row.
+TEST_P(TableScreens, ASolvedEndgameLevelOffersTheNextOne) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  auto level = std::make_shared<CChessRecord>(
+      "4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::vector<int>{Mv("a0", "a9")}, GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::LocalEndGame(level, false));
+  t.world().Step();
+  t.TapPiece(Sq("a0"));
+  t.TapBoard(Sq("a9"));
+  t.world().Advance(3);
+  ASSERT_TRUE(GameBoard::Ins->nextLevel->activeInHierarchy());
+  ExpectPicture(t.world(), "table_next_level_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
 // A server desk after an opponent sat down and got ready: both seats drawn from the desk, the
 // local player's get-ready countdown running.
 TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
