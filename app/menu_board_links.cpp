@@ -21,6 +21,7 @@
 #include "social/rank/battle_select_board.h"
 #include "social/rank/rank_dialog.h"
 #include "social/rank/season_module.h"
+#include "stall/stall_module.h"
 #include "table/menu/guide_mobile_dialog.h"
 #include "table/menu/menu_services.h"
 #include "watch/records/book_board.h"
@@ -38,6 +39,10 @@ void InstallMenuBoardLinks() {
   menu.showOnlineGift = [] { OnlineGiftDialog::Show(); };
   menu.showFirstPay = [] { FirstPayDialog::Show(); };
   menu.showGuideMobile = [] { GuideMobileDialog::Show(); };
+  menu.deletedStalls = [] {
+    const StallModule* stall = StallModule::Current();
+    return stall ? stall->DeletedStalls : std::vector<int>{};
+  };
   GuideMobileDialog::AccountPass = [] {
     return GuideMobileDialog::PassKeys{KVPassLogin::AppID, KVPassLogin::Token};
   };
