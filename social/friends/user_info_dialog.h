@@ -4,6 +4,8 @@
 
 #include "core/player/player_info.h"
 #include "framework/ui/dialogs/placeholder_screen.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
 
 namespace xq {
@@ -15,6 +17,10 @@ class UserInfoDialog final : public ZUI::Placeholder<UserInfoDialog> {
   static ZUI::UIGroupPtr Show(const PlayerInfo& player);
 
   PlayerInfo player;
+  // Shown on the local player's own card only.
+  rt::Ref<rt::GameObject> settingsButton;
+
+  void Fields(rt::FieldVisitor& f) override;
 
  protected:
   std::string_view TitleKey() const override;

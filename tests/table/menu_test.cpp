@@ -31,6 +31,7 @@
 #include "runtime/core/rect_transform.h"
 #include "runtime/ui/text.h"
 #include "shop/store/mall_board.h"
+#include "social/friends/user_info_dialog.h"
 #include "table/game/current_game.h"
 #include "table/menu/main_board.h"
 #include "table/menu/menu_services.h"
@@ -334,6 +335,29 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
     ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
     c.Step();
   }
+}
+
+// The way to the settings: the top bar's badge opens the player's own card, whose settings
+// button is there for the own card only.
+TEST_F(MenuTest, TheTopBarsBadgeOpensTheOwnCardWithItsSettingsButton) {
+  LogIn();
+  OpenMenu();
+  c.world().Click(kTop + "/Player/Avatar");
+  ASSERT_TRUE(c.StepUntil(
+      [&] { return c.world().IsVisible(std::string(kGroup) + "UserInfoDialog(Clone)"); }, 10));
+  const std::string settings = std::string(kGroup) + "UserInfoDialog(Clone)/Settings";
+  ASSERT_TRUE(c.world().IsVisible(settings));
+  c.world().Click(settings);
+  EXPECT_TRUE(c.StepUntil(
+      [&] { return c.world().IsVisible(std::string(kGroup) + "SettingDialog(Clone)"); }, 10));
+  Idle();
+  ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+  c.Step();
+  PlayerInfo other;
+  other.ID = 987654;
+  UserInfoDialog::Show(other);
+  c.Step();
+  EXPECT_FALSE(c.world().IsVisible(std::string(kGroup) + "UserInfoDialog(Clone)/Settings"));
 }
 
 TEST_F(MenuTest, TheCoinButtonSwitchesAnOpenMall) {
