@@ -12,6 +12,15 @@ if(XQ_SANITIZE)
   add_compile_definitions(XQ_SANITIZED=1)
 endif()
 
+# Header-only libraries' code compiled into ours (the image coders) runs without the
+# sanitizers: checked that way, decoding made every screen's first showing many times slower in
+# the sanitizer build. Our calls into them stay checked.
+function(xq_unsanitized)
+  if(XQ_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
+  endif()
+endfunction()
+
 # Add each listed folder; a folder without a CMakeLists.txt is a mistake in the list (a misspelt
 # name would otherwise drop a library silently), so list a folder only once it is built.
 function(xq_add_subdirs)

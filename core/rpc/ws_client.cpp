@@ -204,6 +204,7 @@ std::optional<std::string> WsClient::Decipher(const std::string& text) const {
 
 void WsClient::Update() {
   if (!enabled_) return;
+  DiscountStall(Now());
   if (connectAt_ && Now() >= *connectAt_) {
     connectAt_.reset();
     Connect();
@@ -234,6 +235,17 @@ void WsClient::Redial(const std::string& why) {
   rt::Log::Error(why);
   Close();
   Connect();
+}
+
+// A frame that held the main thread for long (a big screen loading on a slow device) is no
+// silence of the server's: the answers of that time wait in the queue, and nothing asked the
+// server to speak meanwhile. The heartbeat and the request time-outs count only time listened.
+void WsClient::DiscountStall(int64_t now) {
+  const int64_t stall = lastUpdate_ > 0 ? now - lastUpdate_ : 0;
+  lastUpdate_ = now;
+  if (stall < Millis(Config.PingInterval)) return;
+  if (lastRecv_ > 0) lastRecv_ += stall;
+  for (auto& [id, req] : sendingReq_) req->StartTime += stall;
 }
 
 void WsClient::CheckTimeouts(int64_t now) {

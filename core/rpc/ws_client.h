@@ -104,6 +104,7 @@ class WsClient {
   void OnPongFrame(const JObjectPtr& frame);
   void OnKillFrame(const JObjectPtr& frame);
   void SendAnswer(uint64_t socket, const RPCResp& resp);
+  void DiscountStall(int64_t now);
   void CheckTimeouts(int64_t now);
   void Redial(const std::string& why);
   void WarnIfPlainToRemote(std::string_view url);
@@ -127,6 +128,7 @@ class WsClient {
   int connTry_ = 0;
   int64_t lastPing_ = 0;
   int64_t lastRecv_ = 0;
+  int64_t lastUpdate_ = 0;  // of the last frame the link ran
   int64_t pendingPing_ = 0;
   int64_t ping_ = -1;
   std::optional<int64_t> connectAt_;  // a scheduled Connect

@@ -1,7 +1,5 @@
 #include "runtime/sdl/pixels.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
 #include <fstream>

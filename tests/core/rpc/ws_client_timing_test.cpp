@@ -83,6 +83,30 @@ TEST_F(WsClientTiming, AnUnansweredPingStopsPingsAndTheHeartbeatDropsAtFifteenSe
   EXPECT_EQ(link.Ping(), -1);
 }
 
+// A frame that holds the main thread (a big screen loading) is the client's silence, not the
+// server's: after it the link still counts 15 s of listening before it drops, and a request's
+// 20 s run only over frames it could have been answered in.
+TEST_F(WsClientTiming, ALongFrameOfTheClientsOwnIsNotCountedAsTheServersSilence) {
+  test::FakeWebSocket& first = OpenLink();  // at 500 ms: last receipt
+  std::vector<RPCResp> answers;
+  link.Req("Desk.Join", nullptr, Into(answers));
+  answerPings = true;
+  RunFor(1500);  // the ping of 2000 ms answered
+  Frame(30000);  // one frame of 30 s
+  EXPECT_EQ(factory.count(), 1);
+  EXPECT_FALSE(Logged("心跳超时"));
+  EXPECT_TRUE(answers.empty());
+
+  answerPings = false;
+  RunFor(12900);  // the pong to the ping sent after the long frame came at 32100 ms
+  EXPECT_EQ(factory.count(), 1);
+  RunFor(2300);  // 47100 ms: 15 s after it
+  EXPECT_TRUE(Logged("[WS] 心跳超时，连接断开", rt::LogLevel::Error));
+  EXPECT_TRUE(first.closedByClient());
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].Error, WsClient::ERR_OFFLINE) << "dropped with the link, not timed out";
+}
+
 // Frames keep arriving, so the heartbeat never fires: only the send bound ends such a link.
 TEST_F(WsClientTiming, APeerThatReadsNothingIsDroppedOnceTheUnsentBytesPassTheBound) {
   link.Config.MaxUnsentBytes = 1000;
