@@ -27,14 +27,17 @@
 #include "core/player/player_module.h"
 #include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
+#include "framework/storage/player_prefs_aes.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/util/time_util.h"
 #include "framework/util/utils.h"
 #include "platform/brenik/brenik_module.h"
+#include "platform/device/sns_button.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/prefs.h"
 #include "runtime/core/rect_transform.h"
+#include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 #include "shop/activities/flash_sales_model.h"
 #include "shop/store/mall_board.h"
@@ -248,6 +251,22 @@ TEST_F(AcceptedLink, ALinkGrantsOnceThenTheLinkedPaysAtOnceOncePerDay) {
   EXPECT_EQ(Notice(), "");
   EXPECT_TRUE(Sent("User.GetAdCoinReward", 2));
   EXPECT_EQ(Links(), 1u);
+}
+
+// The channel build's own account-link button: linked once, then greyed for good.
+TEST_F(AcceptedLink, TheLinkButtonLinksTheChannelAccountOnce) {
+  LogIn();
+  OpenChannelMenu();
+  const std::string link = kMenu + "/Brenik/Link";
+  ASSERT_TRUE(c.world().IsVisible(link));
+  rt::Button* button = c.world().Find(link)->GetComponent<rt::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->interactable());
+  c.world().Click(link);
+  c.StepFor(0.5);
+  EXPECT_EQ(Links(), 1u);
+  EXPECT_TRUE(PlayerPrefsAES::GetBool(SNSButton::SnsState, false));
+  EXPECT_FALSE(button->interactable());
 }
 
 TEST_F(AcceptedLink, LoggedOutAPressOnlyTips) {
