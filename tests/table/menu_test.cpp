@@ -148,6 +148,7 @@ TEST_F(MenuTest, TheMenuOpensUnderTheTopBarInTheLayoutOfItsBuild) {
   OpenMenu();
   EXPECT_EQ(c.world().TextOf(kTop + "/Player/Name"), "Lin");
   EXPECT_EQ(c.world().TextOf(kTop + "/Coin/Amount"), "150");
+  EXPECT_EQ(c.world().TextOf(kTop + "/Bamboo/Amount"), "0");
   EXPECT_TRUE(c.world().IsVisible(kMenu + "/Portrait/BtnOnline"));
   EXPECT_FALSE(c.world().IsVisible(kMenu + "/Landscape"));
   EXPECT_TRUE(c.world().IsVisible(kMenu + "/Shop"));
