@@ -4,9 +4,13 @@
 
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/client/services.h"
 #include "core/client/system_module.h"
 #include "core/player/player_hooks.h"
+#include "core/player/player_module.h"
 #include "framework/ui/stack/mod_menu.h"
+#include "platform/ads/ad_service.h"
+#include "platform/ads/ads_module.h"
 #include "runtime/core/fields.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/methods.h"
@@ -30,16 +34,39 @@ void CoinNotEnoughDialog::Fields(rt::FieldVisitor& f) {
 void CoinNotEnoughDialog::Methods(rt::MethodTable& m) {
   UIBehaviour::Methods(m);
   m.Add("OnToShopClick", &CoinNotEnoughDialog::OnToShopClick);
+  m.Add("OnWatchADClick", &CoinNotEnoughDialog::OnWatchADClick);
   m.Add("OnPrimaryFieldClick", &CoinNotEnoughDialog::OnPrimaryFieldClick);
 }
 
+namespace {
+
+int AdCoin() {
+  const Client* client = Client::Ins();
+  return client && client->Config ? client->Config->NewAdRewardCoin : 0;
+}
+
+}  // namespace
+
 void CoinNotEnoughDialog::OnUIShowArgs(int mode) {
   _mode = static_cast<OnlineGameMode>(mode);
-  const Client* client = Client::Ins();
-  const int adCoin = client && client->Config ? client->Config->NewAdRewardCoin : 0;
-  if (rt::Text* label = coinLabel.get()) label->set_text(std::to_string(adCoin));
-  // The video offer waits for the player data's advert reward.
-  if (goAd) goAd->SetActive(false);
+  if (rt::Text* label = coinLabel.get()) label->set_text(std::to_string(AdCoin()));
+  Client* client = Client::Ins();
+  if (goAd) goAd->SetActive(client && client->Config && client->Config->SupportIAA);
+  if (client && client->Ads) client->Ads->ShowBanner("");
+}
+
+void CoinNotEnoughDialog::OnWatchADClick() {
+  AdService* ads = Services::Ad<AdService>();
+  if (!ads) return;
+  ads->ShowVideo(
+      true,
+      [amount = AdCoin()] {
+        if (Client* client = Client::Ins(); client && client->Player)
+          client->Player->GetAdCoinReward(amount, true, nullptr);
+      },
+      [] {
+        if (ZUI::ModMenu* stack = ZUI::ModMenu::Ins) stack->Back(true);
+      });
 }
 
 void CoinNotEnoughDialog::OnToShopClick() {

@@ -1,6 +1,6 @@
 #pragma once
-// Offered when the player holds fewer coins than a field's entry: the shop's coin page, or a
-// desk of the primary field.
+// Offered when the player holds fewer coins than a field's entry: the shop's coin page, a
+// rewarded video for coins, or a desk of the primary field.
 
 #include "framework/ui/stack/ui_behaviour.h"
 #include "runtime/core/ref.h"
@@ -26,6 +26,7 @@ class CoinNotEnoughDialog final : public ZUI::UIBehaviour {
   static void Show(OnlineGameMode mode);
 
   void OnToShopClick();
+  void OnWatchADClick();
   void OnPrimaryFieldClick();
 
   // The mode travels as its number, as the stack's open arguments carry it.

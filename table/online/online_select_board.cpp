@@ -6,9 +6,7 @@
 #include "core/client/client.h"
 #include "core/client/system_module.h"
 #include "core/connection/network_module.h"
-#include "core/player/bag_module.h"
-#include "core/player/item_info.h"
-#include "core/player/item_type.h"
+#include "core/player/player_module.h"
 #include "framework/json/log_mask.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_tip.h"
@@ -17,6 +15,7 @@
 #include "platform/ads/ads_module.h"
 #include "platform/analytics/analytics_module.h"
 #include "runtime/assets/template.h"
+#include "runtime/core/clock.h"
 #include "runtime/core/fields.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
@@ -25,6 +24,7 @@
 #include "runtime/ui/text.h"
 #include "table/board/game_board.h"
 #include "table/online/choose_field_dialog.h"
+#include "table/online/game_over_links.h"
 #include "table/online/watch_list_cell.h"
 
 namespace xq {
@@ -41,13 +41,6 @@ void HideBanner() {
   if (client && client->Ads) client->Ads->HideBanner();
 }
 
-int Coins() {
-  Client* client = Client::Ins();
-  const ItemInfoPtr coins =
-      client && client->Bag ? client->Bag->AcquireItemInfo(ItemType::Coin) : nullptr;
-  return coins ? coins->Amount : 0;
-}
-
 }  // namespace
 
 void OnlineSelectBoard::Show() {
@@ -59,6 +52,8 @@ void OnlineSelectBoard::Show() {
 void OnlineSelectBoard::Fields(rt::FieldVisitor& f) {
   UIBehaviour::Fields(f);
   f("matchBtn", matchBtn, rt::Optional);
+  f("watchBtn", watchBtn, rt::Optional);
+  f("searchNode", searchNode, rt::Optional);
   f("playerCountLabel", playerCountLabel);
   f("playerCountLabel_tv", playerCountLabel_tv, rt::Optional);
   f("rankCostText", rankCostText, rt::Optional);
@@ -77,17 +72,26 @@ void OnlineSelectBoard::Methods(rt::MethodTable& m) {
   m.Add("onMatchItemClick", &OnlineSelectBoard::onMatchItemClick);
   m.Add("OnWatchTabClick", &OnlineSelectBoard::OnWatchTabClick);
   m.Add("OnRefreshClick", &OnlineSelectBoard::OnRefreshClick);
+  m.Add("OnSearchNodeClick", &OnlineSelectBoard::OnSearchNodeClick);
+  m.Add("OnSearchItemClick", &OnlineSelectBoard::OnSearchItemClick);
 }
 
 void OnlineSelectBoard::OnUIShow(const rt::Args&) {
   if (watchListItemTemplate) watchListItemTemplate->SetActive(false);
   if (matchBtn) matchBtn->SetActive(true);
+  if (GameOverServices::PraiseShow) GameOverServices::PraiseShow();
   const Client* client = Client::Ins();
   const int cost = client && client->System ? client->System->RankModeCost : 0;
   if (rt::Text* text = rankCostText.get()) {
     text->set_text(LocalizedUtil::t("RankMode_Cost_Amount", cost));
     if (rt::Text* tv = rankCostText_tv.get()) tv->set_text(text->text());
   }
+  HideBanner();
+}
+
+void OnlineSelectBoard::OnUIResume(bool fromCover) {
+  UIBehaviour::OnUIResume(fromCover);
+  if (watchBtn && watchBtn->isActived) RefreshWatchList();
   HideBanner();
 }
 
@@ -103,6 +107,7 @@ void OnlineSelectBoard::OnTabBtnClick(bool isOn, const std::string& arg) {
 
 void OnlineSelectBoard::ShowMatch() {
   if (localContent) localContent->SetActive(false);
+  if (searchNode) searchNode->SetActive(false);
   if (onlineContent) onlineContent->SetActive(true);
   Client* client = Client::Ins();
   if (!client || !client->Network) return;
@@ -132,7 +137,24 @@ void OnlineSelectBoard::OnWatchTabClick(bool isOn, const std::string&) {
 }
 
 void OnlineSelectBoard::OnWatchActive() {
+  if (searchNode) searchNode->SetActive(false);
   // Every activation reloads: a list older than a moment is out of date for live desks.
+  RefreshWatchList();
+}
+
+void OnlineSelectBoard::OnSearchNodeClick() {
+  if (searchNode) searchNode->SetActive(!searchNode->activeSelf());
+}
+
+void OnlineSelectBoard::OnSearchItemClick(bool isOn, const std::string& filter) {
+  if (!isOn) return;
+  try {
+    searchModeFilter = std::stoi(filter);
+  } catch (const std::exception&) {
+    rt::Log::Error("OnlineSelectBoard: no filter " + filter);
+    return;
+  }
+  if (searchNode) searchNode->SetActive(false);
   RefreshWatchList();
 }
 
@@ -150,6 +172,7 @@ void OnlineSelectBoard::RefreshWatchList() {
         text->set_text(LocalizedUtil::t("BOOK_BOARD_REFRESH_LIST"));
       return;
     }
+    self->_lastRefreshTime = rt::Clock::Ticks();
     self->FillWatchList(resp.Ret);
   });
 }
@@ -198,13 +221,20 @@ void OnlineSelectBoard::JoinGame(const std::string& text) {
     return;
   }
   const Client* client = Client::Ins();
-  const int cost = client && client->System ? client->System->RankModeCost : 0;
-  if (Coins() < cost) {
-    CommonTip::Show(LocalizedUtil::t("UI_SHOPPROPITEM_ONBUYCLICK"));
-    return;
-  }
-  JoinInDesk(OnlineGameMode::Rank, 0, 0);
-  Report("对弈_棋技博弈");
+  if (!client || !client->Player) return;
+  const int cost = client->System ? client->System->RankModeCost : 0;
+  // Short of coins the player module offers the shop itself; the tip says why nothing started.
+  client->Player->CheckCoin(
+      cost,
+      [](bool enough) {
+        if (!enough) {
+          CommonTip::Show(LocalizedUtil::t("UI_SHOPPROPITEM_ONBUYCLICK"));
+          return;
+        }
+        JoinInDesk(OnlineGameMode::Rank, 0, 0);
+        Report("对弈_棋技博弈");
+      },
+      true);
 }
 
 void OnlineSelectBoard::JoinInDesk(OnlineGameMode mode, int reward, int index) {

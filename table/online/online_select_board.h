@@ -2,6 +2,7 @@
 // The online lobby: how many players wait in each online mode, the way into a desk of one,
 // and the local games (against the engine or for two on this device).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
 
   static inline ZUI::UIGroupPtr Group;
 
-  rt::Ref<TabBtn> matchBtn;
+  rt::Ref<TabBtn> matchBtn, watchBtn;
   std::vector<rt::Ref<rt::Text>> playerCountLabel, playerCountLabel_tv;
   rt::Ref<rt::Text> rankCostText, rankCostText_tv;
   rt::Ref<rt::GameObject> onlineContent, localContent;
@@ -36,8 +37,11 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   // shown while it loads, is empty or failed.
   rt::Ref<rt::GameObject> watchListItemTemplate, watchListItemParent;
   rt::Ref<rt::Text> loading;
-  // A mode number; 0 lists every mode.
+  // The watch list's mode filter: its drop-down and the chosen mode number (0: every mode).
+  rt::Ref<rt::GameObject> searchNode;
   int searchModeFilter = 0;
+  // The local clock's ticks at the last watch list that loaded.
+  int64_t _lastRefreshTime = 0;
   bool isQELVGame = false;
 
   static void Show();
@@ -49,10 +53,13 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   void OnWatchTabClick(bool isOn, const std::string& arg);
   void OnWatchActive();
   void OnRefreshClick() { RefreshWatchList(); }
+  void OnSearchNodeClick();
+  void OnSearchItemClick(bool isOn, const std::string& filter);
   void RefreshWatchList();
   void onMatchItemClick(const std::string& mode) { JoinGame(mode); }
 
   void OnUIShow(const rt::Args& args) override;
+  void OnUIResume(bool fromCover) override;
   void OnUIClose() override;
   void Fields(rt::FieldVisitor& f) override;
   void Methods(rt::MethodTable& m) override;

@@ -243,11 +243,13 @@ TEST(XiangqiProgram, TwoPlayersMeetAtADeskFromTheMenu) {
   const auto secondScript = temp.Write("second.rts", join);
   const auto logOf = [&](const std::string& name) { return temp.path() / (name + ".log"); };
   auto run = [&](const std::string& name, const std::filesystem::path& script) {
-    const std::string args =
-        "--headless --lang en --data " + ShellQuote((temp.path() / name).string()) +
-        " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
-        " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
-        ShellQuote(script.string()) + " 2>" + ShellQuote(logOf(name).string());
+    const std::string args = "--headless --lang en --data " +
+                             ShellQuote((temp.path() / name).string()) +
+                             " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
+                             " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) +
+                             " --script " + ShellQuote(script.string()) + " --host-journal " +
+                             ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
+                             ShellQuote(logOf(name).string());
     const auto r = RunTool(Program(args));
     return std::make_pair(r.exitCode, ReadLog(logOf(name)));
   };
@@ -271,6 +273,15 @@ TEST(XiangqiProgram, TwoPlayersMeetAtADeskFromTheMenu) {
     players[i] = m[2];
     logs[i++] = lines;
     EXPECT_FALSE(std::regex_search(lines, std::regex("[0-9a-f]{32}"))) << lines;
+  }
+  // Each reported the mode chosen with the field's amount ("联机_模式选择", "模式", escaped).
+  for (const std::string name : {"a", "b"}) {
+    EXPECT_NE(
+        ReadLog(temp.path() / (name + ".journal"))
+            .find(
+                R"("reportEvent","args":["\u8054\u673A_\u6A21\u5F0F\u9009\u62E9",{"\u6A21\u5F0F":{"String":"mode:Normal5,coin:100"}}])"),
+        std::string::npos)
+        << name;
   }
   EXPECT_EQ(ids[0], ids[1]);
   EXPECT_NE(players[0], players[1]);

@@ -19,6 +19,7 @@
 #include "table/board/local_game_launcher.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
+#include "table/game/game_event_state.h"
 #include "table/game/table_focus.h"
 #include "table/game/table_services.h"
 #include "table/game/temp_piece_item.h"
@@ -85,8 +86,15 @@ class GameBoardTest : public ::testing::Test {
 };
 
 TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
+  int enters = 0, starts = 0;
+  const ListenerHandle entered = CChess::EvtEnter.Register([&](auto&, auto&) { ++enters; });
+  const ListenerHandle started = CChess::EvtStart.Register([&](auto&, auto&) { ++starts; });
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step();
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(starts, 1);
+  CChess::EvtEnter.Remove(entered);
+  CChess::EvtStart.Remove(started);
   ASSERT_NE(GameBoard::Ins, nullptr);
   EXPECT_TRUE(GameBoard::isOpen);
   rt::GameObject* first = Table();
@@ -108,6 +116,78 @@ TEST_F(GameBoardTest, ShowOpensTheTableAndASecondShowReplacesIt) {
   ZUI::ModMenu::Ins->Back(true);
   t.world().Step();
   EXPECT_EQ(banners, 3);
+}
+
+// Counts the hooks the shown table runs, in place of its own (which die with the table).
+struct HookCounts {
+  int leaves = 0, restarts = 0;
+};
+void CountHooks(HookCounts& counts) {
+  struct Counting : GameEventState {
+    explicit Counting(HookCounts& c) : counts(c) {}
+    void leaveWhilePlaying() override { ++counts.leaves; }
+    void restart() override { ++counts.restarts; }
+    HookCounts& counts;
+  };
+  GameBoard::Ins->eventState = std::make_unique<Counting>(counts);
+  CChess::TableHooks = GameBoard::Ins->eventState.get();
+}
+
+// A table replaced by a new one tells its hooks that it was left during play, once a move was
+// made; a table left before the first move does not.
+TEST_F(GameBoardTest, AReplacedTableRunsItsLeaveHookOnlyAfterAMove) {
+  struct Case {
+    bool moved;
+    int leaves;
+  };
+  for (const Case k : {Case{true, 1}, Case{false, 0}}) {
+    SCOPED_TRACE(k.moved);
+    GameBoard::Show(GameInfo::LocalPvp());
+    t.world().Step();
+    if (k.moved) t.Play(Sq("h2"), Sq("e2"));
+    HookCounts counts;
+    CountHooks(counts);
+    GameBoard::Show(GameInfo::LocalPvp());
+    t.world().Step();
+    EXPECT_EQ(counts.leaves, k.leaves);
+  }
+}
+
+// Restarts by mode: a question first in a game against the engine, none in a replay; either
+// way the restart hook runs behind the fade and the set-up starts again.
+TEST_F(GameBoardTest, ARestartRunsItsHookBehindTheFadeAndAsksOnlyOutsideReplays) {
+  auto record = std::make_shared<CChessRecord>("", std::vector<int>{Mv("h2", "e2"), Mv("h9", "g7")},
+                                               GameResult::None, -1);
+  struct Case {
+    const char* name;
+    GameInfo info;
+    bool asks;
+  };
+  const Case cases[] = {{"engine game", GameInfo::LocalAi(1, {}), true},
+                        {"replay", GameInfo::ViewRecord(record, {}, {}, false), false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameBoard::Show(k.info);
+    t.world().Step();
+    if (k.info.Mode == GameMode::ViewRecord) {
+      CChess::Ins->NextMove();
+      t.world().Advance(0.5);
+    } else {
+      t.Play(Sq("h2"), Sq("e2"));
+    }
+    ASSERT_GT(CChess::Ins->TotalMoves(), 0);
+    HookCounts hooks;
+    CountHooks(hooks);
+    GameBoard::Ins->OnResetClick();
+    t.world().Step();
+    EXPECT_EQ(Dialog().find("CommonDialog") != std::string::npos, k.asks);
+    if (k.asks) ClickDialog("BtnConfirm");
+    t.world().Advance(0.2);
+    EXPECT_EQ(hooks.restarts, 0);  // still fading out
+    t.world().Advance(0.6);
+    EXPECT_EQ(hooks.restarts, 1);
+    EXPECT_EQ(CChess::Ins->TotalMoves(), 0);
+  }
 }
 
 TEST_F(GameBoardTest, EscapeAsksBeforeLeavingAndTheTvBuildIgnoresIt) {

@@ -14,30 +14,46 @@
 #include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "core/client/event_manager.h"
+#include "core/client/notify_mark.h"
 #include "core/client/red_point_system.h"
+#include "core/client/system_module.h"
 #include "core/connection/network_module.h"
+#include "core/menu/menu_links.h"
+#include "core/menu/mod_menu.h"
 #include "core/player/bag_module.h"
 #include "core/player/item_info.h"
 #include "core/player/item_type.h"
 #include "core/player/player_hooks.h"
 #include "core/player/player_module.h"
+#include "framework/localization/localization.h"
 #include "framework/localization/localized_util.h"
+#include "framework/storage/player_prefs_aes.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/util/time_util.h"
+#include "framework/util/utils.h"
 #include "platform/brenik/brenik_module.h"
+#include "platform/device/sns_button.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/prefs.h"
 #include "runtime/core/rect_transform.h"
+#include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "shop/activities/flash_sales_model.h"
 #include "shop/store/mall_board.h"
+#include "shop/store/shop_module.h"
+#include "social/friends/change_nick_dialog.h"
+#include "social/friends/friend_module.h"
+#include "social/friends/location_dialog.h"
 #include "social/friends/user_info_dialog.h"
+#include "social/rank/season_module.h"
 #include "table/game/current_game.h"
 #include "table/menu/main_board.h"
 #include "table/menu/menu_services.h"
 #include "table/menu/show_by_mode.h"
 #include "table/menu/top_panel.h"
 #include "table/online/choose_field_dialog.h"
+#include "table/online/game_over_links.h"
 #include "table/online/online_select_board.h"
 #include "table/online/panels/current_field.h"
 #include "tests/core/connection/connection_client.h"
@@ -132,6 +148,7 @@ TEST_F(MenuTest, TheMenuOpensUnderTheTopBarInTheLayoutOfItsBuild) {
   OpenMenu();
   EXPECT_EQ(c.world().TextOf(kTop + "/Player/Name"), "Lin");
   EXPECT_EQ(c.world().TextOf(kTop + "/Coin/Amount"), "150");
+  EXPECT_EQ(c.world().TextOf(kTop + "/Bamboo/Amount"), "0");
   EXPECT_TRUE(c.world().IsVisible(kMenu + "/Portrait/BtnOnline"));
   EXPECT_FALSE(c.world().IsVisible(kMenu + "/Landscape"));
   EXPECT_TRUE(c.world().IsVisible(kMenu + "/Shop"));
@@ -235,6 +252,22 @@ TEST_F(AcceptedLink, ALinkGrantsOnceThenTheLinkedPaysAtOnceOncePerDay) {
   EXPECT_EQ(Notice(), "");
   EXPECT_TRUE(Sent("User.GetAdCoinReward", 2));
   EXPECT_EQ(Links(), 1u);
+}
+
+// The channel build's own account-link button: linked once, then greyed for good.
+TEST_F(AcceptedLink, TheLinkButtonLinksTheChannelAccountOnce) {
+  LogIn();
+  OpenChannelMenu();
+  const std::string link = kMenu + "/Brenik/Link";
+  ASSERT_TRUE(c.world().IsVisible(link));
+  rt::Button* button = c.world().Find(link)->GetComponent<rt::Button>();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->interactable());
+  c.world().Click(link);
+  c.StepFor(0.5);
+  EXPECT_EQ(Links(), 1u);
+  EXPECT_TRUE(PlayerPrefsAES::GetBool(SNSButton::SnsState, false));
+  EXPECT_FALSE(button->interactable());
 }
 
 TEST_F(AcceptedLink, LoggedOutAPressOnlyTips) {
@@ -402,15 +435,168 @@ TEST_F(MenuTest, EnteringShowsTheNoticesInOrder) {
   NetworkModule::ForbidSpeak = 0;
 }
 
+// The automatic dialogs after a fresh login whose reply bans chat until a time that is already
+// the next day in China; in Chinese, for a new account without a location.
+TEST_F(MenuTest, EnteringAfterAFreshLoginTellsTheBanAndAsksForPlaceThenName) {
+  constexpr int64_t kNow = 1898942400;     // 2030-03-05 12:00 UTC
+  constexpr int64_t kBanEnd = 1898965800;  // 2030-03-05 18:30 UTC, 03-06 in China
+  test::ScriptRule login;
+  login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "Lin", "nScore": 0,
+      "rScore": 0, "newAccount": true, "forbidSpeak": )" +
+                                std::to_string(kBanEnd) + "}");
+  server.SetRule("User.Login", login);
+  c.world().SetUnixTime(kNow);
+  const LanguageEnum language = Localization::Language();
+  Localization::SetLanguage(LanguageEnum::zh);
+  LogIn();
+  auto banners = [&] {
+    std::size_t n = 0;
+    for (const JObjectPtr& entry : c.host().Journal())
+      n += entry["call"]->OptString() == "hideBannerAds";
+    return n;
+  };
+  const std::size_t bannersBefore = banners();
+  OpenMenu();
+  EXPECT_THAT(DialogTexts(), ::testing::ElementsAre(LocalizedUtil::t(
+                                 "NetworkModule_OnLogin_forbidSpeak", std::string("2030/03/06"))));
+  // The location is asked first, the nickname last and on top.
+  std::vector<std::string> order;
+  for (const auto& page : ZUI::ModMenu::Ins->Pages()) {
+    for (const auto& group : page->Groups()) {
+      if (group->GetComponent<LocationDialog>()) order.push_back("location");
+      if (group->GetComponent<ChangeNickDialog>()) order.push_back("nick");
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"location", "nick"}));
+  EXPECT_NE(ZUI::ModMenu::Ins->Pages().back()->Groups().back()->GetComponent<ChangeNickDialog>(),
+            nullptr);
+  EXPECT_TRUE(Sent("COrder.GetPayOrderResult"));
+  EXPECT_GT(banners(), bannersBefore);
+  Localization::SetLanguage(language);
+  NetworkModule::ForbidSpeak = 0;
+}
+
+// The season's title and its badge, one row per season pair; and the shop's mark.
+TEST_F(MenuTest, TheSeasonAndShopBadgesFollowTheirModules) {
+  struct Case {
+    int last, cur;
+    bool badge;
+  };
+  const Case cases[] = {{3, 5, true}, {4, 5, false}, {5, 5, false}, {0, 7, true}};
+  LogIn();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.last) + "/" + std::to_string(k.cur));
+    c.client().Season->SetSeason(k.last, k.cur);
+    OpenMenu();
+    EXPECT_EQ(c.world().TextOf(kMenu + "/Season/Text"), Utils::SeasonTitle(k.cur));
+    EXPECT_EQ(c.world().IsVisible(kMenu + "/Season/RedPoint"), k.badge);
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
+  OpenMenu();
+  NotifyMark& shop = c.client().Shop->NotifyMark;
+  const std::string badge = kMenu + "/Shop/ShopRedPoint";
+  shop.ChangeNotify(true);
+  EXPECT_TRUE(c.world().IsVisible(badge));
+  shop.ChangeNotify(false);
+  EXPECT_FALSE(c.world().IsVisible(badge));
+  // Once the menu is closed, neither the mark nor a new connection reaches it.
+  rt::Ref<rt::GameObject> node = c.world().Find(badge);
+  ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+  c.Step();
+  shop.ChangeNotify(true);
+  NetworkModule::EvtConnect.Trigger({});
+  EXPECT_TRUE(!node || !node->activeSelf());
+  shop.ChangeNotify(false);
+}
+
+// The feedback badge's query: at the first show, then only once more than 1800 s have passed.
+TEST_F(MenuTest, TheFeedbackQueryWaitsMoreThanHalfAnHour) {
+  constexpr int64_t kFirst = 1898942400;
+  c.world().SetUnixTime(kFirst);
+  LogIn();
+  OpenMenu();
+  rt::GameObject* menuObject = c.world().Find(kMenu);
+  ASSERT_NE(menuObject, nullptr);
+  MainBoard* menu = menuObject->GetComponent<MainBoard>();
+  ASSERT_NE(menu, nullptr);
+  const int64_t first = menu->lastRequestTime;
+  EXPECT_GE(first, kFirst);
+  auto returnAt = [&](int64_t seconds) {
+    c.world().SetUnixTime(static_cast<double>(first + seconds));
+    OnlineSelectBoard::Show();
+    c.Step(2);
+    Idle();
+    ZUI::ModMenu::Ins->Back(true);
+    c.Step(2);
+    return menu->lastRequestTime;
+  };
+  EXPECT_EQ(returnAt(600), first);
+  EXPECT_EQ(returnAt(1800), first);
+  EXPECT_EQ(returnAt(1801), first + 1801);
+}
+
+// Coming back to the menu: a downloaded patch is looked for, and the flash sale is offered
+// while it may be, asked again first; one row per answer of the sale's query.
+TEST_F(MenuTest, ReturningLooksForAPatchAndOffersTheFlashSaleWhileItHolds) {
+  struct Case {
+    const char* name;
+    const char* reply;  // null: the query fails
+    bool offered;
+  };
+  const Case cases[] = {
+      {"skins on sale", R"({"lastShowTime": 1, "lastBuyTime": 0, "currentProb": 5,
+          "skins": [2001]})",
+       true},
+      {"nothing on sale", R"({"lastShowTime": 1, "lastBuyTime": 0, "currentProb": 5})", false},
+      {"failed query", nullptr, true},
+  };
+  int patchChecks = 0;
+  auto& inMainBoard = MenuLinks::Installed().inMainBoard;
+  const auto installed = inMainBoard;
+  inMainBoard = [&] {
+    ++patchChecks;
+    return false;  // a restart here would end the test's world
+  };
+  auto* root = dynamic_cast<ModMenu*>(ZUI::ModMenu::Ins);
+  LogIn();
+  const std::string sale = std::string(kGroup) + "FlashSalesDialog(Clone)";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::ScriptRule rule;
+    if (k.reply)
+      rule.result = JObject::Parse(k.reply);
+    else
+      rule.error = "down";
+    server.SetRule("FlashSales.Query", rule);
+    const std::size_t queries = server.Requests("FlashSales.Query").size();
+    OpenMenu();
+    c.client().FlashSales->vo().canShow = true;
+    ASSERT_NE(root, nullptr);
+    root->hasPatch = 2;
+    const int checks = patchChecks;
+    OnlineSelectBoard::Show();
+    c.Step(2);
+    Idle();
+    ZUI::ModMenu::Ins->Back(true);
+    ASSERT_TRUE(Sent("FlashSales.Query", queries + 1));
+    Idle();
+    c.Step(3);
+    EXPECT_EQ(c.world().IsVisible(sale), k.offered);
+    EXPECT_GT(patchChecks, checks);
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
+  root->hasPatch = 0;
+  inMainBoard = installed;
+}
+
 TEST_F(MenuTest, TheMessageMarkFollowsTheFriendCounts) {
   rt::PlayerPrefs::SetString("LastFriendQuery", "abc");
   rt::PlayerPrefs::SetString("LastChatQuery", "1700000000123");
   test::ScriptRule counts;
   counts.result = JObject::Parse(R"({"friend": 0, "request": 0, "chat": 0})");
   server.SetRule("Friend.RedPoint", counts);
-  MenuServices::Installed().friendEvents = [] {
-    return std::vector<const ClientEvent*>{&EventManager::RedPoint_UpdateEvent};
-  };
   LogIn();
   OpenMenu();
   ASSERT_TRUE(Sent("Friend.RedPoint"));
@@ -422,8 +608,8 @@ TEST_F(MenuTest, TheMessageMarkFollowsTheFriendCounts) {
 
   counts.result = JObject::Parse(R"({"request": 1})");
   server.SetRule("Friend.RedPoint", counts);
-  // A friend event asks again.
-  EventManager::RedPoint_UpdateEvent.Trigger({RedPointEnum::Sign});
+  // An accepted friend request asks again.
+  FriendModule::EventOnAccept.Trigger({});
   ASSERT_TRUE(Sent("Friend.RedPoint", 2));
   EXPECT_TRUE(
       c.StepUntil([&] { return c.world().IsVisible(kMenu + "/Portrait/BtnFriend/NewMsg"); }, 5));
@@ -461,10 +647,29 @@ TEST_F(MenuTest, TheLobbyCountsPlayersAndOffersTheLocalGames) {
   EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Rank/Cost"), "200 coins a game");
   Idle();
 
-  // Ranked play costs more than the 150 coins held: nothing is sent.
+  // The edition that words ranked play and the fields apart.
+  OnlineSelectBoard::Group->GetComponent<OnlineSelectBoard>()->isQELVGame = true;
+  c.world().Click(kLobby + "/Tabs/Watch");
+  ASSERT_TRUE(Sent("Desk.GetList"));
+  Idle();
+  c.world().Click(kLobby + "/Tabs/Match");
+  ASSERT_TRUE(Sent("Desk.GetPlayerCount", 2));
+  EXPECT_TRUE(c.StepUntil(
+      [&] { return c.world().TextOf(kLobby + "/Online/Rank/Count") == "4 in ranked play"; }));
+  EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal5/Count"), "9 in the fields");
+  EXPECT_EQ(c.world().TextOf(kLobby + "/Online/Normal20/Count"), "0 in the fields");
+  Idle();
+
+  // Ranked play costs more than the 150 coins held: a tip and nothing sent.
   c.world().Click(kLobby + "/Online/Rank");
   c.Step(3);
   EXPECT_TRUE(server.Requests("Desk.Join").empty());
+  EXPECT_THAT(c.world().Dump("TipCanvas"),
+              HasSubstr(LocalizedUtil::t("UI_SHOPPROPITEM_ONBUYCLICK")));
+  // The player module's own offer of the shop.
+  EXPECT_THAT(DialogTexts(), ::testing::ElementsAre(LocalizedUtil::t("MOD_PLAYER_CHECK_COIN")));
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step();
 
   c.world().Click(kLobby + "/Tabs/Local");
   c.Step();
@@ -498,6 +703,7 @@ TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
   ASSERT_TRUE(c.world().IsVisible(dialog));
   EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Cost"), "1000");
   EXPECT_EQ(c.world().TextOf(dialog + "/Field1/Range/Limit"), "10000~100000");
+  EXPECT_EQ(c.world().TextOf(dialog + "/Field2/Range/Limit"), "50000 and up");
 
   // Above the primary field's maximum: a tip and nothing sent.
   Coins().SetAmount(25000);
@@ -513,6 +719,29 @@ TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
   click(shortOf + "/Shop");
   EXPECT_EQ(mall, (std::vector<std::pair<int, int>>{{2, 0}}));
 
+  // The video closes the offer as it starts and pays the configured coins once watched.
+  test::ScriptRule grant;
+  grant.result = JObject::Parse(R"({"id": 10, "amount": 450, "change": 300})");
+  server.SetRule("User.GetAdCoinReward", grant);
+  c.client().Config->SupportIAA = false;
+  click(dialog + "/Field1");
+  EXPECT_FALSE(c.world().IsVisible(shortOf + "/Ad"));
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step();
+  c.client().Config->SupportIAA = true;
+  click(dialog + "/Field1");
+  ASSERT_TRUE(c.world().IsVisible(shortOf + "/Ad"));
+  EXPECT_EQ(c.world().TextOf(shortOf + "/Ad/Coin"),
+            std::to_string(c.client().Config->NewAdRewardCoin));
+  click(shortOf + "/Ad");
+  EXPECT_TRUE(c.StepUntil([&] { return !c.world().IsVisible(shortOf); }))
+      << c.world().Dump("TipCanvas");
+  ASSERT_TRUE(Sent("User.GetAdCoinReward"));
+  EXPECT_EQ(LastParams("User.GetAdCoinReward")["amount"]->AsInt(),
+            c.client().Config->NewAdRewardCoin);
+  Idle();
+  Coins().SetAmount(150);
+
   click(dialog + "/Field1");
   click(shortOf + "/Primary");
   ASSERT_TRUE(Sent("Desk.Join"));
@@ -524,6 +753,21 @@ TEST_F(MenuTest, TheFieldDialogJoinsAdmitsOrOffersCoins) {
   ASSERT_TRUE(Sent("Desk.Join", 2));
   EXPECT_EQ(LastParams("Desk.Join")->ToString(), R"({"mode":2,"index":0})");
   EXPECT_FALSE(c.world().IsVisible(dialog));
+
+  // A tuning table with lists of unequal length offers their common fields only; one
+  // without fields refuses with a log line and sends nothing.
+  Idle();
+  SystemModule& system = *c.client().System;
+  system.ModeEnterCostMax = {20000};
+  click(kLobby + "/Online/Normal5");
+  ASSERT_TRUE(c.world().IsVisible(dialog + "/Field0"));
+  EXPECT_FALSE(c.world().IsVisible(dialog + "/Field1"));
+  system.ModeEnterCost.clear();
+  click(dialog + "/QuickStart");
+  click(dialog + "/Field0");
+  EXPECT_EQ(c.CountLogs("the tuning table has no coin fields"), 2);
+  EXPECT_EQ(server.Requests("Desk.Join").size(), 2u);
+  EXPECT_TRUE(c.world().IsVisible(dialog));
 }
 
 TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
@@ -536,10 +780,13 @@ TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
   test::ScriptRule desk;
   desk.result = JObject::Parse(R"({"id": 41, "state": 2, "mode": 2, "watcher": 4})");
   server.SetRule("Desk.EnterWatch", desk);
+  int praiseAsked = 0;
+  GameOverServices::PraiseShow = [&] { ++praiseAsked; };
   LogIn();
   OnlineSelectBoard::Show();
   c.Step(2);
   ASSERT_TRUE(Sent("Desk.GetPlayerCount"));
+  EXPECT_EQ(praiseAsked, 1);
   Idle();
   c.world().Click(kLobby + "/Tabs/Watch");
   ASSERT_TRUE(Sent("Desk.GetList"));
@@ -561,6 +808,27 @@ TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
   ASSERT_TRUE(c.StepUntil([&] { return c.world().IsVisible(watch); }));
   ZUI::ModMenu::Ins->Back(true);
   ASSERT_TRUE(Sent("Desk.LeaveWatch"));
+  // Back on the watch tab, the list is loaded again.
+  ASSERT_TRUE(Sent("Desk.GetList", 2));
+  Idle();
+
+  // The filter asks for one mode only and folds away.
+  const std::string filter = kLobby + "/Watch/SearchNode";
+  EXPECT_FALSE(c.world().IsVisible(filter));
+  c.world().Click(kLobby + "/Watch/Filter");
+  c.Step();
+  ASSERT_TRUE(c.world().IsVisible(filter));
+  c.world().Click(filter + "/Normal10");
+  ASSERT_TRUE(Sent("Desk.GetList", 3));
+  EXPECT_EQ(LastParams("Desk.GetList")->ToString(), R"({"mode":3})");
+  EXPECT_FALSE(c.world().IsVisible(filter));
+  Idle();
+  c.world().Click(kLobby + "/Watch/Filter");
+  c.Step();
+  c.world().Click(filter + "/All");
+  ASSERT_TRUE(Sent("Desk.GetList", 4));
+  EXPECT_EQ(LastParams("Desk.GetList")->ToString(), "{}");
+  Idle();
 
   // An empty list and a failed one each say so.
   desks.result = JToken::Parse("[]");
@@ -574,6 +842,7 @@ TEST_F(MenuTest, TheWatchTabListsLiveDesksAndEntersOne) {
   lobby->OnRefreshClick();
   EXPECT_TRUE(c.StepUntil(
       [&] { return lobby->loading->text() == "The list did not load. Refresh to try again."; }));
+  GameOverServices::PraiseShow = nullptr;
 }
 
 // The coin fields of a tuning table, one row per case.
