@@ -1,8 +1,8 @@
 #include "runtime/assets/texture.h"
 
-#include <atomic>
-
 #include <stb/stb_image.h>
+
+#include <atomic>
 
 namespace rt {
 namespace {
