@@ -95,8 +95,17 @@ TEST_F(MenuFlashSale, TheReturnQueriesAnOfferedSaleAndOpensItOnlyWhileTheOfferSt
     EXPECT_EQ(Queries() - before, k.offered ? 1u : 0u);
     EXPECT_EQ(FlashSalesDialog::Ins != nullptr, k.opens);
     if (!FlashSalesDialog::Ins) continue;
+    // The close ends the sale on the server, and the menu, back on top with the offer not yet
+    // cleared, queries once more.
+    test::ScriptRule ended;
+    ended.result = JObject::Parse(R"({"lastShowTime":1,"lastBuyTime":0,"currentProb":10})");
+    server.SetRule("FlashSales.Query", ended);
+    const size_t closedAt = Queries();
     c.world().Click(FlashSalesDialog::Ins->gameObject()->path() + "/Placeholder/CloseButton");
-    ASSERT_TRUE(c.StepUntil([&] { return !Sale().canShow; }, 10));
+    ASSERT_TRUE(c.StepUntil([&] { return !Sale().canShow && Queries() > closedAt; }, 10));
+    Idle();
+    c.Step(3);
+    EXPECT_EQ(FlashSalesDialog::Ins, nullptr);
   }
 }
 
