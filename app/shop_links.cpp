@@ -10,10 +10,12 @@
 #include "runtime/core/task.h"
 #include "shop/activities/flash_sales_dialog.h"
 #include "shop/activities/flash_sales_model.h"
+#include "shop/activities/request_praise_dialog.h"
 #include "shop/payment/iap_module.h"
 #include "shop/store/shop_module.h"
 #include "table/game/table_services.h"
 #include "table/menu/menu_services.h"
+#include "table/online/game_over_links.h"
 
 namespace xq {
 namespace {
@@ -32,6 +34,15 @@ rt::Task<> QueryFlashSale(FlashSalesModel& model, std::function<void(bool)> done
     ok = false;
   }
   done(ok);
+}
+
+// A won game asks whether the menu is to offer its sale; the reply sets the mark.
+rt::Task<> AskFlashSaleAfterWin(FlashSalesModel& model) {
+  try {
+    co_await model.proxy().OnShow();
+  } catch (const std::exception&) {
+    // An unreadable reply leaves the offer as it was.
+  }
 }
 
 }  // namespace
@@ -58,6 +69,12 @@ void InstallShopLinks() {
   };
   menu.showFlashSale = [] { FlashSalesDialog::Show(); };
   menu.updatePayResults = [] { IAPModule::UpdateResults(nullptr, true); };
+  GameOverServices::FlashSaleOnShow = [] {
+    if (FlashSalesModel* model = FlashSales())
+      rt::Spawn(AskFlashSaleAfterWin(*model), Client::Ins());
+  };
+  GameOverServices::PraiseSetWinCount = [](bool won) { RequestPraiseDialog::SetWinCount(won); };
+  GameOverServices::PraiseShow = [] { RequestPraiseDialog::Show(); };
 }
 
 }  // namespace xq

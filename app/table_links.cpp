@@ -11,6 +11,7 @@
 #include "core/player/item_info.h"
 #include "core/player/item_type.h"
 #include "engine/book.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "framework/update/uresources.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ads/ads_module.h"
@@ -18,7 +19,10 @@
 #include "runtime/assets/text_asset.h"
 #include "shop/payment/vip_model.h"
 #include "shop/store/mall_board.h"
+#include "stall/stall_main_board.h"
 #include "table/game/table_services.h"
+#include "table/menu/main_board.h"
+#include "table/online/online_select_board.h"
 #include "watch/endgame/end_game_model.h"
 
 namespace xq {
@@ -32,6 +36,14 @@ EndGameModel* EndGame() {
 ItemInfoPtr Held(ItemType type) {
   Client* client = Client::Ins();
   return client && client->Bag ? client->Bag->AcquireItemInfo(type) : nullptr;
+}
+
+// Back where the desk was entered from: the stall hall for a stall desk, else the lobby; the
+// main menu, below every table, when that screen is closed.
+void LeaveDesk(bool stallDesk) {
+  const ZUI::UIGroupPtr entered = stallDesk ? StallMainBoard::Group : OnlineSelectBoard::Group;
+  const ZUI::UIGroupPtr target = entered ? entered : MainBoard::Group;
+  if (target && ZUI::ModMenu::Ins) ZUI::ModMenu::Ins->BackTo(target, true);
 }
 
 }  // namespace
@@ -79,6 +91,7 @@ void InstallTableLinks() {
     client->Network->Req(route, std::move(params), true,
                          [done = std::move(done)](const RPCResp& resp) { done(resp.Success()); });
   };
+  TableServices::LeaveDesk = &LeaveDesk;
   TableServices::Track = [](const std::string& event, const TableServices::TrackParams& params) {
     for (const StatEvent* known : StatEvent::All()) {
       if (known->Id() != event) continue;

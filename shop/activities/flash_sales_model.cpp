@@ -83,7 +83,9 @@ rt::Task<RPCResp> FlashSalesProxy::OnQuery() {
 }
 
 rt::Task<RPCResp> FlashSalesProxy::OnShow() {
-  co_return co_await Req(FlashSalesConst::Show, JObject::New(), true);
+  // Asked behind the result of a won game, whose buttons stay in use while it runs: no busy
+  // cover.
+  co_return co_await Req(FlashSalesConst::Show, JObject::New(), false);
 }
 
 rt::Task<RPCResp> FlashSalesProxy::OnClose() {

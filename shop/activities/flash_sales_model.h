@@ -50,6 +50,7 @@ class FlashSalesProxy : public BaseProxy {
   rt::Task<> OpenQuery() override;
 
   rt::Task<RPCResp> OnQuery();
+  // Without the busy indicator, unlike the others.
   rt::Task<RPCResp> OnShow();
   rt::Task<RPCResp> OnClose();
   rt::Task<RPCResp> OnGetAdReward();

@@ -55,7 +55,8 @@ void RequestPraiseDialog::OpenWhenEnoughGames() {
   if (!client || !client->Network || !client->Player) return;
   const JObjectPtr param = JObject::New();
   param->Add("id", client->Player->ID);
-  client->Network->Req("User.GetUserInfo", param, true, [](const RPCResp& resp) {
+  // The player did not ask for this: the screen he is on stays in use while it runs.
+  client->Network->Req("User.GetUserInfo", param, false, [](const RPCResp& resp) {
     if (!resp.Success() || !resp.Ret->IsObject()) return;
     const FullPlayerInfo player(resp.Ret->AsObject());
     const SystemModule* system = System();

@@ -72,8 +72,9 @@ struct TableServices {
   static inline std::function<void(const std::string& route, JObjectPtr params, bool block,
                                    OnRPCResp done)>
       Call;
-  // Leaves a desk the server kicked the player from: back to the stall screen (a stall desk)
-  // or the online lobby when open, else the main menu; not installed: the table closes.
+  // Leaves the table of a desk the player is off (kicked, or a ranked result closed): back to
+  // the stall screen (a stall desk) or the online lobby when open, else the main menu; not
+  // installed: the table closes.
   static inline std::function<void(bool stallDesk)> LeaveDesk;
   // The router of the game server's pushes; not installed: the client's link's.
   static inline RPCRouter* Router = nullptr;

@@ -28,7 +28,6 @@
 #include "table/game/game_server_link.h"
 #include "table/online/game_over_links.h"
 #include "table/online/game_over_player_item.h"
-#include "table/online/online_select_board.h"
 #include "table/online/panels/current_field.h"
 #include "table/online/panels/player_info_item.h"
 
@@ -470,10 +469,11 @@ void OnlineGameOverDialog::OnCloseClick() {
   game_over::Track(StatEvent::联机结算_关闭, ModeParam());
   if (_deskInfo && _deskInfo->mode == OnlineGameMode::Rank) {
     ServerRequest("Desk.Leave", nullptr, true, nullptr);
-    if (ZUI::ModMenu* menu = ZUI::ModMenu::Ins; menu && OnlineSelectBoard::Group)
-      menu->BackTo(OnlineSelectBoard::Group, true);
-    else if (TableServices::LeaveDesk)
+    // Back to the lobby, else the main menu; this dialog goes with the table.
+    if (TableServices::LeaveDesk)
       TableServices::LeaveDesk(false);
+    else
+      game_over::BackToTable();
     if (GameOverServices::PraiseShow) GameOverServices::PraiseShow();
     return;
   }

@@ -7,11 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/game_server.h"
+#include "server/net/services.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/relay/tcp_relay.h"
 #include "tests/support/tool/run_tool.h"
@@ -78,13 +83,16 @@ class OnlineGameEndToEnd : public ::testing::Test {
     return false;
   }
 
-  void StartServer(std::chrono::milliseconds robotWait) {
+  // `handlers`: changes to the server's handlers before it starts.
+  void StartServer(std::chrono::milliseconds robotWait,
+                   const std::function<void(server::Services&)>& handlers = {}) {
     server::ServerOptions options;
     options.dataFolder = temp.path() / "server";
     options.wsPort = 0;
     options.httpPort = 0;
     options.settings.robotWait = robotWait;
     server = std::make_unique<server::GameServer>(options);
+    if (handlers) handlers(server->Services());
     server->Start();
   }
 
@@ -92,9 +100,55 @@ class OnlineGameEndToEnd : public ::testing::Test {
   std::unique_ptr<server::GameServer> server;
 };
 
+// Holds the server's answers to the flash-sale ask after a win until the test lets them go:
+// the result dialog's buttons must take clicks while the ask is open. The link sends one
+// request at a time, so what a click sends goes out once the ask is answered.
+class HeldSaleAsks {
+ public:
+  void Install(server::Services& services) {
+    server::HandlerTable& sales = services.Service("FlashSales");
+    // The handlers may outlive this object when a test ends early: they share the state.
+    std::shared_ptr<State> state = state_;
+    state->show = sales.Find("Show")->handler;
+    sales.Add("Show", [state](const server::Call& call) {
+      std::lock_guard lock(state->mutex);
+      if (state->released) return state->show(call);
+      state->held.push_back(call);
+      state->askers.push_back(call.player.value_or(0));
+    });
+  }
+  // Answers the held asks and every later one at once.
+  void Release() {
+    std::vector<server::Call> held;
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->released = true;
+      held.swap(state_->held);
+    }
+    for (const server::Call& call : held) state_->show(call);
+  }
+  // The players who asked while held, in order.
+  std::vector<int64_t> Askers() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->askers;
+  }
+
+ private:
+  struct State {
+    server::Handler show;
+    std::mutex mutex;
+    bool released = false;
+    std::vector<server::Call> held;
+    std::vector<int64_t> askers;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
 TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
+  HeldSaleAsks sales;
   // No robot comes while the second player is on the way.
-  StartServer(std::chrono::minutes(10));
+  StartServer(std::chrono::minutes(10), [&](server::Services& s) { sales.Install(s); });
+  const fs::path clicked = temp.path() / "clicked.png";
   const std::string red = std::string() +
                           "wait-log 已登录到服务器 30\n"
                           "join-desk 2 0\n"
@@ -120,7 +174,14 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
                           "click " +
                           kResult +
                           "/Collect\n"
-                          "advance 1\n";
+                          "step 2\n"
+                          // Tells the test the click is done; the ask is still held.
+                          "screenshot \"" +
+                          clicked.string() +
+                          "\"\n"
+                          // Sent after the collect, so answered after it.
+                          "send-request Desk.GetPlayerCount\n"
+                          "wait-log \"script request Desk.GetPlayerCount: ok\" 120\n";
   const std::string black = std::string() +
                             "wait-log 已登录到服务器 30\n"
                             "join-desk 2 0\n"
@@ -143,9 +204,15 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
   std::thread second([&] {
     if (redSeated) blackRun = RunTool(Client("black", black, 2));
   });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+  while (redSeated && !fs::exists(clicked) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const bool clickedWhileHeld = fs::exists(clicked);
+  sales.Release();
   first.join();
   second.join();
   ASSERT_TRUE(redSeated) << Log("red");
+  EXPECT_TRUE(clickedWhileHeld) << Log("red");
   EXPECT_EQ(redRun.exitCode, 0) << Log("red");
   EXPECT_EQ(blackRun.exitCode, 0) << Log("black");
   server->Stop();
@@ -165,8 +232,11 @@ TEST_F(OnlineGameEndToEnd, RedMovesBlackGivesUpAndTheStoreKeepsTheGame) {
             std::string::npos);
   EXPECT_EQ(Query(store, "SELECT n_score FROM players ORDER BY id"), "20|0");
   EXPECT_EQ(Query(store, "SELECT count(*) FROM desk_history"), "1");
-  // The winner collected the record from his result dialog.
-  EXPECT_EQ(Query(store, "SELECT player_id || ',' || record_id FROM record_collects"), "1,1");
+  // The winner collected the record with a click made while his flash-sale ask was open; the
+  // loser asked nothing.
+  EXPECT_EQ(Query(store, "SELECT player_id || ',' || record_id FROM record_collects"), "1,1")
+      << Log("red");
+  EXPECT_EQ(sales.Askers(), std::vector<int64_t>{1});
 }
 
 TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClientsEngine) {

@@ -12,6 +12,7 @@
 #include "core/client/event_manager.h"
 #include "core/player/bag_module.h"
 #include "core/player/item_info.h"
+#include "framework/ui/dialogs/wait_tip.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/task.h"
 #include "server/game_server.h"
@@ -19,6 +20,7 @@
 #include "shop/activities/flash_sales_dialog.h"
 #include "shop/activities/flash_sales_model.h"
 #include "table/menu/menu_services.h"
+#include "table/online/game_over_links.h"
 #include "tests/core/connection/connection_client.h"
 #include "tests/core/player/seeded_server.h"
 #include "tests/support/files/temp_folder.h"
@@ -74,7 +76,7 @@ class FlashSalesTest : public ::testing::Test {
   test::TempFolder serverData_{"xq-server"};
   std::atomic<bool> failClose_{false};
   SeededServer server_{serverData_.path(),
-                       {"FlashSales.Close", "FlashSales.Query"},
+                       {"FlashSales.Close", "FlashSales.Query", "FlashSales.Show"},
                        [this](server::GameServer& s) {
                          server::HandlerTable& sales = s.Services().Service("FlashSales");
                          server::Handler close = sales.Find("Close")->handler;
@@ -108,6 +110,22 @@ TEST_F(FlashSalesTest, TheShownSaleIsKeptOnceAndAQueryWithoutSkinsEndsIt) {
   ASSERT_TRUE(Await(model().proxy().OnQuery()));
   EXPECT_FALSE(vo().canShow);
   EXPECT_TRUE(vo().Skins.empty());
+}
+
+// The result dialog's ask runs behind its buttons: no busy cover, unlike the menu's query.
+TEST_F(FlashSalesTest, AWonGamesAskGoesWithoutTheBusyCoverAndOffersTheSale) {
+  ASSERT_NE(WaitTip::Ins, nullptr);
+  const auto covered = [] { return WaitTip::Ins->gameObject()->activeSelf(); };
+  std::optional<bool> queried;
+  MenuServices::Installed().flashSaleQuery([&](bool ok) { queried = ok; });
+  EXPECT_TRUE(covered());
+  ASSERT_TRUE(c_->StepUntil([&] { return queried.has_value() && !covered(); }));
+
+  GameOverServices::FlashSaleOnShow();
+  EXPECT_FALSE(covered());
+  ASSERT_TRUE(c_->StepUntil([&] { return vo().canShow; }));
+  EXPECT_EQ(Asked("FlashSales.Show"), 1u);
+  EXPECT_EQ(vo().Skins.size(), 3u);
 }
 
 TEST_F(FlashSalesTest, ClosingTheDialogEndsTheOfferOnceTheReplyIsInAlsoAFailedOne) {

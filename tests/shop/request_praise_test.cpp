@@ -13,11 +13,13 @@
 #include "core/player/player_module.h"
 #include "framework/json/jobject.h"
 #include "framework/storage/player_prefs_aes.h"
+#include "framework/ui/dialogs/wait_tip.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/world.h"
 #include "server/game_server.h"
 #include "server/net/services.h"
 #include "shop/activities/request_praise_dialog.h"
+#include "table/online/game_over_links.h"
 #include "tests/core/connection/connection_client.h"
 #include "tests/core/player/seeded_server.h"
 #include "tests/support/files/temp_folder.h"
@@ -104,6 +106,22 @@ TEST_F(RequestPraiseTest, AStreakAndEnoughGamesOpenItAndEachShowingCountsTheSeri
   const size_t before = Asked();
   WinAndAsk();
   EXPECT_EQ(Asked(), before);
+}
+
+// The result dialog reaches the gate through its hooks; the gate's ask puts no busy cover over
+// the screen the player has just come back to.
+TEST_F(RequestPraiseTest, TheResultDialogsHooksCountTheStreakAndAskWithoutTheBusyCover) {
+  ASSERT_NE(WaitTip::Ins, nullptr);
+  GameOverServices::PraiseSetWinCount(true);
+  EXPECT_EQ(RequestPraiseDialog::winCount, 1);
+  GameOverServices::PraiseShow();
+  EXPECT_FALSE(WaitTip::Ins->gameObject()->activeSelf());
+  ASSERT_TRUE(c_->StepUntil([] { return RequestPraiseDialog::Ins != nullptr; }));
+  EXPECT_EQ(Asked(), 1u);
+  Close();
+  GameOverServices::PraiseSetWinCount(true);
+  GameOverServices::PraiseSetWinCount(false);
+  EXPECT_EQ(RequestPraiseDialog::winCount, 0);
 }
 
 TEST_F(RequestPraiseTest, TheRestCountsWholeLocalDaysAndADrawEndsTheStreak) {

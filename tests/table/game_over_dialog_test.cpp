@@ -20,11 +20,13 @@
 #include "table/board/game_board.h"
 #include "table/game/cchess.h"
 #include "table/game/game_event_state.h"
+#include "table/menu/main_board.h"
 #include "table/online/game_over_item.h"
 #include "table/online/game_over_links.h"
 #include "table/online/game_over_player_item.h"
 #include "table/online/local_game_over_dialog.h"
 #include "table/online/online_game_over_dialog.h"
+#include "table/online/online_select_board.h"
 #include "table/online/panels/current_field.h"
 #include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
@@ -63,6 +65,31 @@ struct FakeVideos {
   }
   bool ready = true;
   std::vector<int> granted;
+};
+
+// Records what the online result dialog asks of the flash sale and the review request.
+struct FakeAsks {
+  FakeAsks()
+      : sale(GameOverServices::FlashSaleOnShow),
+        streak(GameOverServices::PraiseSetWinCount),
+        review(GameOverServices::PraiseShow) {
+    GameOverServices::FlashSaleOnShow = [this] { asked.push_back("sale"); };
+    GameOverServices::PraiseSetWinCount = [this](bool won) {
+      asked.push_back(won ? "streak won" : "streak ended");
+    };
+    GameOverServices::PraiseShow = [this] { asked.push_back("review"); };
+  }
+  ~FakeAsks() {
+    GameOverServices::FlashSaleOnShow = sale;
+    GameOverServices::PraiseSetWinCount = streak;
+    GameOverServices::PraiseShow = review;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::function<void()> sale;
+  std::function<void(bool)> streak;
+  std::function<void()> review;
 };
 
 std::string TextOf(const rt::Ref<rt::Text>& label) {
@@ -109,14 +136,15 @@ class GameOverDialogs : public ::testing::Test {
   }
   std::string Tips() { return t.world().Dump("TipCanvas"); }
 
-  // A Normal5 desk game of the local player (red) against "opp", finished by the server.
-  GameBoard& FinishDesk(const std::string& finish) {
+  // A desk game (Normal5 unless given) of the local player (red) against "opp", finished by
+  // the server.
+  GameBoard& FinishDesk(const std::string& finish, OnlineGameMode mode = OnlineGameMode::Normal5) {
     const std::string desk =
-        R"({"id":5,"state":1,"mode":2,"watcher":0,)"
+        R"({"id":5,"state":1,"mode":)" + std::to_string(static_cast<int>(mode)) +
+        R"(,"watcher":0,)"
         R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true,"nScore":400},)"
         R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":true,"online":true,"nScore":380}})";
-    GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
-                    std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    GameBoard::Show(GameInfo::OnlinePvp(mode), std::make_shared<DeskInfo>(JObject::Parse(desk)));
     t.world().Step();
     GameBoard& b = *GameBoard::Ins;
     router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":9})"));
@@ -129,6 +157,7 @@ class GameOverDialogs : public ::testing::Test {
   FakeGameServer server;
   RPCRouter router;
   FakeVideos videos;
+  FakeAsks asks;
   std::vector<std::string> hooks;
 };
 
@@ -363,6 +392,107 @@ TEST_F(GameOverDialogs, CloseAndPlayAgainOnACoinDeskTellTheServerTheReadyState) 
   ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeReady"});
   EXPECT_EQ(server.Take().params->ToString(), R"({"ready":true})");
   EXPECT_TRUE(GameBoard::Ins->BottomSeat()->Ready());
+}
+
+TEST_F(GameOverDialogs, AWonGameAsksForTheFlashSaleAndEveryResultTellsTheReviewStreak) {
+  struct Case {
+    const char* name;
+    std::string finish;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"won",
+       R"({"result":4,"winner":0,"scoreChange":[10,-10],"coinChange":[[1300,1000,300],[700,1000,-300]]})",
+       {"streak won", "sale"}},
+      {"lost",
+       R"({"result":4,"winner":1,"scoreChange":[-10,10],"coinChange":[[700,1000,-300],[1300,1000,300]]})",
+       {"streak ended"}},
+      {"drawn",
+       R"({"result":2,"scoreChange":[0,0],"coinChange":[[1000,1000,0],[1000,1000,0]]})",
+       {"streak ended"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    asks.asked.clear();
+    FinishDesk(k.finish);
+    t.world().Advance(0.2);
+    EXPECT_TRUE(asks.asked.empty()) << "asked before the dialog was filled";
+    t.world().Advance(0.9);
+    ASSERT_NE(Online(), nullptr);
+    EXPECT_EQ(asks.asked, k.asked);
+  }
+}
+
+// Stands in for the screens a ranked desk is left for; the fixture's first group stays below.
+class RankedDeskExits : public GameOverDialogs {
+ protected:
+  RankedDeskExits() {
+    tuning.RankModeCost = 500;
+    Client::Ins()->System = &tuning;
+  }
+  ~RankedDeskExits() override {
+    Client::Ins()->System = nullptr;
+    TableServices::Coins = nullptr;
+    MainBoard::Group.reset();
+    OnlineSelectBoard::Group.reset();
+  }
+  ZUI::UIGroupPtr OpenStandIn() {
+    ZUI::UIGroupPtr group = ZUI::ModMenu::Ins->Cover({"UI/AlphaBG"}, false);
+    t.world().Step();
+    return group;
+  }
+  void FinishRankedWin() {
+    FinishDesk(R"({"result":4,"winner":0,"scoreChange":[12,-12],"coinChange":[]})",
+               OnlineGameMode::Rank);
+    t.world().Advance(1.1);
+    ASSERT_NE(Online(), nullptr);
+    asks.asked.clear();
+    server.calls.clear();  // the ranked table's own ready on opening
+  }
+  SystemModule tuning;
+};
+
+TEST_F(RankedDeskExits, CloseLeavesTheDeskForTheLobbyElseTheMainMenuAndAsksForAReview) {
+  for (const bool lobbyOpen : {true, false}) {
+    SCOPED_TRACE(lobbyOpen ? "lobby open" : "main menu only");
+    MainBoard::Group = OpenStandIn();
+    OnlineSelectBoard::Group = lobbyOpen ? OpenStandIn() : nullptr;
+    const ZUI::UIGroupPtr expected = lobbyOpen ? OnlineSelectBoard::Group : MainBoard::Group;
+    FinishRankedWin();
+    Online()->OnCloseClick();
+    t.world().Step();
+    EXPECT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
+    server.calls.clear();
+    EXPECT_EQ(GameBoard::Ins, nullptr);
+    EXPECT_EQ(OnlineGameOverDialog::ins, nullptr);
+    EXPECT_EQ(ZUI::ModMenu::Ins->TopGroup(), expected);
+    EXPECT_EQ(asks.asked, std::vector<std::string>{"review"});
+    ZUI::ModMenu::Ins->BackTo(ZUI::ModMenu::Ins->Pages().front()->Groups().front(), true);
+    t.world().Step();
+  }
+}
+
+TEST_F(RankedDeskExits, PlayAgainChangesDeskWithTheCostElseCloses) {
+  OnlineSelectBoard::Group = OpenStandIn();
+  const ZUI::UIGroupPtr lobby = OnlineSelectBoard::Group;
+  CurrentField::Index = 0;
+  TableServices::Coins = [] { return int64_t{500}; };
+  FinishRankedWin();
+  Online()->OnRestartClick();
+  t.world().Step();
+  ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeDesk"});
+  EXPECT_EQ(server.Take().params->ToString(), R"({"index":0})");
+  EXPECT_NE(GameBoard::Ins, nullptr);
+  EXPECT_EQ(Online(), nullptr);
+  EXPECT_TRUE(asks.asked.empty());
+
+  TableServices::Coins = [] { return int64_t{499}; };
+  FinishRankedWin();
+  Online()->OnRestartClick();
+  t.world().Step();
+  EXPECT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
+  EXPECT_EQ(GameBoard::Ins, nullptr);
+  EXPECT_EQ(ZUI::ModMenu::Ins->TopGroup(), lobby);
+  EXPECT_EQ(asks.asked, std::vector<std::string>{"review"});
 }
 
 TEST_F(GameOverDialogs, ReviewReplaysTheRecordAndCollectIsSentOnce) {
