@@ -545,31 +545,31 @@ void StallRoom::BuyDesk(const Call& call) {
       });
 }
 
+void StallRoom::ChangeMastersDesk(const Call& call, int64_t desk,
+                                  std::function<void(StallStore& stalls)> write) {
+  const int64_t player = *call.player;
+  Run(call, [desk, write = std::move(write), player](StallStore& stalls, ItemStore&, int64_t) {
+    const std::optional<StallDeskRow> row = stalls.Desk(desk);
+    if (!row) throw Refused("棋摊桌不存在");
+    MastersStall(stalls, row->stallId, player);
+    write(stalls);
+    return JObject::New();
+  });
+}
+
 void StallRoom::ChangeDeskDesc(const Call& call) {
   const int64_t desk = call.params.Long("id");
   const std::string desc =
       BoundedText(call.params, "desc", 0, static_cast<size_t>(rules_.noticeLimit));
-  const int64_t player = *call.player;
-  Run(call, [desk, desc, player](StallStore& stalls, ItemStore&, int64_t) {
-    const std::optional<StallDeskRow> row = stalls.Desk(desk);
-    if (!row) throw Refused("棋摊桌不存在");
-    MastersStall(stalls, row->stallId, player);
-    stalls.SetDescription(desk, desc);
-    return JObject::New();
-  });
+  ChangeMastersDesk(call, desk,
+                    [desk, desc](StallStore& stalls) { stalls.SetDescription(desk, desc); });
 }
 
 void StallRoom::ChangeDeskPasswd(const Call& call) {
   const int64_t desk = call.params.Long("id");
   const std::string passwd = BoundedText(call.params, "passwd", 0, kPasswdLimit);
-  const int64_t player = *call.player;
-  Run(call, [desk, passwd, player](StallStore& stalls, ItemStore&, int64_t) {
-    const std::optional<StallDeskRow> row = stalls.Desk(desk);
-    if (!row) throw Refused("棋摊桌不存在");
-    MastersStall(stalls, row->stallId, player);
-    stalls.SetPasswd(desk, passwd);
-    return JObject::New();
-  });
+  ChangeMastersDesk(call, desk,
+                    [desk, passwd](StallStore& stalls) { stalls.SetPasswd(desk, passwd); });
 }
 
 }  // namespace xq::server

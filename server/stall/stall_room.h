@@ -79,6 +79,9 @@ class StallRoom final : public PlayerPresence {
   // `after` runs on the network thread once the member has heard of it, before the answer.
   void ChangeMember(const Call& call, MemberChange change, MemberWrite write,
                     std::function<void()> after = {});
+  // A change by the master of the stall that desk `desk` belongs to.
+  void ChangeMastersDesk(const Call& call, int64_t desk,
+                         std::function<void(StallStore& stalls)> write);
 
   // Seats at the stall desks, kept while a player's link is down (he gets back without the
   // password). The first seated owns the desk; the other inherits it. No game is played on
