@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "core/client/defines.h"
 #include "core/player/player_module.h"
@@ -55,11 +54,7 @@ class PlayerBadgeTest : public ::testing::Test {
           }
           return answer;
         }) {
-    c_ =
-        std::make_unique<ConnectionClient>(ConnectionClient::Options{.data = "", .hostScript = ""});
-    Client::InstallModuleAssembly(AddClientModules);
-    c_->Start(server_.url());
-    EXPECT_TRUE(c_->StepUntil([&] { return c_->connects() >= 1; })) << "no login";
+    c_ = ConnectionClient::LoggedIn(server_.url());
     AvatarManager::keepAvatars.clear();
     AvatarManager::cleanableAvatars.clear();
   }
