@@ -351,43 +351,44 @@ void StallRoom::Delete(const Call& call) {
       });
 }
 
+void StallRoom::ChangeMastersStall(const Call& call, int64_t stall,
+                                   std::function<void(StallStore& stalls)> write,
+                                   std::string_view push, JObjectPtr params) {
+  const int64_t player = *call.player;
+  Run(
+      call,
+      [stall, write = std::move(write), player](StallStore& stalls, ItemStore&, int64_t) {
+        MastersStall(stalls, stall, player);
+        write(stalls);
+        return JObject::New();
+      },
+      [this, stall, push, params = std::move(params), player,
+       reply = call.reply](const JTokenPtr& result) {
+        PushStall(stall, push, params, player);
+        reply.Result(result);
+      });
+}
+
 void StallRoom::ChangeTitleAndNotice(const Call& call) {
   const int64_t id = call.params.Long("id");
   const std::string title =
       BoundedText(call.params, "title", 1, static_cast<size_t>(rules_.titleLimit));
   const std::string notice =
       BoundedText(call.params, "notice", 0, static_cast<size_t>(rules_.noticeLimit));
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, player, title, notice](StallStore& stalls, ItemStore&, int64_t) {
-        MastersStall(stalls, id, player);
-        stalls.SetTitleAndNotice(id, title, notice);
-        return JObject::New();
-      },
-      [this, id, player, title, notice, reply = call.reply](const JTokenPtr& result) {
-        const JObjectPtr params = StallIdObject(id);
-        params->Add("title", title);
-        params->Add("notice", notice);
-        PushStall(id, "OnStallTitleChange", params, player);
-        reply.Result(result);
-      });
+  const JObjectPtr params = StallIdObject(id);
+  params->Add("title", title);
+  params->Add("notice", notice);
+  ChangeMastersStall(
+      call, id,
+      [id, title, notice](StallStore& stalls) { stalls.SetTitleAndNotice(id, title, notice); },
+      "OnStallTitleChange", params);
 }
 
 void StallRoom::ClearAllDesc(const Call& call) {
   const int64_t id = call.params.Long("id");
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, player](StallStore& stalls, ItemStore&, int64_t) {
-        MastersStall(stalls, id, player);
-        stalls.ClearDescriptions(id);
-        return JObject::New();
-      },
-      [this, id, player, reply = call.reply](const JTokenPtr& result) {
-        PushStall(id, "OnClearAllDesc", StallIdObject(id), player);
-        reply.Result(result);
-      });
+  ChangeMastersStall(
+      call, id, [id](StallStore& stalls) { stalls.ClearDescriptions(id); }, "OnClearAllDesc",
+      StallIdObject(id));
 }
 
 void StallRoom::GetUserList(const Call& call) {
