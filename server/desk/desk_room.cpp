@@ -34,6 +34,13 @@ JObjectPtr Empty() {
   return JObject::New();
 }
 
+// Field "index" of `fields`, else a bad parameter.
+int FieldIndex(const Params& params, int64_t fields) {
+  const int64_t field = params.Long("index");
+  if (field < 0 || field >= fields) throw ParamError("index");
+  return static_cast<int>(field);
+}
+
 // Moves a side has made when `plies` were played from the start (red moves first).
 int MovesOf(int side, size_t plies) {
   return static_cast<int>(side == 0 ? (plies + 1) / 2 : plies / 2);
@@ -129,6 +136,38 @@ DeskRoom::Place DeskRoom::PlaceOf(int64_t player) {
   return {&desk, desk.SeatOf(player)};
 }
 
+bool DeskRoom::OutOfGame(const Place& place, const Reply& reply) {
+  if (!place.desk) {
+    reply.Error(std::string(kNotSeated));
+    return false;
+  }
+  if (place.desk->state == DeskState::Playing) {
+    reply.Error(std::string(kPlaying));
+    return false;
+  }
+  return true;
+}
+
+void DeskRoom::PushWatcherCount(const Desk& desk, int64_t watcher, std::string_view action) {
+  JObjectPtr params = JObject::New();
+  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
+  params->Add("watcher", watcher);
+  for (const auto& seat : desk.seats) {
+    if (seat) Push(*seat, action, params);
+  }
+}
+
+void DeskRoom::WithSeatProfile(int64_t player, std::function<void(SeatProfile)> then) {
+  InStore<SeatProfile>(
+      [player, &items = items_](Database& db) {
+        Transaction transaction(db);
+        SeatProfile profile = DeskStore(db, items).Seat(player);
+        transaction.Commit();
+        return profile;
+      },
+      std::move(then));
+}
+
 std::optional<DeskRoom::Place> DeskRoom::Seated(const Call& call, bool playing) {
   const Place place = PlaceOf(*call.player);
   if (!place.desk) {
@@ -184,12 +223,7 @@ void DeskRoom::EnterWatch(const Call& call) {
   desk.watchers.insert(player);
   watching_[player] = desk.id;
   call.reply.Result(desk.View(0, now_()));
-  JObjectPtr params = JObject::New();
-  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
-  params->Add("watcher", player);
-  for (const auto& seat : desk.seats) {
-    if (seat) Push(*seat, "Desk.OnWatcherEnter", params);
-  }
+  PushWatcherCount(desk, player, "Desk.OnWatcherEnter");
 }
 
 void DeskRoom::LeaveWatch(const Call& call) {
@@ -205,95 +239,62 @@ void DeskRoom::StopWatching(int64_t player) {
   if (found == desks_.end()) return;
   Desk& desk = *found->second;
   desk.watchers.erase(player);
-  JObjectPtr params = JObject::New();
-  params->Add("count", static_cast<int64_t>(desk.watchers.size()));
-  params->Add("watcher", player);
-  for (const auto& seat : desk.seats) {
-    if (seat) Push(*seat, "Desk.OnWatcherLeave", params);
-  }
+  PushWatcherCount(desk, player, "Desk.OnWatcherLeave");
 }
 
 void DeskRoom::Join(const Call& call) {
   const std::optional<DeskMode> mode = DeskRules::ModeOf(call.params.Long("mode"));
   if (!mode) throw ParamError("mode");
-  const int64_t field = call.params.Long("index");
-  const int64_t fields = *mode == DeskMode::Rank ? 1 : static_cast<int64_t>(rules_.fields.size());
-  if (field < 0 || field >= fields) throw ParamError("index");
+  const int field = FieldIndex(
+      call.params, *mode == DeskMode::Rank ? 1 : static_cast<int64_t>(rules_.fields.size()));
   const int64_t player = *call.player;
   StopWatching(player);
   if (const Place place = PlaceOf(player); place.desk) {
     if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
     Unseat(*place.desk, place.seat);
   }
-  InStore<SeatProfile>(
-      [player, &items = items_](Database& db) {
-        Transaction transaction(db);
-        SeatProfile profile = DeskStore(db, items).Seat(player);
-        transaction.Commit();
-        return profile;
-      },
-      [this, player, mode = *mode, field = static_cast<int>(field), reply = call.reply](
-          SeatProfile profile) { SeatPlayer(player, mode, field, std::move(profile), reply); });
+  WithSeatProfile(player,
+                  [this, player, mode = *mode, field, reply = call.reply](SeatProfile profile) {
+                    SeatPlayer(player, mode, field, std::move(profile), reply);
+                  });
 }
 
 void DeskRoom::ChangeDesk(const Call& call) {
   const int64_t player = *call.player;
   const Place place = PlaceOf(player);
-  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
-  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  if (!OutOfGame(place, call.reply)) return;
   const DeskMode mode = place.desk->mode;
-  int64_t field = 0;
-  if (mode != DeskMode::Rank) {
-    field = call.params.Long("index");
-    if (field < 0 || field >= static_cast<int64_t>(rules_.fields.size())) throw ParamError("index");
-  }
-  InStore<SeatProfile>(
-      [player, &items = items_](Database& db) {
-        Transaction transaction(db);
-        SeatProfile profile = DeskStore(db, items).Seat(player);
-        transaction.Commit();
-        return profile;
-      },
-      [this, player, mode, field = static_cast<int>(field),
-       reply = call.reply](SeatProfile profile) {
-        const Place now = PlaceOf(player);
-        if (!now.desk) return reply.Error(std::string(kNotSeated));
-        if (now.desk->state == DeskState::Playing) return reply.Error(std::string(kPlaying));
-        if (!rules_.Admits(mode, field, profile.coins))
-          return reply.Error(std::string(kCoinsOutOfField));
-        const int64_t left = now.desk->id;
-        Unseat(*now.desk, now.seat);
-        SeatPlayer(player, mode, field, std::move(profile), reply, left);
-      });
+  const int field = mode == DeskMode::Rank
+                        ? 0
+                        : FieldIndex(call.params, static_cast<int64_t>(rules_.fields.size()));
+  WithSeatProfile(player, [this, player, mode, field, reply = call.reply](SeatProfile profile) {
+    const Place now = PlaceOf(player);
+    if (!OutOfGame(now, reply)) return;
+    if (!rules_.Admits(mode, field, profile.coins))
+      return reply.Error(std::string(kCoinsOutOfField));
+    const int64_t left = now.desk->id;
+    Unseat(*now.desk, now.seat);
+    SeatPlayer(player, mode, field, std::move(profile), reply, left);
+  });
 }
 
 void DeskRoom::ChangeDeskCoin(const Call& call) {
   const int64_t player = *call.player;
   const Place place = PlaceOf(player);
-  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
-  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  if (!OutOfGame(place, call.reply)) return;
   const DeskMode mode = place.desk->mode;
-  const int64_t field = call.params.Long("index");
-  if (field < 0 || field >= static_cast<int64_t>(rules_.fields.size())) throw ParamError("index");
-  InStore<SeatProfile>(
-      [player, &items = items_](Database& db) {
-        Transaction transaction(db);
-        SeatProfile profile = DeskStore(db, items).Seat(player);
-        transaction.Commit();
-        return profile;
-      },
-      [this, mode, field = static_cast<int>(field), reply = call.reply](SeatProfile profile) {
-        if (!rules_.Admits(mode, field, profile.coins))
-          return reply.Error(std::string(kCoinsOutOfField));
-        reply.Result(Empty());
-      });
+  const int field = FieldIndex(call.params, static_cast<int64_t>(rules_.fields.size()));
+  WithSeatProfile(player, [this, mode, field, reply = call.reply](SeatProfile profile) {
+    if (!rules_.Admits(mode, field, profile.coins))
+      return reply.Error(std::string(kCoinsOutOfField));
+    reply.Result(Empty());
+  });
 }
 
 void DeskRoom::AddScoreByAd(const Call& call) {
   const int64_t player = *call.player;
   const Place place = PlaceOf(player);
-  if (!place.desk) return call.reply.Error(std::string(kNotSeated));
-  if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
+  if (!OutOfGame(place, call.reply)) return;
   const int64_t record = place.desk->recordId;
   const bool ranked = place.desk->mode == DeskMode::Rank;
   const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(

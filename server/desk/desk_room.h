@@ -75,6 +75,8 @@ class DeskRoom final : public PlayerPresence {
 
   // The caller's seat, else answers the error and gives none.
   std::optional<Place> Seated(const Call& call, bool playing);
+  // Whether the place is a seat outside a game, else answers why not.
+  static bool OutOfGame(const Place& place, const Reply& reply);
   Place PlaceOf(int64_t player);
   void SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile profile, const Reply& reply,
                   int64_t avoidDesk = 0);
@@ -95,9 +97,13 @@ class DeskRoom final : public PlayerPresence {
 
   void Push(const Seat& seat, std::string_view action, const JObjectPtr& params);
   void PushOther(const Desk& desk, int seat, std::string_view action, const JObjectPtr& params);
+  // The seated players hear the desk's watcher count after `watcher` came or went.
+  void PushWatcherCount(const Desk& desk, int64_t watcher, std::string_view action);
   // Runs `job` on the store's thread and `then` with its value back on the network thread.
   template <class T>
   void InStore(std::function<T(Database&)> job, std::function<void(T)> then);
+  // The player's seat profile read in the store, to `then` on the network thread.
+  void WithSeatProfile(int64_t player, std::function<void(SeatProfile)> then);
 
   ConnectionHub& hub_;
   StoreWriter& store_;

@@ -43,8 +43,9 @@ StallRow MastersStall(StallStore& stalls, int64_t id, int64_t player) {
   return stall;
 }
 
-// The member a master or manager acts on: one of a lower duty.
+// The member a master or manager acts on in a live stall: one of a lower duty.
 StallMemberRow Moderated(StallStore& stalls, int64_t stall, int64_t actor, int64_t target) {
+  LiveStall(stalls, stall);
   const StallMemberRow self = MemberIn(stalls, stall, actor);
   const std::optional<StallMemberRow> member = stalls.Member(stall, target);
   if (!member) throw Refused(std::string(kNoTarget));
@@ -350,43 +351,44 @@ void StallRoom::Delete(const Call& call) {
       });
 }
 
+void StallRoom::ChangeMastersStall(const Call& call, int64_t stall,
+                                   std::function<void(StallStore& stalls)> write,
+                                   std::string_view push, JObjectPtr params) {
+  const int64_t player = *call.player;
+  Run(
+      call,
+      [stall, write = std::move(write), player](StallStore& stalls, ItemStore&, int64_t) {
+        MastersStall(stalls, stall, player);
+        write(stalls);
+        return JObject::New();
+      },
+      [this, stall, push, params = std::move(params), player,
+       reply = call.reply](const JTokenPtr& result) {
+        PushStall(stall, push, params, player);
+        reply.Result(result);
+      });
+}
+
 void StallRoom::ChangeTitleAndNotice(const Call& call) {
   const int64_t id = call.params.Long("id");
   const std::string title =
       BoundedText(call.params, "title", 1, static_cast<size_t>(rules_.titleLimit));
   const std::string notice =
       BoundedText(call.params, "notice", 0, static_cast<size_t>(rules_.noticeLimit));
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, player, title, notice](StallStore& stalls, ItemStore&, int64_t) {
-        MastersStall(stalls, id, player);
-        stalls.SetTitleAndNotice(id, title, notice);
-        return JObject::New();
-      },
-      [this, id, player, title, notice, reply = call.reply](const JTokenPtr& result) {
-        const JObjectPtr params = StallIdObject(id);
-        params->Add("title", title);
-        params->Add("notice", notice);
-        PushStall(id, "OnStallTitleChange", params, player);
-        reply.Result(result);
-      });
+  const JObjectPtr params = StallIdObject(id);
+  params->Add("title", title);
+  params->Add("notice", notice);
+  ChangeMastersStall(
+      call, id,
+      [id, title, notice](StallStore& stalls) { stalls.SetTitleAndNotice(id, title, notice); },
+      "OnStallTitleChange", params);
 }
 
 void StallRoom::ClearAllDesc(const Call& call) {
   const int64_t id = call.params.Long("id");
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, player](StallStore& stalls, ItemStore&, int64_t) {
-        MastersStall(stalls, id, player);
-        stalls.ClearDescriptions(id);
-        return JObject::New();
-      },
-      [this, id, player, reply = call.reply](const JTokenPtr& result) {
-        PushStall(id, "OnClearAllDesc", StallIdObject(id), player);
-        reply.Result(result);
-      });
+  ChangeMastersStall(
+      call, id, [id](StallStore& stalls) { stalls.ClearDescriptions(id); }, "OnClearAllDesc",
+      StallIdObject(id));
 }
 
 void StallRoom::GetUserList(const Call& call) {
@@ -443,6 +445,25 @@ void StallRoom::GetUserState(const Call& call) {
       });
 }
 
+void StallRoom::ChangeMember(const Call& call, MemberChange change, MemberWrite write,
+                             std::function<void()> after) {
+  const int64_t player = *call.player;
+  Run(
+      call,
+      [write = std::move(write), stall = change.stall, member = change.member, player](
+          StallStore& stalls, ItemStore&, int64_t) {
+        write(stalls, stall, member, player);
+        return JObject::New();
+      },
+      [this, change, after = std::move(after), reply = call.reply](const JTokenPtr& result) {
+        const JObjectPtr params = StallIdObject(change.stall);
+        params->Add(change.key, change.value);
+        PushTo(change.member, change.push, params);
+        if (after) after();
+        reply.Result(result);
+      });
+}
+
 void StallRoom::ChangeDuty(const Call& call) {
   const int64_t id = call.params.Long("id");
   const int64_t uid = call.params.Long("uid");
@@ -450,69 +471,43 @@ void StallRoom::ChangeDuty(const Call& call) {
   if (duty != static_cast<int64_t>(StallDuty::Member) &&
       duty != static_cast<int64_t>(StallDuty::Manager))
     throw ParamError("duty");
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, uid, duty, player](StallStore& stalls, ItemStore&, int64_t) {
-        MastersStall(stalls, id, player);
-        const std::optional<StallMemberRow> member = stalls.Member(id, uid);
-        if (!member || member->black) throw Refused(std::string(kNoTarget));
-        if (member->duty == StallDuty::Master) throw Refused(std::string(kNoRight));
-        stalls.SetDuty(id, uid, static_cast<StallDuty>(duty));
-        return JObject::New();
-      },
-      [this, id, uid, duty, reply = call.reply](const JTokenPtr& result) {
-        const JObjectPtr params = StallIdObject(id);
-        params->Add("duty", duty);
-        PushTo(uid, "OnChangeDuty", params);
-        reply.Result(result);
-      });
+  ChangeMember(call, {id, uid, "OnChangeDuty", "duty", JToken::Create(duty)},
+               [duty](StallStore& stalls, int64_t stall, int64_t member, int64_t actor) {
+                 MastersStall(stalls, stall, actor);
+                 const std::optional<StallMemberRow> row = stalls.Member(stall, member);
+                 if (!row || row->black) throw Refused(std::string(kNoTarget));
+                 if (row->duty == StallDuty::Master) throw Refused(std::string(kNoRight));
+                 stalls.SetDuty(stall, member, static_cast<StallDuty>(duty));
+               });
 }
 
 void StallRoom::SpeakForbid(const Call& call) {
   const int64_t id = call.params.Long("id");
   const int64_t uid = call.params.Long("uid");
   const bool forbid = call.params.Bool("forbid");
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, uid, forbid, player](StallStore& stalls, ItemStore&, int64_t) {
-        LiveStall(stalls, id);
-        Moderated(stalls, id, player, uid);
-        stalls.SetSpeakBan(id, uid, forbid);
-        return JObject::New();
-      },
-      [this, id, uid, forbid, reply = call.reply](const JTokenPtr& result) {
-        const JObjectPtr params = StallIdObject(id);
-        params->Add("banSpeak", forbid);
-        PushTo(uid, "OnSpeak", params);
-        reply.Result(result);
-      });
+  ChangeMember(call, {id, uid, "OnSpeak", "banSpeak", JToken::Create(forbid)},
+               [forbid](StallStore& stalls, int64_t stall, int64_t member, int64_t actor) {
+                 Moderated(stalls, stall, actor, member);
+                 stalls.SetSpeakBan(stall, member, forbid);
+               });
 }
 
 void StallRoom::Black(const Call& call) {
   const int64_t id = call.params.Long("id");
   const int64_t uid = call.params.Long("uid");
   const bool black = call.params.Bool("black");
-  const int64_t player = *call.player;
-  Run(
-      call,
-      [id, uid, black, player](StallStore& stalls, ItemStore&, int64_t) {
-        LiveStall(stalls, id);
-        Moderated(stalls, id, player, uid);
-        stalls.SetBlack(id, uid, black);
-        if (black) stalls.SetLiked(id, uid, false);
-        return JObject::New();
+  ChangeMember(
+      call, {id, uid, "OnBlack", "black", JToken::Create(black)},
+      [black](StallStore& stalls, int64_t stall, int64_t member, int64_t actor) {
+        Moderated(stalls, stall, actor, member);
+        stalls.SetBlack(stall, member, black);
+        if (black) stalls.SetLiked(stall, member, false);
       },
-      [this, id, uid, black, reply = call.reply](const JTokenPtr& result) {
-        const JObjectPtr params = StallIdObject(id);
-        params->Add("black", black);
-        PushTo(uid, "OnBlack", params);
+      [this, id, uid, black] {
         if (const auto seated = seatedAt_.find(uid);
             black && seated != seatedAt_.end() && live_.at(seated->second).stallId == id)
           Unseat(seated->second, uid);
         if (black && IsPresent(id, uid)) EndPresence(uid);
-        reply.Result(result);
       });
 }
 
@@ -551,31 +546,31 @@ void StallRoom::BuyDesk(const Call& call) {
       });
 }
 
+void StallRoom::ChangeMastersDesk(const Call& call, int64_t desk,
+                                  std::function<void(StallStore& stalls)> write) {
+  const int64_t player = *call.player;
+  Run(call, [desk, write = std::move(write), player](StallStore& stalls, ItemStore&, int64_t) {
+    const std::optional<StallDeskRow> row = stalls.Desk(desk);
+    if (!row) throw Refused("棋摊桌不存在");
+    MastersStall(stalls, row->stallId, player);
+    write(stalls);
+    return JObject::New();
+  });
+}
+
 void StallRoom::ChangeDeskDesc(const Call& call) {
   const int64_t desk = call.params.Long("id");
   const std::string desc =
       BoundedText(call.params, "desc", 0, static_cast<size_t>(rules_.noticeLimit));
-  const int64_t player = *call.player;
-  Run(call, [desk, desc, player](StallStore& stalls, ItemStore&, int64_t) {
-    const std::optional<StallDeskRow> row = stalls.Desk(desk);
-    if (!row) throw Refused("棋摊桌不存在");
-    MastersStall(stalls, row->stallId, player);
-    stalls.SetDescription(desk, desc);
-    return JObject::New();
-  });
+  ChangeMastersDesk(call, desk,
+                    [desk, desc](StallStore& stalls) { stalls.SetDescription(desk, desc); });
 }
 
 void StallRoom::ChangeDeskPasswd(const Call& call) {
   const int64_t desk = call.params.Long("id");
   const std::string passwd = BoundedText(call.params, "passwd", 0, kPasswdLimit);
-  const int64_t player = *call.player;
-  Run(call, [desk, passwd, player](StallStore& stalls, ItemStore&, int64_t) {
-    const std::optional<StallDeskRow> row = stalls.Desk(desk);
-    if (!row) throw Refused("棋摊桌不存在");
-    MastersStall(stalls, row->stallId, player);
-    stalls.SetPasswd(desk, passwd);
-    return JObject::New();
-  });
+  ChangeMastersDesk(call, desk,
+                    [desk, passwd](StallStore& stalls) { stalls.SetPasswd(desk, passwd); });
 }
 
 }  // namespace xq::server

@@ -45,6 +45,29 @@ class StallRoom final : public PlayerPresence {
   // Answers the result as it is.
   void Run(const Call& call, Job job);
 
+  // A change to one member of a stall; afterwards the member hears `push` with `value` under
+  // `key`.
+  struct MemberChange {
+    int64_t stall = 0;
+    int64_t member = 0;
+    std::string_view push;
+    std::string_view key;
+    JTokenPtr value;
+  };
+  // Checks the actor's right and stores the change, in the job's transaction.
+  using MemberWrite =
+      std::function<void(StallStore& stalls, int64_t stall, int64_t member, int64_t actor)>;
+  // `after` runs on the network thread once the member has heard of it, before the answer.
+  void ChangeMember(const Call& call, MemberChange change, MemberWrite write,
+                    std::function<void()> after = {});
+  // A change by the stall's master; the others present hear `push` with `params`.
+  void ChangeMastersStall(const Call& call, int64_t stall,
+                          std::function<void(StallStore& stalls)> write, std::string_view push,
+                          JObjectPtr params);
+  // A change by the master of the stall that desk `desk` belongs to.
+  void ChangeMastersDesk(const Call& call, int64_t desk,
+                         std::function<void(StallStore& stalls)> write);
+
   void Create(const Call& call);
   void GetMyStall(const Call& call);
   void GetHotStall(const Call& call);

@@ -156,32 +156,26 @@ void StallStore::Join(int64_t stall, int64_t player, int64_t now) {
 }
 
 void StallStore::Touch(int64_t stall, int64_t player, int64_t now) {
-  db_.Prepare("UPDATE stall_members SET last_time = ? WHERE stall_id = ? AND player_id = ?")
-      .Bind(1, now)
-      .Bind(2, stall)
-      .Bind(3, player)
-      .Run();
+  SetMemberColumn(stall, player, "last_time", now);
 }
 
 void StallStore::SetDuty(int64_t stall, int64_t player, StallDuty duty) {
-  db_.Prepare("UPDATE stall_members SET duty = ? WHERE stall_id = ? AND player_id = ?")
-      .Bind(1, static_cast<int64_t>(duty))
-      .Bind(2, stall)
-      .Bind(3, player)
-      .Run();
+  SetMemberColumn(stall, player, "duty", static_cast<int64_t>(duty));
 }
 
 void StallStore::SetSpeakBan(int64_t stall, int64_t player, bool banned) {
-  db_.Prepare("UPDATE stall_members SET speak_ban = ? WHERE stall_id = ? AND player_id = ?")
-      .Bind(1, banned ? 1 : 0)
-      .Bind(2, stall)
-      .Bind(3, player)
-      .Run();
+  SetMemberColumn(stall, player, "speak_ban", banned ? 1 : 0);
 }
 
 void StallStore::SetBlack(int64_t stall, int64_t player, bool black) {
-  db_.Prepare("UPDATE stall_members SET black = ? WHERE stall_id = ? AND player_id = ?")
-      .Bind(1, black ? 1 : 0)
+  SetMemberColumn(stall, player, "black", black ? 1 : 0);
+}
+
+void StallStore::SetMemberColumn(int64_t stall, int64_t player, std::string_view column,
+                                 int64_t value) {
+  db_.Prepare("UPDATE stall_members SET " + std::string(column) +
+              " = ? WHERE stall_id = ? AND player_id = ?")
+      .Bind(1, value)
       .Bind(2, stall)
       .Bind(3, player)
       .Run();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/game/game_clock.h"
@@ -84,6 +85,8 @@ class StallStore {
 
  private:
   std::vector<StallRow> StallRows(Statement& rows);
+  // `column` is one of the member table's own names, never outside input.
+  void SetMemberColumn(int64_t stall, int64_t player, std::string_view column, int64_t value);
 
   Database& db_;
 };

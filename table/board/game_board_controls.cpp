@@ -11,6 +11,7 @@
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
+#include "table/board/card_offer.h"
 #include "table/board/game_board.h"
 #include "table/game/game_event_state.h"
 #include "table/game/table_services.h"
@@ -129,26 +130,12 @@ void GameBoard::OnHintClick() {
     PlayHint(std::nullopt);
     return;
   }
-  std::optional<PropOffer> offer = TableServices::OfferOf
-                                       ? TableServices::OfferOf(static_cast<int>(ItemType::TipCard))
-                                       : std::nullopt;
-  if (!offer || !offer->buy) {
-    rt::Log::Warning("no tip card on sale");
-    return;
-  }
   rt::Ref<GameBoard> self = this;
-  CommonDialog::Confirm(
-      LocalizedUtil::t("GAME_BOARD_ON_HINT_CLICK", offer->price),
-      [self, offer] {
-        const int64_t coins = TableServices::Coins ? TableServices::Coins() : 0;
-        if (coins < offer->price) {
-          CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-          if (TableServices::ShowMall) TableServices::ShowMall(2, 0);
-          return;
-        }
-        if (self) self->PlayHint(offer);
-      },
-      nullptr, true);
+  const bool offered = OfferCardForCoins(ItemType::TipCard, "GAME_BOARD_ON_HINT_CLICK",
+                                         [self](const PropOffer& offer) {
+                                           if (self) self->PlayHint(offer);
+                                         });
+  if (!offered) rt::Log::Warning("no tip card on sale");
 }
 
 void GameBoard::PlayHint(std::optional<PropOffer> purchase) {

@@ -1,6 +1,5 @@
 #include "table/board/undo_btn.h"
 
-#include <optional>
 #include <string>
 
 #include "core/player/item_type.h"
@@ -13,6 +12,7 @@
 #include "runtime/core/methods.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "table/board/card_offer.h"
 #include "table/game/cchess.h"
 #include "table/game/chess_player.h"
 #include "table/game/game_server_link.h"
@@ -161,28 +161,14 @@ void UndoBtn::UseCardThenUndo() {
 }
 
 void UndoBtn::OfferCard() {
-  const std::optional<PropOffer> offer =
-      TableServices::OfferOf ? TableServices::OfferOf(static_cast<int>(ItemType::BackCard))
-                             : std::nullopt;
-  if (!offer || !offer->buy) {
-    CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-    return;
-  }
   rt::Ref<UndoBtn> self = this;
-  CommonDialog::Confirm(
-      LocalizedUtil::t("UNDO_BTN_ON_CLICK_1", offer->price),
-      [self, offer] {
-        const int64_t coins = TableServices::Coins ? TableServices::Coins() : 0;
-        if (coins < offer->price) {
-          CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
-          if (TableServices::ShowMall) TableServices::ShowMall(2, 0);
-          return;
-        }
-        offer->buy([self](bool bought) {
+  const bool offered =
+      OfferCardForCoins(ItemType::BackCard, "UNDO_BTN_ON_CLICK_1", [self](const PropOffer& offer) {
+        offer.buy([self](bool bought) {
           if (bought && self) self->UseCardThenUndo();
         });
-      },
-      nullptr, true);
+      });
+  if (!offered) CommonTip::Show(LocalizedUtil::t("UI_UNDOBTN_ONCLICK"));
 }
 
 }  // namespace xq

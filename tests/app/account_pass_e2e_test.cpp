@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "tests/server/server_process.h"
+#include "tests/support/files/file_text.h"
 #include "tests/support/files/temp_folder.h"
+#include "tests/support/tool/client_args.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace xq {
@@ -22,13 +22,6 @@ using test::ShellQuote;
 
 constexpr const char* kStack = "Canvas/GameArea/SafeArea/ModMenu";
 constexpr const char* kPanel = "Canvas/GameArea/SafeArea/ModMenu/Group/KVPass(Clone)";
-
-std::string ReadLog(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class AccountPassEndToEnd : public ::testing::Test {
  protected:
@@ -45,9 +38,8 @@ class AccountPassEndToEnd : public ::testing::Test {
     const auto file = temp.Write(name + ".rts", script);
     const std::string command =
         std::string("SDL_AUDIODRIVER=dummy ") + XQ_PROGRAM + " --headless --lang zh --data " +
-        ShellQuote((temp.path() / "data").string()) +
-        " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
-        " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --host-script " +
+        ShellQuote((temp.path() / "data").string()) + " " +
+        test::ServerArgs(server.WsPort(), server.HttpPort()) + " --host-script " +
         ShellQuote((temp.path() / "host.json").string()) + " --script " +
         ShellQuote(file.string()) + " 2>>" + ShellQuote(clientLog().string());
     return RunTool(command);
@@ -82,11 +74,11 @@ TEST_F(AccountPassEndToEnd, AVisitorOfThePanelLogsInByItselfOnTheNextRun) {
   EXPECT_NE(two.out.find("MainBoard(Clone) [MainBoard,"), std::string::npos) << two.out;
   EXPECT_EQ(two.out.find("KVPass(Clone)"), std::string::npos) << two.out;
 
-  const std::string served = ReadLog(serverLog());
+  const std::string served = test::FileText(serverLog());
   EXPECT_NE(served.find("HTTP /ucenter/user/login_with_visitor"), std::string::npos) << served;
   EXPECT_NE(served.find("HTTP /ucenter/user/login_with_username"), std::string::npos) << served;
   // Tokens are 32 hex digits and device ids UUIDs: neither shape stands in either log.
-  for (const std::string& text : {ReadLog(clientLog()), served}) {
+  for (const std::string& text : {test::FileText(clientLog()), served}) {
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{32}"))) << text;
     EXPECT_FALSE(std::regex_search(text, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-"))) << text;
   }
@@ -105,16 +97,16 @@ TEST_F(AccountPassEndToEnd, ANewVisitorBindsARealNameAndPlays) {
                              "dump " +
                              kStack + "\n";
   const auto run = Run("bind", script);
-  EXPECT_EQ(run.exitCode, 0) << run.out << ReadLog(clientLog());
+  EXPECT_EQ(run.exitCode, 0) << run.out << test::FileText(clientLog());
   EXPECT_NE(run.out.find("MainBoard(Clone) [MainBoard,"), std::string::npos) << run.out;
-  const std::string served = ReadLog(serverLog());
+  const std::string served = test::FileText(serverLog());
   EXPECT_NE(served.find("HTTP /auth/Check"), std::string::npos) << served;
   // The binding carries the name, the number and the token, and nothing else.
   EXPECT_NE(served.find(R"(HTTP /ucenter/user/bind_card {"cardid":"******","cardname":"******",)"
                         R"("token":"******"} -> code 0)"),
             std::string::npos)
       << served;
-  for (const std::string& text : {ReadLog(clientLog()), served}) {
+  for (const std::string& text : {test::FileText(clientLog()), served}) {
     EXPECT_EQ(text.find("11010519491231002x"), std::string::npos);
     EXPECT_EQ(text.find("张三"), std::string::npos);
   }

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "app/embedded_server.h"
 #include "framework/json/jtoken.h"
+#include "tests/support/files/file_text.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
 
@@ -20,10 +19,7 @@ using test::RunTool;
 using test::ShellQuote;
 
 TEST(XiangqiDefaultPorts, TheProgramsOwnServerAnswersAndKeepsThePlayer) {
-  std::ifstream file(XQ_DEPLOY_DIR "/ClientConfig.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  const auto packaged = JObject::Parse(text.str());
+  const auto packaged = JObject::Parse(test::FileText(XQ_DEPLOY_DIR "/ClientConfig.json"));
   const auto address = SplitUrl(packaged["ServerURL"]->AsString());
   ASSERT_TRUE(address);
   if (AcceptsConnection(address->host, address->port, 300)) {

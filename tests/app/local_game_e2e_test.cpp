@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "server/game_server.h"
+#include "tests/support/files/file_text.h"
 #include "tests/support/files/temp_folder.h"
+#include "tests/support/server/started_server.h"
+#include "tests/support/tool/client_args.h"
 #include "tests/support/tool/run_tool.h"
 
 namespace xq {
@@ -20,13 +20,6 @@ namespace {
 
 using test::RunTool;
 using test::ShellQuote;
-
-std::string Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The seed of the script's first line, "# seed N".
 std::string SeedOf(const std::string& script) {
@@ -38,15 +31,10 @@ std::string SeedOf(const std::string& script) {
 TEST(LocalGame, TheCommittedLineMatesTheEngineFromTheMainMenu) {
   const std::filesystem::path scriptFile =
       std::string(XQ_SOURCE_DIR) + "/scripts/demo/local_mate.rts";
-  const std::string seed = SeedOf(Read(scriptFile));
+  const std::string seed = SeedOf(test::FileText(scriptFile));
   ASSERT_FALSE(seed.empty()) << scriptFile;
   test::TempFolder temp;
-  server::ServerOptions options;
-  options.dataFolder = temp.path() / "server";
-  options.wsPort = 0;
-  options.httpPort = 0;
-  server::GameServer server(options);
-  server.Start();
+  const auto server = test::StartedServer(temp.path() / "server");
   // The script writes its picture of the mate under build/demo/ of the folder it runs in.
   std::filesystem::create_directories(temp.path() / "build" / "demo");
   const auto shot = temp.path() / "build" / "demo" / "local_mate.png";
@@ -55,19 +43,19 @@ TEST(LocalGame, TheCommittedLineMatesTheEngineFromTheMainMenu) {
   const std::string command =
       "cd " + ShellQuote(temp.path().string()) + " && SDL_AUDIODRIVER=dummy " + XQ_PROGRAM +
       " --headless --seed " + seed + " --host-journal " + ShellQuote(journal.string()) +
-      " --data " + ShellQuote((temp.path() / "data").string()) +
-      " --server ws://127.0.0.1:" + std::to_string(server.WsPort()) +
-      " --http http://127.0.0.1:" + std::to_string(server.HttpPort()) + " --script " +
+      " --data " + ShellQuote((temp.path() / "data").string()) + " " +
+      test::ServerArgs(server->WsPort(), server->HttpPort()) + " --script " +
       ShellQuote(scriptFile.string()) + " 2>" + ShellQuote(log.string());
   const auto run = RunTool(command);
-  ASSERT_EQ(run.exitCode, 0) << run.out << Read(log).substr(0, 4000);
-  EXPECT_NE(Read(log).find("game end: Mate, winner 0"), std::string::npos);
+  ASSERT_EQ(run.exitCode, 0) << run.out << test::FileText(log).substr(0, 4000);
+  EXPECT_NE(test::FileText(log).find("game end: Mate, winner 0"), std::string::npos);
   // The script's last line dumps black's king: mated, it shows its mate sprite.
   EXPECT_NE(run.out.find("bkm"), std::string::npos) << run.out;
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 10'000u);
   // Leaving the table asked the host for the interstitial of its placement.
-  EXPECT_NE(Read(journal).find("QuitFromBoard"), std::string::npos) << Read(journal);
+  EXPECT_NE(test::FileText(journal).find("QuitFromBoard"), std::string::npos)
+      << test::FileText(journal);
 }
 
 }  // namespace

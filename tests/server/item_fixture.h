@@ -24,22 +24,6 @@ class ItemFixture : public ServerFixture {
 
   server::ServerSettings settings_;  // what every start of the server is given
 
-  struct Session {
-    std::unique_ptr<WsTestClient> client;
-    int64_t id = 0;
-    JTokenPtr login;  // the login reply's result
-  };
-
-  Session Login(const std::string& device) {
-    Session session;
-    session.client = Connect();
-    const JObjectPtr answer = Online(*session.client, device);
-    EXPECT_TRUE(answer && answer["E"]->IsNone()) << Error(answer);
-    session.login = answer["P"];
-    session.id = session.login["id"]->AsLong();
-    return session;
-  }
-
   // Sets balances in the store with the server stopped, then starts it again.
   void Seed(int64_t player, const std::vector<std::pair<int, int64_t>>& items) {
     server_.reset();
@@ -56,11 +40,6 @@ class ItemFixture : public ServerFixture {
       }
     }
     StartServer(settings_);
-  }
-
-  static JObjectPtr Call(WsTestClient& client, const std::string& action,
-                         const std::string& params = "{}") {
-    return client.Call(action, JObject::Parse(params));
   }
 
   // The amount of the item in a fresh login's bag (0 when it is not listed).

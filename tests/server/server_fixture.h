@@ -67,7 +67,7 @@ class ServerFixture : public ::testing::Test {
     Session session;
     session.client = Connect();
     const JObjectPtr answer = Online(*session.client, device);
-    EXPECT_TRUE(answer && answer["E"]->IsNone()) << device;
+    EXPECT_TRUE(answer && answer["E"]->IsNone()) << device << ": " << ErrorOf(answer);
     if (!answer) return session;
     session.login = answer["P"];
     session.id = session.login["id"]->OptLong(0);
@@ -75,7 +75,7 @@ class ServerFixture : public ::testing::Test {
   }
 
   static JObjectPtr Call(WsTestClient& client, const std::string& action,
-                         const std::string& params) {
+                         const std::string& params = "{}") {
     return client.Call(action, JObject::Parse(params));
   }
 

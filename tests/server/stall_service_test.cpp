@@ -106,6 +106,42 @@ TEST_F(StallServiceTest, TwoPlayersMeetInAStallAndTheMasterBlackListsOne) {
             R"({")" + Id(stall) + R"(":1})");
 }
 
+// The master's changes to the stall are kept and pushed to the others present, not to him.
+TEST_F(StallServiceTest, TheMastersTitleAndClearedDescriptionsReachTheOthersPresent) {
+  Session a = Login("master");
+  Session b = Login("guest");
+  const int64_t stall = Create(a, "Old");
+  a = Login("master");
+  ASSERT_EQ(ErrorOf(Enter(a, stall)), "");
+  ASSERT_EQ(ErrorOf(Enter(b, stall)), "");
+  const JObjectPtr bought =
+      Call(*a.client, "ChessStall.BuyDesk", R"({"id":)" + Id(stall) + R"(,"amount":0,"day":0})");
+  ASSERT_EQ(ErrorOf(bought), "");
+  const std::string desk = Id(bought["P"]["desks"][0]["id"]->AsLong());
+  ASSERT_EQ(
+      ErrorOf(Call(*a.client, "StallDesk.ChangeDesc", R"({"id":)" + desk + R"(,"desc":"fast"})")),
+      "");
+  EXPECT_EQ(Enter(b, stall)["P"]["desks"][0]["desc"]->AsString(), "fast");
+
+  ASSERT_EQ(ErrorOf(Call(*a.client, "ChessStall.ChangeTitleAndNotice",
+                         R"({"id":)" + Id(stall) + R"(,"title":"New","notice":"welcome"})")),
+            "");
+  const std::vector<JObjectPtr> titles = Pushes(b, "Stall.OnStallTitleChange");
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0]["P"]->ToString(),
+            R"({"id":)" + Id(stall) + R"(,"title":"New","notice":"welcome"})");
+  ASSERT_EQ(ErrorOf(Call(*a.client, "ChessStall.ClearAllDesc", R"({"id":)" + Id(stall) + "}")), "");
+  const std::vector<JObjectPtr> cleared = Pushes(b, "Stall.OnClearAllDesc");
+  ASSERT_EQ(cleared.size(), 1u);
+  EXPECT_EQ(cleared[0]["P"]->ToString(), R"({"id":)" + Id(stall) + "}");
+  EXPECT_TRUE(Pushes(a, "Stall.OnStallTitleChange").empty());
+
+  const JObjectPtr view = Enter(b, stall);
+  EXPECT_EQ(view["P"]["title"]->AsString(), "New");
+  EXPECT_EQ(view["P"]["notice"]->AsString(), "welcome");
+  EXPECT_EQ(view["P"]["desks"][0]["desc"]->AsString(), "");
+}
+
 TEST_F(StallServiceTest, RefusalsChangeNothing) {
   Session a = Login("owner");
   Session b = Login("manager");

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "core/player/bag_module.h"
 #include "core/player/item_info.h"
@@ -29,11 +28,7 @@ constexpr const char* kTipView = "TipCanvas/ModTip/CommonTip(Clone)";
 class PayResultsTest : public ::testing::Test {
  protected:
   PayResultsTest() {
-    c_ =
-        std::make_unique<ConnectionClient>(ConnectionClient::Options{.data = "", .hostScript = ""});
-    Client::InstallModuleAssembly(AddClientModules);
-    c_->Start(server_.url());
-    EXPECT_TRUE(c_->StepUntil([&] { return c_->connects() >= 1; })) << "no login";
+    c_ = ConnectionClient::LoggedIn(server_.url());
     c_->StepFor(0.3);
   }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "core/player/bag_module.h"
 #include "core/player/item_info.h"
@@ -41,12 +40,8 @@ class ShopBuyTest : public ::testing::Test {
   }
 
   std::unique_ptr<ConnectionClient> Run() {
-    auto run = std::make_unique<ConnectionClient>(
-        ConnectionClient::Options{.data = clientData_.path().string(), .hostScript = ""});
-    Client::InstallModuleAssembly(AddClientModules);
-    run->Start(server_.url());
-    EXPECT_TRUE(run->StepUntil([&] { return run->connects() >= 1; })) << "no login";
-    return run;
+    return ConnectionClient::LoggedIn(server_.url(),
+                                      {.data = clientData_.path().string(), .hostScript = ""});
   }
 
   static ShopItemDataPtr Order(ConnectionClient& c, ItemType prop) {

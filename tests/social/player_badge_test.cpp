@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "app/client_assembly.h"
 #include "core/client/client.h"
 #include "core/client/defines.h"
 #include "core/player/player_module.h"
@@ -29,26 +28,12 @@
 #include "tests/core/player/seeded_server.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/http/test_pictures.h"
 
 namespace xq::testing {
 namespace {
 
 using Http = test::LoopbackHttpServer;
-
-// A 1 x 1 PNG.
-const std::string kPixel(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
-    "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60"
-    "\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
-    "\x82",
-    70);
-
-// The same header claiming 5000 x 5000, with no picture data behind it.
-std::string Huge() {
-  std::string png = kPixel.substr(0, 33);
-  png.replace(16, 8, std::string("\x00\x00\x13\x88\x00\x00\x13\x88", 8));
-  return png;
-}
 
 class PlayerBadgeTest : public ::testing::Test {
  protected:
@@ -59,21 +44,17 @@ class PlayerBadgeTest : public ::testing::Test {
           if (r.target == "/pixel.png" || r.target == "/slow.png") {
             if (r.target == "/slow.png")
               std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            answer.body = kPixel;
+            answer.body = test::PixelPng();
           } else if (r.target == "/big.png") {
-            answer.body = kPixel + std::string(2 << 20, '\0');  // 2 MiB
+            answer.body = test::PixelPng() + std::string(2 << 20, '\0');  // 2 MiB
           } else if (r.target == "/huge.png") {
-            answer.body = Huge();
+            answer.body = test::HugePng();
           } else {
             answer.status = 404;
           }
           return answer;
         }) {
-    c_ =
-        std::make_unique<ConnectionClient>(ConnectionClient::Options{.data = "", .hostScript = ""});
-    Client::InstallModuleAssembly(AddClientModules);
-    c_->Start(server_.url());
-    EXPECT_TRUE(c_->StepUntil([&] { return c_->connects() >= 1; })) << "no login";
+    c_ = ConnectionClient::LoggedIn(server_.url());
     AvatarManager::keepAvatars.clear();
     AvatarManager::cleanableAvatars.clear();
   }
@@ -143,7 +124,7 @@ TEST_F(PlayerBadgeTest, ABuiltInAvatarAtOnceAnAddressOnceDownloadedAndThenFromTh
 
 TEST_F(PlayerBadgeTest, RefusedOrFailedPicturesKeepThePlaceholderAndAreNotCached) {
   const std::filesystem::path local = serverData_.path() / "avatar.png";
-  std::ofstream(local, std::ios::binary) << kPixel;
+  std::ofstream(local, std::ios::binary) << test::PixelPng();
   const struct {
     std::string avatar;
     size_t gets;  // requests the server has seen afterwards

@@ -94,6 +94,13 @@ class StallOnlineTest : public ::testing::Test {
     return id;
   }
 
+  // A stall made and entered by `raw`, with one desk bought.
+  static int CreateWithDesk(test::WsTestClient& raw) {
+    const int id = CreateAndEnter(raw);
+    Call(raw, "ChessStall.BuyDesk", R"({"id":)" + std::to_string(id) + R"(,"amount":0,"day":0})");
+    return id;
+  }
+
   // How many requests of the action the server logged, with `part` in the line.
   int ServerLogged(const std::string& action, const std::string& part = "") {
     int count = 0;
@@ -233,9 +240,7 @@ TEST_F(StallOnlineTest, LikesFollowTheStallAskedAboutAndOnlineCountsComeBack) {
 
 TEST_F(StallOnlineTest, AReconnectInsideAStallEntersItAgainOnce) {
   const auto master = Player("again-master");
-  const int stall = CreateAndEnter(*master);
-  Call(*master, "ChessStall.BuyDesk",
-       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  const int stall = CreateWithDesk(*master);
   ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
   const StallInfoPtr now = Stall().NowStall;
   ASSERT_TRUE(Await([&](const StallDone& done) {
@@ -267,9 +272,7 @@ TEST_F(StallOnlineTest, AReconnectInsideAStallEntersItAgainOnce) {
 
 TEST_F(StallOnlineTest, TheSecondAtADeskInheritsItAndTheLastOutClearsIt) {
   const auto master = Player("seat-master");
-  const int stall = CreateAndEnter(*master);
-  Call(*master, "ChessStall.BuyDesk",
-       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  const int stall = CreateWithDesk(*master);
   ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
   const StallDeskPtr desk = Stall().NowStall->Desks.at(0);
   const std::string deskId = std::to_string(desk->ID);
@@ -305,9 +308,7 @@ TEST_F(StallOnlineTest, TheSecondAtADeskInheritsItAndTheLastOutClearsIt) {
 TEST_F(StallOnlineTest, TheResumeReachesTheCurrentStallItsDesksAndTheFriendBattles) {
   ResumeLinks& links = ResumeLinks::Installed();
   const auto master = Player("resume-master");
-  const int stall = CreateAndEnter(*master);
-  Call(*master, "ChessStall.BuyDesk",
-       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  const int stall = CreateWithDesk(*master);
   EXPECT_FALSE(links.CurrentStall());
   ASSERT_TRUE(Await([&](const StallDone& done) { links.EnterStall(stall, done); }));
   EXPECT_EQ(links.CurrentStall(), stall);
@@ -328,9 +329,7 @@ TEST_F(StallOnlineTest, TheResumeReachesTheCurrentStallItsDesksAndTheFriendBattl
 
 TEST_F(StallOnlineTest, DeskPushesMoveOwnershipAndForeignPushesChangeNothing) {
   const auto master = Player("push-master");
-  const int stall = CreateAndEnter(*master);
-  Call(*master, "ChessStall.BuyDesk",
-       R"({"id":)" + std::to_string(stall) + R"(,"amount":0,"day":0})");
+  const int stall = CreateWithDesk(*master);
   ASSERT_TRUE(Await([&](const StallDone& done) { Stall().EnterStall(stall, done); }));
   const StallInfoPtr now = Stall().NowStall;
   const StallDeskPtr desk = now->Desks.at(0);

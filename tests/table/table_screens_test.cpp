@@ -41,6 +41,24 @@ void ExpectPicture(rt::test::World& w, const std::string& name) {
   EXPECT_GT(fs::file_size(file), 10'000u) << name;  // more than one flat colour
 }
 
+// A server desk's table on the menu scene, its routes on a router of the test's; the table
+// goes first and takes its routes off the router.
+struct DeskTable {
+  explicit DeskTable(rt::test::ScreenSize screen) : t(screen, TableFixture::Where::MenuScene) {}
+  void Show(const std::string& desk) {
+    GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
+                    std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    t.world().Step();
+  }
+
+  RPCRouter router;
+  struct Routed {
+    explicit Routed(RPCRouter& routes) { TableServices::Router = &routes; }
+    ~Routed() { TableServices::Router = nullptr; }
+  } routed{router};
+  TableFixture t;
+};
+
 class TableScreens : public ::testing::TestWithParam<rt::test::ScreenSize> {};
 
 TEST_P(TableScreens, AGameAgainstTheEngineByTaps) {
@@ -136,23 +154,15 @@ TEST_P(TableScreens, ASolvedEndgameLevelOffersTheNextOne) {
 // local player's get-ready countdown running.
 TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
   const rt::test::ScreenSize screen = GetParam();
-  RPCRouter router;
-  TableServices::Router = &router;
-  // The table goes with the fixture and takes its routes off the router first.
-  struct Unroute {
-    ~Unroute() { TableServices::Router = nullptr; }
-  } unroute;
-  TableFixture t(screen, TableFixture::Where::MenuScene);
-  GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
-                  std::make_shared<DeskInfo>(JObject::Parse(
-                      R"({"id":5,"state":1,"mode":2,"watcher":0,)"
-                      R"("myPlayer":{"id":11,"name":"Lan","side":0,"rScore":1750,"avatar":4}})")));
-  t.world().Step();
+  DeskTable desk(screen);
+  TableFixture& t = desk.t;
+  desk.Show(R"({"id":5,"state":1,"mode":2,"watcher":0,)"
+            R"("myPlayer":{"id":11,"name":"Lan","side":0,"rScore":1750,"avatar":4}})");
   for (auto [action, params] :
        {std::pair{"Desk.OnPlayerJoin",
                   R"({"player":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})"},
         {"Desk.OnPlayerChangeReady", R"({"ready":true})"}}) {
-    OnRPCReq handler = router.Get(action);
+    OnRPCReq handler = desk.router.Get(action);
     ASSERT_TRUE(handler) << action;
     handler(Incoming(action, params));
   }
@@ -184,20 +194,14 @@ TEST_P(TableScreens, TheLocalResultDialog) {
 // The online result dialog after a won coin game: both cells, the coins and the offers.
 TEST_P(TableScreens, TheOnlineResultDialog) {
   const rt::test::ScreenSize screen = GetParam();
-  RPCRouter router;
-  TableServices::Router = &router;
-  struct Unroute {
-    ~Unroute() { TableServices::Router = nullptr; }
-  } unroute;
-  TableFixture t(screen, TableFixture::Where::MenuScene);
+  DeskTable desk(screen);
+  TableFixture& t = desk.t;
   Client::Ins()->Config->SupportIAA = true;
   FakeGameServer server;
-  GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
-                  std::make_shared<DeskInfo>(JObject::Parse(
-                      R"({"id":5,"state":1,"mode":2,"watcher":0,)"
-                      R"("myPlayer":{"id":11,"name":"Lan","side":0,"nScore":1750,"avatar":4},)"
-                      R"("oppPlayer":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})")));
-  t.world().Step();
+  desk.Show(R"({"id":5,"state":1,"mode":2,"watcher":0,)"
+            R"("myPlayer":{"id":11,"name":"Lan","side":0,"nScore":1750,"avatar":4},)"
+            R"("oppPlayer":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})");
+  RPCRouter& router = desk.router;
   router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":9})"));
   t.world().Step();
   router.Get("Game.OnFinish")(Incoming(

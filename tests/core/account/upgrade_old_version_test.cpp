@@ -14,8 +14,8 @@
 #include "framework/storage/md5_util.h"
 #include "framework/storage/player_prefs_aes.h"
 #include "runtime/core/prefs.h"
-#include "server/game_server.h"
 #include "tests/core/account/account_world.h"
+#include "tests/support/server/started_server.h"
 
 namespace xq::testing {
 namespace {
@@ -202,15 +202,10 @@ TEST_F(UpgradeOldVersionTest, ARefusedMergeIsTriedAgainAtTheNextLogin) {
 // brings back.
 TEST(UpgradeOldVersionWithTheServer, TheSampleSaveReachesThePlayersAccount) {
   test::TempFolder serverData{"xq-server"};
-  server::ServerOptions options;
-  options.dataFolder = serverData.path();
-  options.wsPort = 0;
-  options.httpPort = 0;
-  server::GameServer server(options);
-  server.Start();
+  const auto server = test::StartedServer(serverData.path());
   AccountWorld w;
   const AccountWorld::Run run{.kavo = false,
-                              .serverUrl = "ws://127.0.0.1:" + std::to_string(server.WsPort())};
+                              .serverUrl = "ws://127.0.0.1:" + std::to_string(server->WsPort())};
   w.Start(run);
   UpgradeOldVersion::FakeData();
   UpgradeOldVersion::UpgradeAtFirstLogin();

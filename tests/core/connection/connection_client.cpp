@@ -1,5 +1,7 @@
 #include "tests/core/connection/connection_client.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -35,6 +37,19 @@ ConnectionClient::~ConnectionClient() {
   if (Client* client = Client::Ins()) client->Destroy();
   world_.Step();
   host_.reset();
+}
+
+std::unique_ptr<ConnectionClient> ConnectionClient::LoggedIn(const std::string& url,
+                                                             Options options) {
+  auto run = std::make_unique<ConnectionClient>(std::move(options));
+  Client::InstallModuleAssembly(AddClientModules);
+  run->Start(url);
+  EXPECT_TRUE(run->StepUntil([&] { return run->connects() >= 1; })) << "no login";
+  return run;
+}
+
+std::unique_ptr<ConnectionClient> ConnectionClient::LoggedIn(const std::string& url) {
+  return LoggedIn(url, Options{});
 }
 
 void ConnectionClient::Start(const std::string& url) {

@@ -32,6 +32,10 @@ class ConnectionClient {
 
   explicit ConnectionClient(Options options);
   ~ConnectionClient();
+  // A client with the program's modules, started for the server at `url` and stepped until its
+  // first login (a failed expectation when none comes in time).
+  static std::unique_ptr<ConnectionClient> LoggedIn(const std::string& url, Options options);
+  static std::unique_ptr<ConnectionClient> LoggedIn(const std::string& url);
 
   // Creates the client for the server at `url`, counts its connection events from the start,
   // and steps until it has started.

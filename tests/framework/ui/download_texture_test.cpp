@@ -11,6 +11,7 @@
 #include "runtime/assets/texture.h"
 #include "runtime/testing/test_world.h"
 #include "tests/support/http/loopback_http_server.h"
+#include "tests/support/http/test_pictures.h"
 
 namespace xq::testing {
 namespace {
@@ -18,30 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 using Server = test::LoopbackHttpServer;
 
-// A 1 x 1 PNG.
-const std::string kPixel(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
-    "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\x60"
-    "\xf8\x5f\x0f\x00\x02\x87\x01\x80\xeb\x47\xba\x92\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
-    "\x82",
-    70);
-
-// The same header claiming 5000 x 5000, with no picture data behind it.
-std::string Huge() {
-  std::string png = kPixel.substr(0, 33);
-  png.replace(16, 8, std::string("\x00\x00\x13\x88\x00\x00\x13\x88", 8));
-  return png;
-}
-
 class DownloadTextureTest : public ::testing::Test {
  protected:
   DownloadTextureTest()
       : server([this](const Server::Request& r) {
           Server::Response answer;
           if (r.target == "/pixel.png") {
-            answer.body = kPixel;
+            answer.body = test::PixelPng();
           } else if (r.target == "/huge.png") {
-            answer.body = Huge();
+            answer.body = test::HugePng();
           } else {
             answer.status = 404;
           }
@@ -104,8 +90,8 @@ TEST_F(DownloadTextureTest, FailuresLogTwoLinesLeaveNoPictureAndStillCallBack) {
 }
 
 TEST(PictureSize, ReadsPngAndJpegHeadersAndRefusesTheRest) {
-  EXPECT_EQ(PictureSize(kPixel), (std::pair{1, 1}));
-  EXPECT_EQ(PictureSize(Huge()), (std::pair{5000, 5000}));
+  EXPECT_EQ(PictureSize(test::PixelPng()), (std::pair{1, 1}));
+  EXPECT_EQ(PictureSize(test::HugePng()), (std::pair{5000, 5000}));
   const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x02\x58\x03\x20",
                          17);
   EXPECT_EQ(PictureSize(jpeg), (std::pair{800, 600}));
