@@ -70,7 +70,7 @@ struct GameServer::State {
               DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
               options.settings, DeskClock(options)),
         stalls(hub, store, io.get_executor(), StallRules::FromPackagedData(packaged), items,
-               clock) {}
+               clock, desks) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {
