@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/stall_script_commands.h"
 #include "core/client/client.h"
 #include "core/connection/network_module.h"
 #include "framework/json/jobject.h"
@@ -28,18 +29,6 @@ JObjectPtr ParamsOf(const std::string& json) {
   }
 }
 
-int WholeNumber(const std::string& text) {
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size()) throw std::runtime_error("not a whole number: " + text);
-  return value;
-}
-
 // The answer as the script reads it; `onSuccess` runs before the line is logged.
 OnRPCResp LogAnswer(const std::string& action, std::function<void(const RPCResp&)> onSuccess) {
   return [action, onSuccess = std::move(onSuccess)](const RPCResp& resp) {
@@ -54,6 +43,18 @@ OnRPCResp LogAnswer(const std::string& action, std::function<void(const RPCResp&
 
 }  // namespace
 
+int ScriptWholeNumber(const std::string& text) {
+  size_t used = 0;
+  int value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw std::runtime_error("not a whole number: " + text);
+  return value;
+}
+
 rt::test::ScriptCommands ClientScriptCommands() {
   rt::test::ScriptCommands commands;
   commands["send-request"] = {1, 2, [](const std::vector<std::string>& args) {
@@ -62,15 +63,16 @@ rt::test::ScriptCommands ClientScriptCommands() {
                               }};
   commands["join-desk"] = {
       2, 2, [](const std::vector<std::string>& args) {
-        const int mode = WholeNumber(args[0]);
+        const int mode = ScriptWholeNumber(args[0]);
         JObjectPtr params = JObject::New();
         params->Add("mode", mode);
-        params->Add("index", WholeNumber(args[1]));
+        params->Add("index", ScriptWholeNumber(args[1]));
         Network().Req("Desk.Join", params, false, LogAnswer("Desk.Join", [](const RPCResp& resp) {
                         auto desk = std::make_shared<DeskInfo>(resp.Ret->AsObject());
                         GameBoard::Show(GameInfo::OnlinePvp(desk->mode), desk);
                       }));
       }};
+  AddStallScriptCommands(commands);
   return commands;
 }
 

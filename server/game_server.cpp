@@ -69,8 +69,8 @@ struct GameServer::State {
         desks(hub, store, io.get_executor(),
               DeskRules::FromPackagedData(options.assetsFolder / "Data.json"), items,
               options.settings, DeskClock(options)),
-        stalls(hub, store, io.get_executor(), StallRules::FromPackagedData(packaged), items,
-               clock) {}
+        stalls(hub, store, io.get_executor(), StallRules::FromPackagedData(packaged), items, clock,
+               desks) {}
 
   template <class Session>
   void Accept(tcp::acceptor& acceptor) {

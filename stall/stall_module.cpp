@@ -6,6 +6,7 @@
 #include "core/connection/network_module.h"
 #include "core/connection/resume_links.h"
 #include "core/player/item_module.h"
+#include "core/player/player_module.h"
 #include "core/rpc/rpc_req.h"
 #include "core/rpc/ws_client.h"
 #include "framework/json/jarray.h"
@@ -61,6 +62,27 @@ JObjectPtr IdParams(int id) {
 
 std::string_view StallModule::ModuleName() const {
   return "StallModule";
+}
+
+void StallModule::AlertThenBackToStallSelect(const std::string& textKey) {
+  CommonDialog::Alert(LocalizedUtil::ToLocalized(textKey), [] {
+    ZUI::ModMenu* menu = ZUI::ModMenu::Ins;
+    if (!menu) return;
+    if (const ZUI::UIGroupPtr select = GuildSelectBoard::Group)
+      menu->BackTo(select, true);
+    else if (const ZUI::UIGroupPtr main = ResumeLinks::Installed().MainMenuGroup())
+      menu->BackTo(main, true);
+  });
+}
+
+bool StallModule::IsBlackListedAt(int stallId) const {
+  const Client* client = Client::Ins();
+  if (!client || !client->Player) return false;
+  StallInfoPtr stall = CurrentStall(stallId);
+  if (!stall)
+    if (const auto known = Stalls.find(stallId); known != Stalls.end()) stall = known->second;
+  const StallMemberPtr me = stall ? stall->MemberInfoByID(client->Player->ID) : nullptr;
+  return me && me->Blacked;
 }
 
 StallModule* StallModule::Current() {
@@ -366,14 +388,7 @@ void StallModule::OnBlack(const RPCReqPtr& req) {
         desk->LeaveStallDesk(nullptr);
   }
   stall->Leave(nullptr);
-  CommonDialog::Alert(LocalizedUtil::ToLocalized("GAMECLIENT_STALLMODULE_ONBLACKLIST"), [] {
-    ZUI::ModMenu* menu = ZUI::ModMenu::Ins;
-    if (!menu) return;
-    if (const ZUI::UIGroupPtr select = GuildSelectBoard::Group)
-      menu->BackTo(select, true);
-    else if (const ZUI::UIGroupPtr main = ResumeLinks::Installed().MainMenuGroup())
-      menu->BackTo(main, true);
-  });
+  AlertThenBackToStallSelect("GAMECLIENT_STALLMODULE_ONBLACKLIST");
   Stalls.erase(stallId);
   CollectedStalls.erase(stallId);
   EventOnBlackList.Trigger();

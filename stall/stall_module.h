@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,12 @@ class StallModule : public BaseModule, public IRPCReceiver {
 
   // The module of the running client, none without one.
   static StallModule* Current();
+  // Alerts the localized text; its button goes back to the stall select board, else to the
+  // main menu.
+  static void AlertThenBackToStallSelect(const std::string& textKey);
+  // Whether the local player's member record in that stall (the current one, else his own)
+  // is on its black list.
+  bool IsBlackListedAt(int stallId) const;
 
  private:
   // The current stall when it has that id.

@@ -48,6 +48,12 @@ struct DeskGame {
   int64_t startMs = 0;  // the monotonic time the game began
 };
 
+// What a chess stall sets for its desk: the clock and the stake the loser pays the winner.
+struct StallTerms {
+  TimeOption clock;
+  int64_t stake = 0;
+};
+
 // One desk in memory: two seats (index 0 the one who sat first) and the game they play.
 struct Desk {
   int64_t id = 0;
@@ -63,6 +69,9 @@ struct Desk {
   bool starting = false;   // the record is being opened
   int64_t robotAtMs = -1;  // a lone player gets a robot then; -1: none due
   std::set<int64_t> watchers;
+  // Set on a chess stall's desk: the stall seats and unseats; no robot joins and nobody is
+  // sent away for not getting ready.
+  std::optional<StallTerms> stall;
 
   int SeatOf(int64_t player) const;
   int SeatCount() const;

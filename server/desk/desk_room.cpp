@@ -29,6 +29,7 @@ constexpr std::string_view kCoinsOutOfField = "金币不符合该场次要求";
 constexpr std::string_view kNothingAsked = "没有待回应的请求";
 constexpr std::string_view kAlreadyAsked = "已有待回应的请求";
 constexpr std::string_view kNothingToUndo = "没有可悔的棋";
+constexpr std::string_view kAtStallDesk = "你在棋摊桌上";
 
 JObjectPtr Empty() {
   return JObject::New();
@@ -206,7 +207,7 @@ void DeskRoom::GetList(const Call& call) {
   const JArrayPtr list = JArray::New();
   for (const auto& [id, desk] : desks_) {
     if (static_cast<std::size_t>(list->Count()) >= kListLength) break;
-    if (desk->state == DeskState::Playing && (!mode || desk->mode == *mode))
+    if (desk->state == DeskState::Playing && !desk->stall && (!mode || desk->mode == *mode))
       list->Add(desk->ListEntry(now_()));
   }
   call.reply.Result(list);
@@ -250,6 +251,7 @@ void DeskRoom::Join(const Call& call) {
   const int64_t player = *call.player;
   StopWatching(player);
   if (const Place place = PlaceOf(player); place.desk) {
+    if (place.desk->stall) return call.reply.Error(std::string(kAtStallDesk));
     if (place.desk->state == DeskState::Playing) return call.reply.Error(std::string(kPlaying));
     Unseat(*place.desk, place.seat);
   }
@@ -263,6 +265,7 @@ void DeskRoom::ChangeDesk(const Call& call) {
   const int64_t player = *call.player;
   const Place place = PlaceOf(player);
   if (!OutOfGame(place, call.reply)) return;
+  if (place.desk->stall) return call.reply.Error(std::string(kAtStallDesk));
   const DeskMode mode = place.desk->mode;
   const int field = mode == DeskMode::Rank
                         ? 0
@@ -360,6 +363,53 @@ void DeskRoom::SeatPlayer(int64_t player, DeskMode mode, int field, SeatProfile 
   }
 }
 
+int DeskRoom::SeatAtStallDesk(int64_t deskId, const StallTerms& terms, SeatProfile profile) {
+  std::unique_ptr<Desk>& slot = desks_[deskId];
+  if (!slot) {
+    slot = std::make_unique<Desk>();
+    slot->id = deskId;
+    slot->mode = DeskMode::Stall;
+    slot->stall = terms;
+  }
+  Desk& desk = *slot;
+  const int64_t player = profile.player.id;
+  if (const int seat = desk.SeatOf(player); seat >= 0) return seat;
+  const int seat = !desk.seats[0] ? 0 : !desk.seats[1] ? 1 : -1;
+  if (seat < 0) return -1;
+  StopWatching(player);
+  desk.seats[seat] = Seat{std::move(profile)};
+  deskOf_[player] = deskId;
+  desk.gamesPlayed = 0;
+  AssignSides(desk);
+  if (desk.SeatCount() == 2) {
+    const JObjectPtr params = JObject::New();
+    params->Add("player", desk.SeatJson(seat, now_()));
+    PushOther(desk, seat, "Desk.OnPlayerJoin", params);
+  }
+  return seat;
+}
+
+void DeskRoom::LeaveStallDesk(int64_t player) {
+  const Place place = PlaceOf(player);
+  if (!place.desk || !place.desk->stall) return;
+  Desk& desk = *place.desk;
+  if (desk.state == DeskState::Playing) {
+    const int side = desk.seats[place.seat]->side;
+    Finish(desk, {GameResult::Leave, 1 - side}, side);
+  }
+  Unseat(desk, place.seat);
+}
+
+void DeskRoom::SetStallTerms(int64_t deskId, const StallTerms& terms) {
+  const auto found = desks_.find(deskId);
+  if (found != desks_.end() && found->second->stall) found->second->stall = terms;
+}
+
+const Desk* DeskRoom::FindDesk(int64_t deskId) const {
+  const auto found = desks_.find(deskId);
+  return found == desks_.end() ? nullptr : found->second.get();
+}
+
 void DeskRoom::SeatRobot(int64_t deskId) {
   desks_.at(deskId)->robotAtMs = -1;
   InStore<SeatProfile>(
@@ -395,7 +445,7 @@ void DeskRoom::AssignSides(Desk& desk) {
 }
 
 void DeskRoom::ArmReadyDeadlines(Desk& desk) {
-  const bool pair = desk.SeatCount() == 2;
+  const bool pair = desk.SeatCount() == 2 && !desk.stall;
   for (auto& seat : desk.seats) {
     if (!seat || seat->robot) continue;
     seat->readyByMs = pair && !seat->ready ? now_() + readyTimeoutMs_ : -1;
@@ -427,7 +477,7 @@ void DeskRoom::Unseat(Desk& desk, int seat) {
   desk.seats[0]->ready = false;
   desk.seats[0]->readyByMs = -1;
   AssignSides(desk);
-  desk.robotAtMs = now_() + settings_.robotWait.count();
+  if (!desk.stall) desk.robotAtMs = now_() + settings_.robotWait.count();
 }
 
 void DeskRoom::ChangeReady(const Call& call) {
@@ -503,10 +553,11 @@ void DeskRoom::LinkLost(int64_t player) {
   const Place place = PlaceOf(player);
   if (!place.desk) return;
   Desk& desk = *place.desk;
-  if (desk.state != DeskState::Playing) return Unseat(desk, place.seat);
+  // A stall keeps its seat for a player whose link dropped; he comes back to it.
+  if (desk.state != DeskState::Playing && !desk.stall) return Unseat(desk, place.seat);
   desk.seats[place.seat]->online = false;
   PushOther(desk, place.seat, "Desk.OnPlayerDisconnect", Empty());
-  if (desk.game->robotAsk) RobotSearch(desk);
+  if (desk.state == DeskState::Playing && desk.game->robotAsk) RobotSearch(desk);
 }
 
 void DeskRoom::Answered(int64_t player, int id, const std::optional<std::string>& error,
@@ -569,7 +620,7 @@ void DeskRoom::BeginGame(int64_t deskId, std::array<int64_t, 2> players, int64_t
                         desk.seats[0]->ready && desk.seats[1]->ready;
   if (!samePair) return;
   desk.state = DeskState::Playing;
-  desk.game.emplace(DeskRules::Clock(desk.mode));
+  desk.game.emplace(desk.stall ? desk.stall->clock : DeskRules::Clock(desk.mode));
   desk.game->startMs = now_();
   desk.recordId = recordId;
   desk.result = 0;
@@ -728,8 +779,10 @@ void DeskRoom::Finish(Desk& desk, Ruling ruling, int leaverSide) {
   outcome.result = desk.result;
   outcome.winner = desk.winner;
   outcome.leaver = leaverSide;
-  outcome.reward = rules_.Reward(desk.mode, desk.field);
-  outcome.scoreStep = settings_.scoreStep;
+  // At a stall only the stake changes hands.
+  outcome.reward = desk.stall ? desk.stall->stake : rules_.Reward(desk.mode, desk.field);
+  outcome.scoreStep = desk.stall ? 0 : settings_.scoreStep;
+  outcome.stakeMoves = desk.stall.has_value();
   outcome.ranked = desk.mode == DeskMode::Rank;
   std::vector<int64_t> humans;
   for (const Seat* seat : bySide)

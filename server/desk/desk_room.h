@@ -36,6 +36,17 @@ class DeskRoom final : public PlayerPresence {
   // The desk the player sits at, -1 when none.
   int64_t DeskOf(int64_t player) const;
 
+  // The chess stalls' desks: the stall room decides who sits and what is at stake, this room
+  // plays their games like any other desk's.
+  // Seats the player at game desk `deskId` (made with `terms` when new) and gives his seat;
+  // a player already there keeps his. -1 when both seats are taken.
+  int SeatAtStallDesk(int64_t deskId, const StallTerms& terms, SeatProfile profile);
+  // Frees the player's seat at a stall desk; he loses a game in progress.
+  void LeaveStallDesk(int64_t player);
+  // Applies to the next game of the desk, when it exists.
+  void SetStallTerms(int64_t deskId, const StallTerms& terms);
+  const Desk* FindDesk(int64_t deskId) const;
+
   void LoggedIn(int64_t player, const JTokenPtr& result) override;
   void LinkLost(int64_t player) override;
   void Answered(int64_t player, int id, const std::optional<std::string>& error,

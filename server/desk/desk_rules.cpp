@@ -77,6 +77,7 @@ TimeOption DeskRules::Clock(DeskMode mode) {
       return {600, 60, 30, 0};
     case DeskMode::Rank:
     case DeskMode::Normal20:
+    case DeskMode::Stall:
       break;
   }
   return {1200, 90, 30, 0};

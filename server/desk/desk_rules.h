@@ -10,7 +10,8 @@
 namespace xq::server {
 
 // The online desk kinds the server seats, as the client's `OnlineGameMode` numbers them.
-enum class DeskMode { Rank = 1, Normal5 = 2, Normal10 = 3, Normal20 = 4 };
+// `Stall` desks are seated by the chess stalls, never by mode.
+enum class DeskMode { Rank = 1, Normal5 = 2, Normal10 = 3, Normal20 = 4, Stall = 7 };
 
 struct CoinField {
   int64_t reward = 0;    // won by the winner, lost by the loser

@@ -64,16 +64,17 @@ std::array<SideChange, 2> DeskStore::Finish(const GameOutcome& outcome) {
   PlayerStore players(db_);
   const char* scoreColumn = outcome.ranked ? "r_score" : "n_score";
   std::array<SideChange, 2> changes{};
+  for (int side = 0; side < 2; ++side) changes[side].coinsBefore = coins.Get(outcome.players[side]);
   for (int side = 0; side < 2; ++side) {
     const int64_t player = outcome.players[side];
     SideChange& change = changes[side];
-    change.coinsBefore = coins.Get(player);
     const std::optional<PlayerRow> row = players.Load(player);
     if (!row) throw StoreError("no player " + std::to_string(player));
     const int64_t score = outcome.ranked ? row->rScore : row->nScore;
     int64_t coinChange = 0;
     if (outcome.winner == side) {
-      coinChange = outcome.reward;
+      coinChange = outcome.stakeMoves ? std::min(outcome.reward, changes[1 - side].coinsBefore)
+                                      : outcome.reward;
       change.scoreChange = outcome.scoreStep;
     } else if (outcome.winner >= 0) {
       coinChange = -std::min(outcome.reward, change.coinsBefore);

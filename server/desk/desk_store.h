@@ -29,7 +29,8 @@ struct GameOutcome {
   int leaver = -1;     // the side that left during play: an escape, not a loss
   int64_t reward = 0;  // coins won by the winner and lost by the loser
   int scoreStep = 0;
-  bool ranked = false;  // changes "rScore", else "nScore"
+  bool ranked = false;      // changes "rScore", else "nScore"
+  bool stakeMoves = false;  // the winner gains only what the loser could pay
 };
 
 struct SideChange {

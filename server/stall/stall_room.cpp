@@ -69,13 +69,15 @@ std::string PushAction(std::string_view method) {
 }  // namespace
 
 StallRoom::StallRoom(ConnectionHub& hub, StoreWriter& store, net::any_io_executor executor,
-                     StallRules rules, const ItemRules& items, std::function<int64_t()> unixSeconds)
+                     StallRules rules, const ItemRules& items, std::function<int64_t()> unixSeconds,
+                     DeskRoom& desks)
     : hub_(hub),
       store_(store),
       executor_(std::move(executor)),
       rules_(std::move(rules)),
       items_(items),
-      unixSeconds_(std::move(unixSeconds)) {}
+      unixSeconds_(std::move(unixSeconds)),
+      desks_(desks) {}
 
 void StallRoom::AddHandlers(Services& services) {
   HandlerTable& stall = services.Service("ChessStall");
@@ -107,7 +109,7 @@ void StallRoom::AddHandlers(Services& services) {
   add(desk, "KickPlayer", &StallRoom::KickPlayer);
   add(desk, "ChangeCoin", &StallRoom::ChangeCoin);
   add(desk, "ChangeSetting", &StallRoom::ChangeSetting);
-  WrapDeskActions(services);
+  WrapDeskLeave(services);
 }
 
 void StallRoom::Run(const Call& call, Job job, Then then) {
@@ -340,7 +342,7 @@ void StallRoom::Delete(const Call& call) {
         std::vector<std::pair<int64_t, int64_t>> seated;  // desk, player
         for (const auto& [desk, live] : live_)
           if (live.stallId == id)
-            for (const auto& seat : live.desk.seats)
+            for (const auto& seat : GameDesk(desk)->seats)
               if (seat) seated.emplace_back(desk, seat->Id());
         for (const auto& [desk, sitter] : seated) Unseat(desk, sitter);
         const auto found = present_.find(id);

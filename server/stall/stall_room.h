@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/desk/desk.h"
+#include "server/desk/desk_room.h"
 #include "server/items/item_rules.h"
 #include "server/items/item_store.h"
 #include "server/net/connection_hub.h"
@@ -25,7 +26,8 @@ namespace xq::server {
 class StallRoom final : public PlayerPresence {
  public:
   StallRoom(ConnectionHub& hub, StoreWriter& store, boost::asio::any_io_executor executor,
-            StallRules rules, const ItemRules& items, std::function<int64_t()> unixSeconds);
+            StallRules rules, const ItemRules& items, std::function<int64_t()> unixSeconds,
+            DeskRoom& desks);
 
   void AddHandlers(Services& services);
 
@@ -87,25 +89,23 @@ class StallRoom final : public PlayerPresence {
   void ChangeDeskDesc(const Call& call);
   void ChangeDeskPasswd(const Call& call);
 
-  // Seats at the stall desks, kept while a player's link is down (he gets back without the
-  // password). The first seated owns the desk; the other inherits it. No game is played on
-  // them yet: a desk whose players are ready stays in Prepare.
+  // Who owns an occupied stall desk. The seats and the games are the desk room's, on a game
+  // desk of its own for each stall desk; seats are kept while a player's link is down (he
+  // gets back without the password). The first seated owns the desk; the other inherits it.
   struct LiveDesk {
     int64_t stallId = 0;
-    Desk desk;  // the game desk the players sit at
     int64_t owner = -1;
   };
-  // The "Desk" actions of a player seated at a stall desk; others go to `desks`.
-  void WrapDeskActions(Services& services);
+  // "Desk.Leave" of a player seated at a stall desk; others go to `desks`.
+  void WrapDeskLeave(Services& services);
   void SitDown(const Call& call);
   void KickPlayer(const Call& call);
   void ChangeCoin(const Call& call);
   void ChangeSetting(const Call& call);
   void LeaveSeat(const Call& call);
-  void ChangeSeatReady(const Call& call);
-  void ResumeSeat(const Call& call);
-  // The live desk the caller owns, else answers the refusal and gives none.
+  // The live desk the caller owns outside a game, else answers the refusal and gives none.
   LiveDesk* OwnedDesk(const Call& call, int64_t deskId);
+  const Desk* GameDesk(int64_t deskId) const;
   // Frees the seat; the last one out clears the stake. The stall but `except` hears
   // "OnPlayerLeaveDesk".
   void Unseat(int64_t deskId, int64_t player, int64_t except = 0);
@@ -127,6 +127,7 @@ class StallRoom final : public PlayerPresence {
   StallRules rules_;
   const ItemRules& items_;
   std::function<int64_t()> unixSeconds_;
+  DeskRoom& desks_;
   std::map<int64_t, std::set<int64_t>> present_;  // stall to the players in it
   std::map<int64_t, int64_t> stallOf_;            // player to the stall he is in
   std::map<int64_t, LiveDesk> live_;              // stall desk to its seats

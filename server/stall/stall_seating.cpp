@@ -12,11 +12,11 @@ namespace {
 
 // The game desks of stall desks are numbered apart from the server's other desks.
 constexpr int64_t kGameDeskBase = 1000000000;
-constexpr int kStallMode = 7;
 
 constexpr std::string_view kNoDesk = "棋摊桌不存在";
 constexpr std::string_view kNotSeated = "你不在棋摊桌上";
 constexpr std::string_view kNotOwner = "只有桌主可以操作";
+constexpr std::string_view kPlaying = "对局进行中";
 
 struct ClockRange {
   const char* key;
@@ -55,29 +55,27 @@ JObjectPtr PlayerJson(const PlayerRow& row) {
 
 }  // namespace
 
-void StallRoom::WrapDeskActions(Services& services) {
+void StallRoom::WrapDeskLeave(Services& services) {
   HandlerTable& desk = services.Service("Desk");
-  const auto wrap = [&](const char* method, void (StallRoom::*own)(const Call&)) {
-    const HandlerEntry* before = desk.Find(method);
-    Handler other = before ? before->handler : Handler();
-    desk.Add(method, [this, own, other](const Call& call) {
-      if (call.player && seatedAt_.contains(*call.player)) return (this->*own)(call);
-      if (other) return other(call);
-      call.reply.Error(std::string(kNotSeated));
-    });
-  };
-  wrap("Leave", &StallRoom::LeaveSeat);
-  wrap("ChangeReady", &StallRoom::ChangeSeatReady);
-  wrap("Resume", &StallRoom::ResumeSeat);
+  const HandlerEntry* before = desk.Find("Leave");
+  Handler other = before ? before->handler : Handler();
+  desk.Add("Leave", [this, other](const Call& call) {
+    if (call.player && seatedAt_.contains(*call.player)) return LeaveSeat(call);
+    if (other) return other(call);
+    call.reply.Error(std::string(kNotSeated));
+  });
+}
+
+const Desk* StallRoom::GameDesk(int64_t deskId) const {
+  return desks_.FindDesk(kGameDeskBase + deskId);
 }
 
 void StallRoom::LoggedIn(int64_t player, const JTokenPtr& result) {
+  // The desk room adds the game desk itself.
   const auto seated = seatedAt_.find(player);
   const JObjectPtr reply = result ? result->GetObject() : nullptr;
   if (seated == seatedAt_.end() || !reply) return;
-  const LiveDesk& live = live_.at(seated->second);
-  reply->Set("desk", live.desk.View(live.desk.SeatOf(player), 0));
-  reply->Set("stallId", JToken::Create(live.stallId));
+  reply->Set("stallId", JToken::Create(live_.at(seated->second).stallId));
   reply->Set("stallDeskId", JToken::Create(seated->second));
 }
 
@@ -85,11 +83,11 @@ void StallRoom::SitDown(const Call& call) {
   const int64_t deskId = call.params.Long("id");
   const std::optional<std::string> passwd = call.params.OptString("passwd");
   const int64_t player = *call.player;
-  const auto found = live_.find(deskId);
+  const Desk* game = GameDesk(deskId);
   const bool seatedHere = seatedAt_.contains(player) && seatedAt_.at(player) == deskId;
-  const bool occupied =
-      found != live_.end() && found->second.desk.SeatCount() > (seatedHere ? 1 : 0);
+  const bool occupied = game && game->SeatCount() > (seatedHere ? 1 : 0);
   if (seatedAt_.contains(player) && !seatedHere) return call.reply.Error("你已在其他棋摊桌上");
+  if (!seatedHere && desks_.DeskOf(player) >= 0) return call.reply.Error("你已在其他牌桌上");
   Run(
       call,
       [this, deskId, passwd, player, seatedHere, occupied](StallStore& stalls, ItemStore&,
@@ -104,28 +102,36 @@ void StallRoom::SitDown(const Call& call) {
         if (occupied && !seatedHere && coins < row->coin) throw Refused("铜币不足");
         const JObjectPtr seat = Seated(PlayerJson(member->player), coins);
         seat->Add("stallId", row->stallId);
+        seat->Add("coin", row->coin);
+        for (const auto& [key, value] : {std::pair{"totalTime", row->clock.totalTime},
+                                         std::pair{"stepTime", row->clock.stepTime},
+                                         std::pair{"countDown", row->clock.countDown},
+                                         std::pair{"stepAdd", row->clock.stepAdd}})
+          seat->Add(key, value);
         return seat;
       },
       [this, deskId, player, reply = call.reply](const JTokenPtr& result) {
+        StallTerms terms;
+        terms.stake = result["coin"]->AsLong();
+        terms.clock = {result["totalTime"]->AsLong(), result["stepTime"]->AsLong(),
+                       result["countDown"]->AsLong(), result["stepAdd"]->AsLong()};
+        const int64_t gameDeskId = kGameDeskBase + deskId;
+        // Another seat may have been taken while the store answered.
+        const bool elsewhere = seatedAt_.contains(player) && seatedAt_.at(player) != deskId;
+        const int seat =
+            elsewhere ? -1 : desks_.SeatAtStallDesk(gameDeskId, terms, ProfileOf(result));
+        if (seat < 0) {
+          if (!GameDesk(deskId) || GameDesk(deskId)->SeatCount() == 0) live_.erase(deskId);
+          return reply.Error("棋摊桌已满");
+        }
+        seatedAt_[player] = deskId;
         LiveDesk& live = live_[deskId];
         live.stallId = result["stallId"]->AsLong();
-        live.desk.id = kGameDeskBase + deskId;
-        live.desk.mode = static_cast<DeskMode>(kStallMode);
-        int seat = live.desk.SeatOf(player);
-        if (seat < 0) {
-          seat = !live.desk.seats[0] ? 0 : !live.desk.seats[1] ? 1 : -1;
-          if (seat < 0) return reply.Error("棋摊桌已满");
-          Seat taken;
-          taken.profile = ProfileOf(result);
-          taken.side = live.desk.seats[1 - seat] ? 1 - live.desk.seats[1 - seat]->side : 0;
-          live.desk.seats[seat] = taken;
-          seatedAt_[player] = deskId;
-        }
-        live.desk.seats[seat]->online = true;
         if (live.owner <= 0) live.owner = player;
-        const JObjectPtr view = live.desk.View(seat, 0);
+        const Desk& desk = *GameDesk(deskId);
+        const JObjectPtr view = desk.View(seat, 0);
         view->Add("owner", live.owner);
-        const JObjectPtr push = live.desk.View(0, 0);
+        const JObjectPtr push = desk.View(0, 0);
         push->Add("stallDeskId", deskId);
         push->Add("uid", player);
         push->Add("owner", live.owner);
@@ -136,21 +142,22 @@ void StallRoom::SitDown(const Call& call) {
 
 void StallRoom::Unseat(int64_t deskId, int64_t player, int64_t except) {
   const auto found = live_.find(deskId);
-  if (found == live_.end()) return;
+  if (found == live_.end() || !seatedAt_.contains(player)) return;
   LiveDesk& live = found->second;
-  const int seat = live.desk.SeatOf(player);
-  if (seat < 0) return;
-  live.desk.seats[seat].reset();
+  desks_.LeaveStallDesk(player);
   seatedAt_.erase(player);
-  const int other = 1 - seat;
-  if (live.desk.seats[other]) live.desk.seats[other]->ready = false;
-  live.owner = live.desk.seats[other] ? live.desk.seats[other]->Id() : 0;
+  const Desk* desk = GameDesk(deskId);
+  const Seat* other = nullptr;
+  if (desk)
+    for (const auto& seat : desk->seats)
+      if (seat) other = &*seat;
+  live.owner = other ? other->Id() : 0;
   const JObjectPtr push = JObject::New();
   push->Add("uid", player);
   push->Add("deskId", deskId);
   push->Add("owner", live.owner);
   const int64_t stallId = live.stallId;
-  if (!live.desk.seats[other]) {
+  if (!other) {
     live_.erase(found);
     // The last one out takes the stake with him.
     store_.Post([deskId](Database& db) { StallStore(db).SetCoin(deskId, 0); },
@@ -165,28 +172,15 @@ void StallRoom::LeaveSeat(const Call& call) {
   call.reply.Result(JObject::New());
 }
 
-void StallRoom::ChangeSeatReady(const Call& call) {
-  const bool ready = call.params.Bool("ready");
-  LiveDesk& live = live_.at(seatedAt_.at(*call.player));
-  const int seat = live.desk.SeatOf(*call.player);
-  live.desk.seats[seat]->ready = ready;
-  call.reply.Result(JObject::New());
-  if (live.desk.seats[1 - seat]) {
-    const JObjectPtr params = JObject::New();
-    params->Add("ready", ready);
-    PushTo(live.desk.seats[1 - seat]->Id(), "Desk.OnPlayerChangeReady", params);
-  }
-}
-
-void StallRoom::ResumeSeat(const Call& call) {
-  const LiveDesk& live = live_.at(seatedAt_.at(*call.player));
-  call.reply.Result(live.desk.View(live.desk.SeatOf(*call.player), 0));
-}
-
 StallRoom::LiveDesk* StallRoom::OwnedDesk(const Call& call, int64_t deskId) {
   const auto found = live_.find(deskId);
   if (found == live_.end() || found->second.owner != *call.player) {
     call.reply.Error(std::string(kNotOwner));
+    return nullptr;
+  }
+  if (const Desk* desk = GameDesk(deskId);
+      desk && (desk->state == DeskState::Playing || desk->starting)) {
+    call.reply.Error(std::string(kPlaying));
     return nullptr;
   }
   return &found->second;
@@ -197,7 +191,7 @@ void StallRoom::KickPlayer(const Call& call) {
   const int64_t uid = call.params.Long("uid");
   const LiveDesk* live = OwnedDesk(call, deskId);
   if (!live) return;
-  if (uid == *call.player || live->desk.SeatOf(uid) < 0)
+  if (uid == *call.player || GameDesk(deskId)->SeatOf(uid) < 0)
     return call.reply.Error(std::string(kNotSeated));
   Unseat(deskId, uid);
   call.reply.Result(JObject::New());
@@ -210,7 +204,7 @@ void StallRoom::ChangeCoin(const Call& call) {
   const LiveDesk* live = OwnedDesk(call, deskId);
   if (!live) return;
   std::vector<int64_t> seated;
-  for (const auto& seat : live->desk.seats)
+  for (const auto& seat : GameDesk(deskId)->seats)
     if (seat) seated.push_back(seat->Id());
   const int64_t stallId = live->stallId;
   Run(
@@ -227,6 +221,11 @@ void StallRoom::ChangeCoin(const Call& call) {
         const JObjectPtr params = StallIdObject(stallId);
         params->Add("deskId", deskId);
         params->Add("coin", coin);
+        if (const Desk* desk = GameDesk(deskId); desk && desk->stall) {
+          StallTerms terms = *desk->stall;
+          terms.stake = coin;
+          desks_.SetStallTerms(kGameDeskBase + deskId, terms);
+        }
         PushStall(stallId, "OnChangeCoin", params, player);
         reply.Result(result);
       });
@@ -258,6 +257,11 @@ void StallRoom::ChangeSetting(const Call& call) {
         params->Add("deskId", deskId);
         for (int i = 0; i < 3; ++i) params->Add(kClockRanges[i].key, values[i]);
         params->Add("stepAdd", result["stepAdd"]);
+        if (const Desk* desk = GameDesk(deskId); desk && desk->stall) {
+          StallTerms terms = *desk->stall;
+          terms.clock = {values[0], values[1], values[2], result["stepAdd"]->AsLong()};
+          desks_.SetStallTerms(kGameDeskBase + deskId, terms);
+        }
         PushStall(stallId, "OnChangeSetting", params, player);
         reply.Result(JObject::New());
       });

@@ -70,6 +70,7 @@ ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
     menu->Back(true);
   }
   Group = menu->Cover({kTemplate}, false, {shared, desk, std::move(mvList)});
+  if (OpenTable::Shown) OpenTable::Shown->Group = Group;
   return Group;
 }
 
@@ -100,6 +101,8 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
   ListenWhileShown();
   HideWaiting();
   RefreshDialog(std::move(info), std::move(desk), false, std::move(mvList));
+  shownTable = {gameInfo, deskInfo, Group};
+  OpenTable::Shown = &shownTable;
 }
 
 void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
@@ -198,6 +201,8 @@ void GameBoard::OnUIClose() {
   StopListening();
   RemoveRoutes();
   Group = nullptr;
+  if (OpenTable::Shown == &shownTable) OpenTable::Shown = nullptr;
+  shownTable = {};
   TableScreen::Unregister(this);
   SingleUiBehaviour::OnUIClose();
 }

@@ -20,6 +20,7 @@
 #include "table/game/game_event_state.h"
 #include "table/game/game_types.h"
 #include "table/game/online_table.h"
+#include "table/game/open_table.h"
 #include "table/game/table_services.h"
 #include "table/online/panels/online_game_panel.h"
 #include "table/online/panels/player_info_item.h"
@@ -54,6 +55,8 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
 
   std::shared_ptr<GameInfo> gameInfo;
   std::shared_ptr<DeskInfo> deskInfo;
+  // What the features below the table read of it while it is shown.
+  OpenTable shownTable;
   std::unique_ptr<GameEventState> eventState;
   bool isShowDialog = false;
   int64_t start = 0, current = 0, pass = 0;  // 100-ns ticks of the wall clock

@@ -102,6 +102,7 @@ void GameBoard::RemoveRoutes() {
 void GameBoard::RefreshOnline(std::shared_ptr<DeskInfo> desk) {
   if (!desk || !gameInfo || !chess) return;
   deskInfo = desk;
+  shownTable.Desk = desk;
   const int mySide = desk->myPlayer ? desk->myPlayer->Side : 0;
   SetSeatSides(*gameInfo, mySide);
   const std::vector<int> moves = desk->moveList ? *desk->moveList : std::vector<int>{};

@@ -20,6 +20,7 @@
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 #include "stall/stall_desk_info.h"
+#include "stall/stall_module.h"
 #include "stall/stall_stake_dialog.h"
 #include "stall/stall_tips_dialog.h"
 #include "table/board/game_board.h"
@@ -508,8 +509,12 @@ void OnlineGameOverDialog::OnCloseClick() {
   }
   AutoReady();
   if (const std::shared_ptr<StallDeskInfo> stallDesk = StallDeskOf(info)) {
-    // The black list's leave and alert come with the stall desk's own requests.
-    if (showStake)
+    const StallModule* stalls = StallModule::Current();
+    if (stalls && stalls->IsBlackListedAt(stallDesk->StallId)) {
+      stallDesk->LeaveStallDesk([](bool left) {
+        if (left) StallModule::AlertThenBackToStallSelect("UI_ONLINEGAMEOVERDIALOG_ONCLOSECLICK");
+      });
+    } else if (showStake)
       StallStakeDialog::Show(stallDesk);
     else
       StallTipsDialog::Show(stallDesk);

@@ -3,6 +3,7 @@
 // change nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@ class StallServiceTest : public ServerFixture {
  protected:
   void SetUp() override {
     ServerFixture::SetUp();
+    monotonicMs_ = [this] { return clockMs_.load(); };
     server::ServerSettings settings;
     settings.newPlayerCoins = kStartCoins;
     StartServer(settings);
@@ -47,6 +49,17 @@ class StallServiceTest : public ServerFixture {
       if (frame["A"]->OptString() == action) found.push_back(frame);
     return found;
   }
+
+  // The next frame with that action, skipped ones first; null when none comes in time.
+  static JObjectPtr Next(Session& s, const std::string& action) {
+    for (const JObjectPtr& frame : s.client->TakeSkipped())
+      if (frame["A"]->OptString() == action) return frame;
+    while (const JObjectPtr frame = s.client->ReceiveFrame())
+      if (frame["A"]->OptString() == action) return frame;
+    return nullptr;
+  }
+
+  std::atomic<int64_t> clockMs_{1'000'000};
 
   int64_t Coins(const std::string& device) {
     return Login(device).login["bag"][std::to_string(kCoin)]["amount"]->AsLong();
@@ -344,6 +357,73 @@ TEST_F(StallServiceTest, SeatsOwnersStakesAndTheLockedDesk) {
   EXPECT_NE(ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + open + R"(,"passwd":null})")),
             "");
   EXPECT_TRUE(Login("desk-c").login["stallId"]->IsNone());
+}
+
+// b sits first and owns the desk, c joins; they play for b's stake on b's clock.
+TEST_F(StallServiceTest, AStallGameIsPlayedForTheStakeOnTheDesksClock) {
+  Session m = Login("game-master");
+  Session b = Login("game-b");
+  Session c = Login("game-c");
+  const int64_t stall = Create(m);
+  for (Session* s : {&m, &b, &c}) ASSERT_EQ(ErrorOf(Enter(*s, stall)), "");
+  const std::string desk =
+      Id(Call(*m.client, "ChessStall.BuyDesk",
+              R"({"id":)" + Id(stall) + R"(,"amount":1,"day":0})")["P"]["desks"][0]["id"]
+             ->AsLong());
+  const std::string sit = R"({"id":)" + desk + R"(,"passwd":null})";
+  ASSERT_EQ(ErrorOf(Call(*b.client, "StallDesk.Enter", sit)), "");
+  ASSERT_EQ(
+      ErrorOf(Call(*b.client, "StallDesk.ChangeCoin", R"({"id":)" + desk + R"(,"coin":500})")), "");
+  ASSERT_EQ(ErrorOf(Call(*b.client, "StallDesk.ChangeSetting",
+                         R"({"id":)" + desk + R"(,"totalTime":60,"stepTime":10,"countDown":10})")),
+            "");
+  ASSERT_EQ(ErrorOf(Call(*c.client, "StallDesk.Enter", sit)), "");
+  EXPECT_NE(ErrorOf(Call(*b.client, "Desk.Join", R"({"mode":2,"index":0})")), "")
+      << "a player at a stall desk is seated elsewhere only after leaving it";
+
+  // c's side in the game begun.
+  const auto start = [&] {
+    for (Session* s : {&b, &c})
+      EXPECT_EQ(ErrorOf(Call(*s->client, "Desk.ChangeReady", R"({"ready":true})")), "");
+    EXPECT_TRUE(Next(b, "Desk.OnStart"));
+    const JObjectPtr started = Next(c, "Desk.OnStart");
+    return started ? started["P"]["side"]->AsLong() : -1;
+  };
+  ASSERT_GE(start(), 0);
+  struct Case {
+    const char* what;
+    std::string action, params;
+  } duringPlay[] = {
+      {"a stake change", "StallDesk.ChangeCoin", R"({"id":)" + desk + R"(,"coin":10})"},
+      {"a clock change", "StallDesk.ChangeSetting",
+       R"({"id":)" + desk + R"(,"totalTime":600,"stepTime":60,"countDown":30})"},
+      {"a kick", "StallDesk.KickPlayer", R"({"id":)" + desk + R"(,"uid":)" + Id(c.id) + "}"},
+  };
+  for (const Case& r : duringPlay)
+    EXPECT_NE(ErrorOf(Call(*b.client, r.action, r.params)), "") << r.what << " during a game";
+
+  // Red runs out of his 10 s step: the desk's clock, not a field's 30 s.
+  clockMs_ += 10'001;
+  const JObjectPtr finish = Next(b, "Game.OnFinish");
+  ASSERT_TRUE(finish);
+  const int winner = static_cast<int>(finish["P"]["winner"]->AsLong());
+  ASSERT_TRUE(winner == 0 || winner == 1);
+  EXPECT_EQ(finish["P"]["coinChange"][winner][2]->AsLong(), 500);
+  EXPECT_EQ(finish["P"]["coinChange"][1 - winner][2]->AsLong(), -500);
+  for (int side = 0; side < 2; ++side) EXPECT_EQ(finish["P"]["scoreChange"][side]->AsLong(), 0);
+  ASSERT_TRUE(Next(c, "Game.OnFinish"));
+
+  // Leaving during the next game loses the stake; the one who stays owns the desk.
+  const int64_t cSide = start();
+  ASSERT_GE(cSide, 0);
+  ASSERT_EQ(ErrorOf(Call(*b.client, "Desk.Leave", "{}")), "");
+  const JObjectPtr escaped = Next(c, "Game.OnFinish");
+  ASSERT_TRUE(escaped);
+  EXPECT_EQ(escaped["P"]["winner"]->AsLong(), cSide);
+  EXPECT_EQ(escaped["P"]["coinChange"][cSide][2]->AsLong(), 500);
+  const JObjectPtr left = Next(m, "Stall.OnPlayerLeaveDesk");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left["P"]["owner"]->AsLong(), c.id);
 }
 
 }  // namespace

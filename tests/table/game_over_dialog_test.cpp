@@ -9,13 +9,18 @@
 #include "core/client/client.h"
 #include "core/client/client_config.h"
 #include "core/client/system_module.h"
+#include "core/player/player_module.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/stack/mod_menu.h"
 #include "framework/ui/widgets/tv_mode.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "stall/guild_select_board.h"
 #include "stall/stall_desk_info.h"
+#include "stall/stall_info.h"
+#include "stall/stall_module.h"
+#include "stall/stall_stake_dialog.h"
 #include "stall/stall_tips_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/cchess.h"
@@ -631,6 +636,66 @@ TEST_F(GameOverDialogs, AStallOwnerPlaysAgainWithHisSettingAndAPlayerWaitsForARe
       EXPECT_NE(StallTipsDialog::Ins, nullptr);
       ZUI::ModMenu::Ins->BackTo(GameBoard::Group, true);
     }
+  }
+}
+
+TEST_F(GameOverDialogs, ClosingAStallGameOpensTheStakeOrTheTipsButNeitherForABlackListedMember) {
+  PlayerModule player;
+  player.ID = 11;
+  StallModule stalls;
+  Client::Ins()->Player = &player;
+  Client::Ins()->Stall = &stalls;
+  struct Restore {
+    ~Restore() {
+      Client::Ins()->Player = nullptr;
+      Client::Ins()->Stall = nullptr;
+    }
+  } restore;
+  struct Case {
+    const char* what;
+    bool blacked, showStake;
+  } cases[] = {
+      {"black-listed", true, true}, {"owner changed", false, true}, {"plain", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GuildSelectBoard::Show();
+    t.world().Step();
+    stalls.NowStall = std::make_shared<StallInfo>(JObject::Parse(
+        R"({"id":3,"owner":1,"ownerName":"A","title":"T","notice":"N","createTime":0})"));
+    stalls.NowStall->Members.push_back(std::make_shared<StallMemberInfo>(
+        JObject::Parse(R"({"id":11,"duty":1,"lastTime":0,"black":)" +
+                       std::string(c.blacked ? "true" : "false") + "}")));
+    auto stall = std::make_shared<StallDeskInfo>(
+        JObject::Parse(R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":22,)"
+                       R"("totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
+    stall->DeskInfo = std::make_shared<DeskInfo>(JObject::Parse(
+        R"({"id":5,"state":1,"mode":7,"watcher":0,)"
+        R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
+        R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":true,"online":true}})"));
+    stalls.NowStall->Desks.push_back(stall);
+    GameBoard::Show(GameInfo::StallGame(stall), stall->DeskInfo);
+    t.world().Step();
+    router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
+    t.world().Step();
+    router.Get("Game.OnFinish")(Incoming(
+        "Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
+    t.world().Advance(1.1);
+    ASSERT_NE(Online(), nullptr);
+    Online()->ShowStallStake = c.showStake;
+    Online()->OnCloseClick();
+    t.world().Step();
+    // The black-listed member's leave goes through the stall desk's own request, which has no
+    // link here: refused, it alerts nothing.
+    EXPECT_TRUE(server.calls.empty());
+    EXPECT_EQ(StallStakeDialog::Ins != nullptr, c.showStake && !c.blacked);
+    EXPECT_EQ(StallTipsDialog::Ins != nullptr, !c.showStake && !c.blacked);
+    EXPECT_EQ(t.world()
+                  .Dump("Canvas/GameArea/SafeArea/ModMenu")
+                  .find(LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_ONCLOSECLICK")),
+              std::string::npos);
+    ZUI::ModMenu::Ins->BackTo(GuildSelectBoard::Group, true);
+    ZUI::ModMenu::Ins->Back(true);
+    t.world().Step();
   }
 }
 
