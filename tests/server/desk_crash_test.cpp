@@ -6,6 +6,7 @@
 
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,8 +52,8 @@ struct Known {
   bool finished = false;  // that game's finish reached him
 };
 
-// Two players at one desk play game after game: red opens, black gives up. The sides swap each
-// game, so each player wins every other one and the coins never run out.
+// Two players at one desk play game after game: red opens, the second to sit gives up. So the
+// first gains and the second loses the field's reward each game, whichever side each plays.
 class Pair {
  public:
   Pair(std::unique_ptr<Peer> first, std::unique_ptr<Peer> second) {
@@ -68,8 +69,9 @@ class Pair {
     return peers_[0]->Next("Desk.OnPlayerJoin") != nullptr;
   }
 
-  // One game; false once the server is gone.
-  bool PlayOne() {
+  // One game; false once the server is gone. `givenUp` runs as the give-up is answered, while
+  // the server stores the finish.
+  bool PlayOne(const std::function<void()>& givenUp) {
     std::array<int, 2> sides{};
     int64_t record = 0;
     for (auto& peer : peers_)
@@ -90,7 +92,8 @@ class Pair {
     const JObjectPtr moved =
         red.Call("Game.AddMove", R"({"mv":)" + std::to_string(engine::IccsToMove(kOpening)) + "}");
     if (!moved || !black.Next("Game.OnAddMove")) return false;
-    if (!black.Call("Game.GiveUp")) return false;
+    if (!peers_[1]->Call("Game.GiveUp")) return false;
+    givenUp();
     for (int i = 0; i < 2; ++i) {
       const JObjectPtr finish = peers_[i]->Next("Game.OnFinish");
       if (!finish) return false;
@@ -171,22 +174,30 @@ TEST(DeskCrash, AfterAKillTheCoinsAreTheLastToldAndEveryRecordIsWhole) {
       pairs.push_back(std::make_unique<Pair>(std::move(peers[0]), std::move(peers[1])));
       ASSERT_TRUE(pairs.back()->Seat());
     }
+    // Once enough games have ended, the kill comes with the next give-up: the finish it brings
+    // is then on its way to the store.
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable armed;
     int games = 0;
+    bool killNow = false;
+    auto killOnceArmed = [&] {
+      std::lock_guard lock(mutex);
+      if (games < kGamesBeforeTheKill) return;
+      killNow = true;
+      armed.notify_all();
+    };
     std::vector<std::thread> burst;
     for (auto& pair : pairs) {
-      burst.emplace_back([&pair, &mutex, &changed, &games] {
-        while (pair->PlayOne()) {
+      burst.emplace_back([&pair, &mutex, &games, &killOnceArmed] {
+        while (pair->PlayOne(killOnceArmed)) {
           std::lock_guard lock(mutex);
           ++games;
-          changed.notify_all();
         }
       });
     }
     {
       std::unique_lock lock(mutex);
-      ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return games >= kGamesBeforeTheKill; }));
+      EXPECT_TRUE(armed.wait_for(lock, 120s, [&] { return killNow; }));
     }
     server.Signal(SIGKILL);
     EXPECT_EQ(server.Wait(), -SIGKILL);
