@@ -75,6 +75,8 @@ std::string ClocksBetweenServerReadings() {
 // The opponent's seat shows a chat preset: the other player's sign that it may go on.
 constexpr const char* kChatBubble =
     "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemTop/chatMsgNode";
+constexpr const char* kOfflineMark =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemTop/Face/offlineNode";
 
 // The seconds each dumped clock shows left, in dump order.
 std::vector<int> ShownSecondsLeft(const std::string& dumps) {
@@ -304,10 +306,16 @@ TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
                             "wait-log \"desk game starts, side 1\" 30\n"
                             "wait-log \"opponent's move 42922\" 30\n"
                             "wait-log \"desk: the opponent went offline\" 60\n"
+                            "wait-visible " +
+                            kOfflineMark +
+                            " 30\n"
                             "wait-log \"desk: the opponent is back online\" 60\n"
                             "wait-visible " +
                             kChatBubble +
                             " 90\n"
+                            "expect-hidden " +
+                            kOfflineMark +
+                            "\n"
                             "send-request Game.GiveUp\n"
                             "wait-log \"game end from the server: 4, winner 0\" 30\n"
                             "advance 1\n";
