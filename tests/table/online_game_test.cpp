@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/chess_util.h"
+#include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/black.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/canvas_group.h"
@@ -197,6 +198,7 @@ TEST_F(OnlineGame, RequestAIMoveAnswersWithoutTouchingThePosition) {
     const RPCResp& a = answers[0];
     if (k.expect == AiCase::Error) {
       EXPECT_FALSE(a.Success());
+      EXPECT_EQ(a.Error.value_or(""), LocalizedUtil::t("C_CHESS_REQUESTAI_MOVE"));
       continue;
     }
     ASSERT_TRUE(a.Success());
