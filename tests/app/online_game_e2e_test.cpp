@@ -106,8 +106,8 @@ void ExpectClocksNearTheServers(const std::string& dumps, const std::string& log
     const JTokenPtr player = desk[seats[seat]];
     const double serverLeft =
         kNormal5Seconds - player["timeUsed"]->AsLong() - player["stepUsed"]->AsLong() / 1000.0;
-    EXPECT_LE(left[seat], serverLeft + 1);
-    EXPECT_GE(left[2 + seat], serverLeft - 1);
+    EXPECT_GE(left[seat], serverLeft - 1);
+    EXPECT_LE(left[2 + seat], serverLeft + 1);
   }
 }
 
