@@ -16,6 +16,7 @@
 
 #include "engine/iccs.h"
 #include "framework/json/jobject.h"
+#include "server/settings.h"
 #include "tests/server/desk_peer.h"
 #include "tests/server/server_process.h"
 #include "tests/support/files/temp_folder.h"
@@ -160,6 +161,7 @@ TEST(DeskCrash, AfterAKillTheCoinsAreTheLastToldAndEveryRecordIsWhole) {
   TempFolder folder;
   std::vector<std::unique_ptr<Pair>> pairs;
   std::map<int64_t, std::string> devices;
+  int gamesTold = 0;  // games whose finish reached both players
   {
     ServerProcess server(OnFreePorts(folder));
     ASSERT_TRUE(server.Started()) << server.Line();
@@ -202,6 +204,7 @@ TEST(DeskCrash, AfterAKillTheCoinsAreTheLastToldAndEveryRecordIsWhole) {
     server.Signal(SIGKILL);
     EXPECT_EQ(server.Wait(), -SIGKILL);
     for (std::thread& thread : burst) thread.join();
+    gamesTold = games;
   }
 
   // The coins each player logs in with on the restarted server.
@@ -246,7 +249,9 @@ TEST(DeskCrash, AfterAKillTheCoinsAreTheLastToldAndEveryRecordIsWhole) {
     EXPECT_EQ(row[8], "1");
     coinChangeOf[std::stoll(row[0])] = {std::stoll(row[6]), std::stoll(row[7])};
   }
+  // At most one finish per pair was stored without its push.
   EXPECT_GE(coinChangeOf.size(), static_cast<size_t>(kGamesBeforeTheKill));
+  EXPECT_LE(coinChangeOf.size(), static_cast<size_t>(gamesTold + kPairs));
   // Each finished game counted once for each of its players.
   const auto tallies =
       stored.Rows("SELECT SUM(wins), SUM(losses), SUM(draws), SUM(escapes) FROM game_counts");
@@ -271,6 +276,14 @@ TEST(DeskCrash, AfterAKillTheCoinsAreTheLastToldAndEveryRecordIsWhole) {
         expected += cut->second[sides[0][0] == std::to_string(id) ? 0 : 1];
       }
       EXPECT_EQ(restartedCoins[id], expected);
+      // No change was stored without its game's history row, nor one twice.
+      const auto changes = stored.Rows(
+          "SELECT SUM(CASE WHEN red_id = " + std::to_string(id) +
+          " THEN red_coin_change ELSE black_coin_change END) FROM desk_history WHERE red_id = " +
+          std::to_string(id) + " OR black_id = " + std::to_string(id));
+      ASSERT_EQ(changes.size(), 1u);
+      EXPECT_EQ(restartedCoins[id],
+                server::ServerSettings{}.newPlayerCoins + std::stoll(changes[0][0]));
     }
   }
 }
