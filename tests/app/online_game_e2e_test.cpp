@@ -10,11 +10,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/json/jobject.h"
 #include "server/game_server.h"
 #include "server/net/services.h"
 #include "tests/support/files/temp_folder.h"
@@ -57,6 +59,60 @@ std::string Query(const fs::path& store, const std::string& sql) {
   }
   sqlite3_close(db);
   return out;
+}
+
+constexpr const char* kClockLabels[] = {
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemBottom/Face/timerNode/"
+    "totalTimeRemain",
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemTop/Face/timerNode/"
+    "totalTimeRemain"};
+
+// Both seats' clocks dumped, the server's desk asked for, both dumped again: the server read its
+// clocks between the two dumps.
+std::string ClocksBetweenServerReadings() {
+  std::string dumps;
+  for (const char* label : kClockLabels) dumps += std::string("dump ") + label + "\n";
+  return dumps + "send-request Desk.Resume\n" + "wait-log \"script request Desk.Resume: ok\" 30\n" +
+         dumps;
+}
+
+// The opponent's seat shows a chat preset: the other player's sign that it may go on.
+constexpr const char* kChatBubble =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemTop/chatMsgNode";
+constexpr const char* kOfflineMark =
+    "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/playerInfoItemTop/Face/offlineNode";
+
+// The seconds each dumped clock shows left, in dump order.
+std::vector<int> ShownSecondsLeft(const std::string& dumps) {
+  std::vector<int> shown;
+  const std::regex clock(R"re(totalTimeRemain \[Text "[^"0-9]*([0-9]+):([0-9]+)")re");
+  for (auto it = std::sregex_iterator(dumps.begin(), dumps.end(), clock);
+       it != std::sregex_iterator(); ++it)
+    shown.push_back(std::stoi((*it)[1]) * 60 + std::stoi((*it)[2]));
+  return shown;
+}
+
+// Each seat's clock, bottom (this player) then top, within a second of the server's reading:
+// at most a second more used before it, at most a second less after it.
+void ExpectClocksNearTheServers(const std::string& dumps, const std::string& log) {
+  const std::vector<int> left = ShownSecondsLeft(dumps);
+  ASSERT_EQ(left.size(), 4u) << dumps;
+  const std::string answered = "script request Desk.Resume: ok ";
+  const size_t at = log.find(answered);
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t from = at + answered.size();
+  const JObjectPtr desk = JObject::Parse(log.substr(from, log.find('\n', from) - from));
+  ASSERT_TRUE(desk) << log.substr(from, 400);
+  constexpr int kNormal5Seconds = 300;
+  const char* seats[] = {"myPlayer", "oppPlayer"};
+  for (int seat = 0; seat < 2; ++seat) {
+    SCOPED_TRACE(seats[seat]);
+    const JTokenPtr player = desk[seats[seat]];
+    const double serverLeft =
+        kNormal5Seconds - player["timeUsed"]->AsLong() - player["stepUsed"]->AsLong() / 1000.0;
+    EXPECT_GE(left[seat], serverLeft - 1);
+    EXPECT_LE(left[2 + seat], serverLeft + 1);
+  }
 }
 
 class OnlineGameEndToEnd : public ::testing::Test {
@@ -283,8 +339,8 @@ TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClients
 }
 
 // Red plays through a relay that cuts its link after the first move: black sees red go offline,
-// red logs in again with its token, resumes the desk with the move played and the game goes on
-// to black's give-up, which the store keeps with that move.
+// red logs in again with its token, resumes the desk with the move played and both clocks as the
+// server keeps them, and the game goes on to black's give-up, which the store keeps with that move.
 TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
   StartServer(std::chrono::minutes(10));
   test::TcpRelay relay(static_cast<std::uint16_t>(server->WsPort()));
@@ -307,8 +363,8 @@ TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
                           "wait-log \"desk resumed with 1 moves\" 60\n"
                           "advance 1\n"
                           "expect-visible " +
-                          kTable +
-                          "/PieceRoot/Sq167\n"
+                          kTable + "/PieceRoot/Sq167\n" + ClocksBetweenServerReadings() +
+                          "send-request Desk.SendChatPreset \"{\\\"id\\\":3}\"\n" +
                           "wait-log \"game end from the server: 4, winner 0\" 60\n"
                           "advance 1\n";
   const std::string black = std::string() +
@@ -319,8 +375,16 @@ TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
                             "wait-log \"desk game starts, side 1\" 30\n"
                             "wait-log \"opponent's move 42922\" 30\n"
                             "wait-log \"desk: the opponent went offline\" 60\n"
+                            "wait-visible " +
+                            kOfflineMark +
+                            " 30\n"
                             "wait-log \"desk: the opponent is back online\" 60\n"
-                            "advance 1\n"
+                            "wait-visible " +
+                            kChatBubble +
+                            " 90\n"
+                            "expect-hidden " +
+                            kOfflineMark +
+                            "\n"
                             "send-request Game.GiveUp\n"
                             "wait-log \"game end from the server: 4, winner 0\" 30\n"
                             "advance 1\n";
@@ -341,6 +405,7 @@ TEST_F(OnlineGameEndToEnd, ACutLinkLogsInAgainResumesTheDeskAndPlaysOn) {
   EXPECT_EQ(redRun.exitCode, 0) << Log("red");
   EXPECT_EQ(blackRun.exitCode, 0) << Log("black");
   EXPECT_GE(relay.Accepted(), 2);
+  ExpectClocksNearTheServers(redRun.out, Log("red"));
   server->Stop();
   const fs::path store = temp.path() / "server" / "xqserver.db";
   EXPECT_EQ(Query(store, "SELECT result || ',' || winner FROM game_records"), "4,0");

@@ -429,6 +429,31 @@ TEST_F(DeskTest, AStepPastItsLimitLosesOnTime) {
   EXPECT_NE(Error(Play(*black_, "h9g7")), "");
 }
 
+TEST_F(DeskTest, APerpetualCheckLosesForTheCheckerAndTheStoreSaysSo) {
+  StartServer();
+  StartPair();
+  // Red's knight comes round to check the king to and fro; the third time over ends it.
+  const char* line[] = {"h0g2", "a9a8", "g3g4", "a8a9", "g2f4", "i9i8", "f4d5", "i8i9", "d5f6",
+                        "a9a8", "f6g8", "e9e8", "g8f6", "e8e9", "f6g8", "e9e8", "g8f6", "e8e9"};
+  for (size_t ply = 0; ply < std::size(line); ++ply) {
+    SCOPED_TRACE(line[ply]);
+    Peer& mover = ply % 2 == 0 ? *red_ : *black_;
+    Peer& other = ply % 2 == 0 ? *black_ : *red_;
+    ASSERT_EQ(Error(Play(mover, line[ply])), "");
+    ASSERT_TRUE(other.Next("Game.OnAddMove"));
+  }
+  for (Peer* peer : {red_.get(), black_.get()}) {
+    const JObjectPtr finish = peer->Next("Game.OnFinish");
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(finish["P"]["result"]->OptInt(0), 4);
+    EXPECT_EQ(finish["P"]["winner"]->OptInt(-1), 1);
+  }
+  const int64_t record = redStart_["P"]["recordID"]->OptLong(0);
+  EXPECT_EQ(Number("SELECT winner FROM game_records WHERE id = ?1", record), 1);
+  EXPECT_EQ(Number("SELECT losses FROM game_counts WHERE player_id = ?1", red_->id), 1);
+  EXPECT_NE(Error(Play(*red_, "g8f6")), "");
+}
+
 TEST_F(DeskTest, DrawAndTakeBackOffers) {
   StartServer();
   StartPair();

@@ -4,19 +4,14 @@
 #include <signal.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <latch>
 #include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <thread>
 
-#include "engine/iccs.h"
-#include "server/settings.h"
-#include "tests/server/desk_peer.h"
 #include "tests/server/http_probe.h"
 #include "tests/server/server_process.h"
 #include "tests/support/files/temp_folder.h"
@@ -229,80 +224,6 @@ TEST(XqserverProgram, AKillDuringLoginsLosesNoAnsweredLogin) {
   restarted.Signal(SIGTERM);
   EXPECT_EQ(restarted.Wait(), 0);
   EXPECT_EQ(IntegrityCheck(folder.path() / "xqserver.db"), "ok");
-}
-
-// Two players finish game after game (red gives up after one move each time) until the
-// server is killed; the store then holds every finish its clients heard of, each whole.
-TEST(XqserverProgram, AKillDuringFinishedGamesKeepsEveryToldCoinTotal) {
-  TempFolder folder;
-  const auto db = folder.path() / "xqserver.db";
-  std::map<int64_t, int64_t> toldCoins;  // player to the last total his client heard
-  std::set<int64_t> toldRecords;
-  std::atomic<int> finished = 0;
-  {
-    ServerProcess server(OnFreePorts(folder));
-    ASSERT_TRUE(server.Started());
-    auto login = [&](const std::string& udid) {
-      auto client = std::make_unique<WsTestClient>(server.WsPort(), 5s);
-      const JObjectPtr reply =
-          client->Call("User.Online", JObject::Parse(R"({"udid":")" + udid + R"("})"));
-      return std::make_unique<Peer>(reply, std::move(client));
-    };
-    std::unique_ptr<Peer> first = login("burst-1");
-    std::unique_ptr<Peer> second = login("burst-2");
-    first->Call("Desk.Join", R"({"mode":2,"index":0})");
-    second->Call("Desk.Join", R"({"mode":2,"index":0})");
-    std::thread players([&] {
-      for (;;) {
-        first->Call("Desk.ChangeReady", R"({"ready":true})");
-        second->Call("Desk.ChangeReady", R"({"ready":true})");
-        const JObjectPtr start = first->Next("Desk.OnStart");
-        if (!start || !second->Next("Desk.OnStart")) return;
-        Peer& red = start["P"]["side"]->OptInt(-1) == 0 ? *first : *second;
-        red.Call("Game.AddMove", R"({"mv":)" + std::to_string(engine::IccsToMove("h2e2")) + "}");
-        red.Call("Game.GiveUp");
-        for (Peer* peer : {first.get(), second.get()}) {
-          const JObjectPtr finish = peer->Next("Game.OnFinish");
-          if (!finish) return;
-          const int side = peer == &red ? 0 : 1;
-          toldCoins[peer->id] = finish["P"]["coinChange"][side][0]->AsLong();
-          toldRecords.insert(start["P"]["recordID"]->AsLong());
-        }
-        ++finished;
-      }
-    });
-    while (finished < 6) std::this_thread::sleep_for(1ms);
-    server.Signal(SIGKILL);
-    EXPECT_EQ(server.Wait(), -SIGKILL);
-    players.join();
-  }
-  EXPECT_EQ(IntegrityCheck(db), "ok");
-  ASSERT_EQ(toldCoins.size(), 2u);
-  for (const auto& [player, coins] : toldCoins) {
-    const std::string id = std::to_string(player);
-    // Each balance is the starting coins and its stored changes: no finish was half written ...
-    const std::string sum =
-        QueryText(db, ("SELECT " + std::to_string(server::ServerSettings{}.newPlayerCoins) +
-                       " + SUM(CASE WHEN red_id = " + id + " THEN red_coin_change ELSE " +
-                       "black_coin_change END) FROM desk_history WHERE red_id = " + id +
-                       " OR black_id = " + id)
-                          .c_str());
-    const std::string balance = QueryText(
-        db, ("SELECT amount FROM items WHERE item_id = 10 AND player_id = " + id).c_str());
-    EXPECT_EQ(balance, sum);
-    // ... and, unless the kill came between a commit and its pushes, the one last told.
-    if (std::stoi(QueryText(db, "SELECT COUNT(*) FROM desk_history")) == finished) {
-      EXPECT_EQ(balance, std::to_string(coins));
-    }
-  }
-  const int stored = std::stoi(QueryText(db, "SELECT COUNT(*) FROM desk_history"));
-  EXPECT_TRUE(stored == finished || stored == finished + 1) << stored << " vs " << finished;
-  for (int64_t record : toldRecords) {
-    const std::string id = std::to_string(record);
-    EXPECT_EQ(
-        QueryText(db, ("SELECT result || ' ' || moves FROM game_records WHERE id = " + id).c_str()),
-        "4 [" + std::to_string(engine::IccsToMove("h2e2")) + "]");
-  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/chess_util.h"
+#include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/black.h"
 #include "runtime/core/gameobject.h"
 #include "runtime/ui/canvas_group.h"
@@ -168,23 +169,36 @@ TEST_F(OnlineGame, RequestAIMoveAnswersWithoutTouchingThePosition) {
   const std::string start(engine::CChessPosition::START_FEN);
   // Black's king is mated: it has no move.
   const std::string mated = "3k5/4R4/3R5/9/9/9/9/9/9/4K4 b";
+  // Red's rook checks a lone king to and fro; every other move lets black's rooks mate, so
+  // the engine's best move is the check that repeats.
+  const std::string checking = "4k4/8R/9/9/9/9/9/1r7/r8/3K5 w";
+  const std::vector<int> oneRound = {Mv("i8", "i9"), Mv("e9", "e8"), Mv("i9", "i8"),
+                                     Mv("e8", "e9")};
+  std::vector<int> twoRounds = oneRound;
+  twoRounds.insert(twoRounds.end(), oneRound.begin(), oneRound.end());
   const AiCase cases[] = {
       {"the side to move", start, {}, 0, AiCase::Result},
       {"the side not to move", start, {}, 1, AiCase::Error},
       {"a side without a move", mated, {}, 1, AiCase::Error},
+      {"a check repeated once", checking, oneRound, 0, AiCase::Result},
+      {"a check repeated a third time", checking, twoRounds, 0, AiCase::Rep},
+      {"the checked side asked", checking, twoRounds, 1, AiCase::Error},
   };
   for (const AiCase& k : cases) {
     SCOPED_TRACE(k.name);
     t.StartFen(GameMode::OnlinePvp, k.fen, k.moves);
     const std::string before = Fen();
+    const size_t plies = c().Pos.mvList.size();
     std::vector<RPCResp> answers;
     c().RequestAIMove(Incoming(
         "Game.RequestAIMove", R"({"side":)" + std::to_string(k.side) + R"(,"depth":2})", &answers));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(Fen(), before);
+    EXPECT_EQ(c().Pos.mvList.size(), plies);
     const RPCResp& a = answers[0];
     if (k.expect == AiCase::Error) {
       EXPECT_FALSE(a.Success());
+      EXPECT_EQ(a.Error.value_or(""), LocalizedUtil::t("C_CHESS_REQUESTAI_MOVE"));
       continue;
     }
     ASSERT_TRUE(a.Success());
@@ -193,6 +207,9 @@ TEST_F(OnlineGame, RequestAIMoveAnswersWithoutTouchingThePosition) {
     EXPECT_EQ(a.Ret["rep"]->OptBool(false), k.expect == AiCase::Rep);
     if (k.expect == AiCase::Result) {
       EXPECT_EQ(a.Ret["result"]->AsInt(), 0);
+    } else {
+      EXPECT_EQ(mv, Mv("i8", "i9"));
+      EXPECT_TRUE(a.Ret["result"]->IsNone());
     }
   }
 }
