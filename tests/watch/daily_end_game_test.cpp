@@ -76,8 +76,7 @@ class DailyEndGameTest : public ::testing::Test {
     c.host().WaitIdle();
     int count = 0;
     for (const JObjectPtr& entry : c.host().Journal())
-      if (entry["call"]->OptString("") == "reportEvent" &&
-          entry["args"][0]->OptString("") == event)
+      if (entry["call"]->OptString("") == "reportEvent" && entry["args"][0]->OptString("") == event)
         ++count;
     return count;
   }
