@@ -17,6 +17,8 @@
 #include "server/desk/desk_room.h"
 #include "server/desk/score_restore.h"
 #include "server/endgame/chapter_unlock.h"
+#include "server/endgame/daily_endgame_service.h"
+#include "server/endgame/endgame_assets.h"
 #include "server/features/empty_replies.h"
 #include "server/features/feedback_service.h"
 #include "server/items/flash_sales_service.h"
@@ -137,6 +139,8 @@ GameServer::GameServer(ServerOptions options)
                      {s.clock, [&s](int64_t player) { return s.hub.IsOnline(player); },
                       [&s](int64_t player) { return s.desks.DeskOf(player); }});
   AddChapterUnlock(s.services, s.store, s.items, LoadChapterLevels(s.options.assetsFolder));
+  AddDailyEndGameService(s.services, s.store, s.items, s.clock,
+                         LoadDailyPuzzles(s.options.assetsFolder));
   AddRecordService(s.services, s.store, s.items);
   AddShopService(s.services, s.store, s.items, s.clock);
   AddFlashSalesService(s.services, s.store, s.items, s.clock);

@@ -1,12 +1,8 @@
 #include "server/endgame/chapter_unlock.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
-#include "framework/json/jarray.h"
 #include "framework/json/jobject.h"
 #include "server/items/item_jobs.h"
 
@@ -14,18 +10,6 @@ namespace xq::server {
 namespace {
 
 constexpr int64_t kMaxChapter = 1000;
-
-JTokenPtr ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("endgame: cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  try {
-    return JToken::Parse(text.str());
-  } catch (const JsonException& e) {
-    throw std::runtime_error("endgame: " + file.string() + ": " + e.what());
-  }
-}
 
 // The stored value of a chapter as the client reads it: chapter 1 is open without an entry.
 int64_t StoredLevel(const JObjectPtr& progress, int64_t chapter) {
@@ -35,18 +19,6 @@ int64_t StoredLevel(const JObjectPtr& progress, int64_t chapter) {
 }
 
 }  // namespace
-
-std::vector<int> LoadChapterLevels(const std::filesystem::path& assetsFolder) {
-  const std::filesystem::path folder = assetsFolder / "Book" / "EndGame";
-  const JArrayPtr index = ReadJson(folder / "index.json")->GetArray();
-  if (!index) throw std::runtime_error("endgame: the chapter index is not a list");
-  std::vector<int> levels;
-  for (int chapter = 1; chapter <= index->Count(); ++chapter) {
-    const JArrayPtr list = ReadJson(folder / (std::to_string(chapter) + ".json"))->GetArray();
-    levels.push_back(list ? list->Count() : 0);
-  }
-  return levels;
-}
 
 void AddChapterUnlock(Services& services, StoreWriter& store, const ItemRules& rules,
                       std::vector<int> chapterLevels) {

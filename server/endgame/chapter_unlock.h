@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <vector>
 
 #include "server/items/item_rules.h"
@@ -8,10 +7,6 @@
 #include "server/store/store_writer.h"
 
 namespace xq::server {
-
-// The level count of each packaged endgame chapter, in chapter order, from the client's
-// "Book/EndGame/index.json" and "<n>.json"; throws std::runtime_error naming a bad file.
-std::vector<int> LoadChapterLevels(const std::filesystem::path& assetsFolder);
 
 // "User.UnlockEndGameChapter" {"index"}: opens chapter 2 or later, free when the previous
 // chapter's stored progress lies beyond its levels, else for the configured coins; the stored

@@ -7,10 +7,8 @@
 namespace xq::server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEmptyReplies = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEmptyReplies = {{
     {"Activity.Query", "{}"},
-    {"EndGame.Query", R"({"day":0,"chessboard":"{}","dailyTotal":0,"dailyTimes":0,"joinCount":0,)"
-                      R"("passCount":0,"localPass":0})"},
     {"TimeBox.Query", R"({"middle":{"state":false},"evening":{"state":false}})"},
     {"OnlineGift.Query", R"({"onlineTime":0,"onlineGift":[]})"},
     {"Turn.Query", R"({"turnTimes":0,"lastTurnTime":0})"},

@@ -121,6 +121,9 @@ ItemRules LoadItemRules(const std::filesystem::path& assetsFolder, const ServerS
   rules.reviewReward = Tuning(db, "ReviewReward", rules.reviewReward);
   rules.unlockChapterCost = Tuning(db, "UnlockChapterCost", rules.unlockChapterCost);
   rules.freeAdInterval = Tuning(db, "FreeAdGetTimeInterval", rules.freeAdInterval);
+  rules.endGameTicketPrice = Tuning(db, "EndGameTicketPrice", rules.endGameTicketPrice);
+  rules.endGameBuyTimes = Tuning(db, "EndGameBuyTimes", rules.endGameBuyTimes);
+  rules.dailyEndGameWin = Tuning(db, "DailyEndGameWin", rules.dailyEndGameWin);
   rules.shop = ShopRows(db);
   rules.flashSales = FlashSales(db);
   return rules;

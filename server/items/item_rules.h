@@ -58,6 +58,9 @@ struct ItemRules {
   int64_t reviewReward = 1000;                   // "MiscConfig" "ReviewReward"
   int64_t unlockChapterCost = 4000;              // "MiscConfig" "UnlockChapterCost"
   int64_t freeAdInterval = 1800;                 // "MiscConfig" "FreeAdGetTimeInterval"
+  int64_t endGameTicketPrice = 150;              // "MiscConfig" "EndGameTicketPrice", each
+  int64_t endGameBuyTimes = 3;                   // "MiscConfig" "EndGameBuyTimes"
+  int64_t dailyEndGameWin = 100;                 // "MiscConfig" "DailyEndGameWin"
   std::map<int, ShopRow> shop;                   // "Shop" by "OrderID"
   FlashSaleRules flashSales;
   ServerSettings settings;

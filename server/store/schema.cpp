@@ -5,6 +5,7 @@
 #include "server/account/account_tables.h"
 #include "server/adverts/advert_tables.h"
 #include "server/business/business_tables.h"
+#include "server/endgame/daily_endgame_tables.h"
 #include "server/features/feedback_tables.h"
 #include "server/items/shop_tables.h"
 #include "server/orders/order_tables.h"
@@ -91,6 +92,7 @@ constexpr std::array kMigrations = {
     Migration{9, kStallTablesSql},
     Migration{10, kRecordTablesSql},
     Migration{11, kShopTablesSql},
+    Migration{12, kDailyEndGameTablesSql},
 };
 
 }  // namespace

@@ -37,6 +37,10 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
   f("time", time, rt::Optional);
   f("info1", info1, rt::Optional);
   f("info2", info2, rt::Optional);
+  f("levelName", levelName, rt::Optional);
+  f("levelNameText_tv", levelNameText_tv, rt::Optional);
+  f("levelNameText_normal", levelNameText_normal, rt::Optional);
+  f("levelNameText_en", levelNameText_en, rt::Optional);
   f("playerInfoItemBottom", playerInfoItemBottom, rt::Optional);
   f("playerInfoItemTop", playerInfoItemTop, rt::Optional);
 }
@@ -125,6 +129,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
     return;
   }
   RefreshHintCount();
+  ShowLevelName(mode, gameInfo->Record.get());
   if (onlinePanel) onlinePanel->SetActive(false);
   FillSeats();
   if (chess) chess->StartGame(gameInfo, std::move(mvList));

@@ -51,6 +51,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
   rt::Ref<rt::Text> step, time, info1, info2;
+  // The level name's container and its labels: landscape, portrait, and an optional extra one.
+  rt::Ref<rt::GameObject> levelName;
+  rt::Ref<rt::Text> levelNameText_tv, levelNameText_normal, levelNameText_en;
   rt::Ref<PlayerInfoItem> playerInfoItemBottom, playerInfoItemTop;
 
   std::shared_ptr<GameInfo> gameInfo;
@@ -160,6 +163,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void OnDailyStarted();
   // Restarts the elapsed time and fills the daily endgame's labels.
   void RefreshDailyLabels();
+  // The level name of the mode: an endgame level's on the label of the screen's orientation
+  // (the other hidden), nothing elsewhere.
+  void ShowLevelName(GameMode mode, const CChessRecord* level);
 
   ListenerHandle dailyStarted_ = 0, dailyRefreshed_ = 0, dailyInfo_ = 0;
   // The seats of a game without a desk, before its start links them to its players.
@@ -183,6 +189,11 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   int LocalPlayerId() const;
   void HandleReward(const EventArgs& args, std::function<void(int reward)> onDone);
   void OpenResultDialog(const std::vector<int>& scoreChange, int reward);
+  // Reports the daily game's end ("EndGame.Success" for a solution, else "EndGame.Fail") and,
+  // once the server took it, has the endgame model end the game with the reply's record.
+  rt::Task<> ReportDailyEnd(int reward);
+  // The coins shown for a daily game: the tuning's win or loss value (a draw is not won).
+  static int DailyReward(bool won);
 
   std::vector<ListenerHandle> shownListeners_;
   // The desk seats as their panels last drew them; none: not drawn since the desk's set-up.

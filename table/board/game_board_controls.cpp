@@ -111,6 +111,7 @@ void GameBoard::OnNextLevelClick() {
       kNextLevelFade,
       [self, next] {
         if (!self || !self->chess) return;
+        self->ShowLevelName(GameMode::LocalEndGame, next.get());
         self->gameInfo->Record = next;
         self->chess->Restart();
       },

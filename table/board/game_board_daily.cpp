@@ -8,6 +8,8 @@
 #include "core/client/client.h"
 #include "core/client/event_manager.h"
 #include "core/client/system_module.h"
+#include "core/rpc/rpc_resp.h"
+#include "framework/json/jobject.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_dialog.h"
 #include "framework/ui/dialogs/common_tip.h"
@@ -16,6 +18,7 @@
 #include "runtime/ui/text.h"
 #include "table/board/game_board.h"
 #include "table/game/table_services.h"
+#include "watch/endgame/end_game_model.h"
 
 namespace xq {
 
@@ -29,12 +32,22 @@ bool IsVip() {
   return TableServices::IsVip && TableServices::IsVip();
 }
 
-// Both tuning numbers keep their defaults without a client.
-std::pair<int, int> TicketPriceAndTimes() {
+// The tuning numbers keep their defaults without a client.
+const SystemModule& Tuning() {
+  static const SystemModule defaults;
   const Client* client = Client::Ins();
-  if (!client || !client->System)
-    return {SystemModule().EndGameTicketPrice, SystemModule().EndGameBuyTimes};
-  return {client->System->EndGameTicketPrice, client->System->EndGameBuyTimes};
+  return client && client->System ? *client->System : defaults;
+}
+
+std::pair<int, int> TicketPriceAndTimes() {
+  return {Tuning().EndGameTicketPrice, Tuning().EndGameBuyTimes};
+}
+
+// The reply's result record; a reply without its keys throws and reports nothing.
+EndGameResultInfo ResultRecord(bool solved, const RPCResp& resp) {
+  const JObjectPtr result = resp.Ret->AsObject();
+  if (solved) return EndGameSuccessResultInfo(result);
+  return EndGameFailResultInfo(result);
 }
 
 void StartDayGame() {
@@ -104,6 +117,30 @@ void GameBoard::OnRestartClick() {
     return;
   }
   SpendATry();
+}
+
+int GameBoard::DailyReward(bool won) {
+  return won ? Tuning().DailyEndGameWin : Tuning().DailyEndGameLose;
+}
+
+rt::Task<> GameBoard::ReportDailyEnd(int reward) {
+  Client* client = Client::Ins();
+  const DailyEndGameDay* day = Day();
+  EndGameModel* model = client ? client->EndGame : nullptr;
+  if (!day || !model || !chess) co_return;
+  // Only a mate of black solves the puzzle: a draw is reported as a failed try, so that it is
+  // neither ranked nor paid.
+  const int winSide = chess->WinSide;
+  const bool solved = winSide == 0;
+  const int64_t ticks = pass;
+  rt::Task<RPCResp> report =
+      solved ? model->proxy().OnSuccess(day->Day, ticks) : model->proxy().OnFail(day->Day);
+  const RPCResp resp = co_await std::move(report);
+  if (!resp.Success()) co_return;
+  EndGameResultInfo record = ResultRecord(solved, resp);
+  IsGaming = false;
+  model->GameEnd(reward, GameMode::DailyEndGame, winSide, static_cast<float>(ticks) / 1000.0f,
+                 std::move(record));
 }
 
 void GameBoard::ListenToEndGame() {

@@ -114,6 +114,9 @@ void GameBoard::HandleReward(const EventArgs& args, std::function<void(int rewar
       onDone(CoinEntry(coinChange, mySide, 2).value_or(0));
       return;
     }
+    case GameMode::DailyEndGame:
+      onDone(DailyReward(won));
+      return;
     default:
       onDone(0);
   }
@@ -123,6 +126,7 @@ void GameBoard::OpenResultDialog(const std::vector<int>& scoreChange, int reward
   ZUI::ModMenu* menu = ZUI::ModMenu::Ins;
   if (menu && Group) menu->BackTo(Group, false);
   const GameMode mode = gameInfo->Mode;
+  if (mode == GameMode::DailyEndGame) return Spawn(ReportDailyEnd(reward));
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
     const GameResult result = chess ? chess->Result : GameResult::None;
     const float delay = result == GameResult::Mate || result == GameResult::Timeout ? 1.0f : 0.3f;

@@ -146,8 +146,8 @@ TEST_F(WsServerTest, TheFollowUpQueriesOfALoginGetTheirEmptyShapes) {
     EXPECT_EQ(answer["P"]->ToString(), shape) << action;
   }
   const JObjectPtr endGame = client->Call("EndGame.Query");
-  EXPECT_EQ(endGame["P"]["dailyTotal"]->AsInt(), 0);
-  EXPECT_TRUE(JObject::Parse(endGame["P"]["chessboard"]->AsString()));
+  EXPECT_EQ(endGame["P"]["dailyTotal"]->AsInt(), 3);
+  EXPECT_FALSE(JObject::Parse(endGame["P"]["chessboard"]->AsString())["FEN"]->AsString().empty());
 }
 
 TEST_F(WsServerTest, ASecondLoginOfThePlayerKillsTheOlderConnection) {

@@ -6,9 +6,13 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
+#include "core/client/client.h"
 #include "core/client/event_manager.h"
+#include "core/rpc/rpc_req.h"
+#include "core/rpc/rpc_resp.h"
 #include "framework/focus/focus_manager.h"
 #include "framework/json/jobject.h"
 #include "framework/ui/stack/mod_menu.h"
@@ -24,6 +28,10 @@
 #include "table/game/table_services.h"
 #include "table/game/temp_piece_item.h"
 #include "tests/table/table_screen_fixture.h"
+#include "watch/endgame/daily_end_game_over_dialog.h"
+#include "watch/endgame/end_game_chapter.h"
+#include "watch/endgame/end_game_level.h"
+#include "watch/endgame/end_game_model.h"
 
 namespace xq::testing {
 namespace {
@@ -293,6 +301,36 @@ TEST_F(GameBoardTest, TheNextLevelRestartsOnItAndAfterTheLastTheChapterShows) {
   EXPECT_EQ(CChess::Ins->GameInfo()->Record, last);
 }
 
+TEST_F(GameBoardTest, AnEndgameLevelsNameShowsOnTheLabelOfThePortraitScreen) {
+  const std::shared_ptr<EndGameChapter> chapter = EndGameChapter::Load(1);
+  ASSERT_TRUE(chapter);
+  TableServices::NextLevel = [](const CChessRecord& record) -> std::shared_ptr<CChessRecord> {
+    const auto* level = dynamic_cast<const EndGameLevel*>(&record);
+    return level ? level->NextLevel() : nullptr;
+  };
+  GameBoard::Show(GameInfo::LocalEndGame(chapter->GetLevel(1), false));
+  t.world().Step();
+  GameBoard& board = *GameBoard::Ins;
+  ASSERT_TRUE(board.levelNameText_normal && board.levelNameText_tv);
+  EXPECT_TRUE(board.levelName->activeSelf());
+  EXPECT_TRUE(board.levelNameText_normal->gameObject()->activeSelf());
+  EXPECT_FALSE(board.levelNameText_tv->gameObject()->activeSelf());
+  EXPECT_EQ(board.levelNameText_normal->text(), "关卡1");
+  board.OnNextLevelClick();
+  t.world().Advance(0.6);
+  EXPECT_EQ(board.levelNameText_normal->text(), "关卡2");
+
+  // Outside endgame levels no name shows; the daily endgame hides the container.
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  EXPECT_FALSE(GameBoard::Ins->levelNameText_normal->gameObject()->activeSelf());
+  auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step();
+  EXPECT_FALSE(GameBoard::Ins->levelName->activeSelf());
+}
+
 TEST(GameBoardLabels, ElapsedTime) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "00:00"}, {65 * 60 + 7, "65:07"}, {100 * 60, "100:00"}, {59, "00:59"}};
@@ -504,6 +542,62 @@ TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
   t.world().Step();
   EventManager::EndGame_OnRefreshInfoEvent.Trigger();
   EXPECT_THAT(starts, ::testing::ElementsAre(7));
+}
+
+TEST_F(GameBoardTest, ASolvedDailyGameIsReportedAndItsResultOpensOnlyOnceTaken) {
+  EndGameModel model;
+  Client::Ins()->EndGame = &model;
+  model.vo().Day = 7;
+  TableServices::DailyDay = [&] { return &model.vo(); };
+  std::vector<std::string> sent;
+  bool refuse = false;
+  BaseProxy::InstallSender(
+      [&](const std::string& action, JObjectPtr param, bool, OnRPCResp onDone) {
+        sent.push_back(action);
+        auto req = std::make_shared<RPCReq>(1, action, param);
+        const char* reply = action == "EndGame.Success"
+                                ? R"({"rank":2,"passRate":50,"firstToday":true})"
+                                : R"({"passRate":50,"friendPass":0})";
+        onDone(refuse ? RPCResp(req, std::string("refused"), nullptr, nullptr)
+                      : RPCResp(req, std::nullopt, JToken::Parse(reply), nullptr));
+      });
+  struct Case {
+    const char* name;
+    const char* fen;
+    int from, to;
+    bool refuse;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"red mates", "3k5/9/9/9/9/9/9/9/4R4/4K4 w", Sq("e1"), Sq("d1"), false, "EndGame.Success"},
+      {"a refused report", "3k5/9/9/9/9/9/9/9/4R4/4K4 w", Sq("e1"), Sq("d1"), true,
+       "EndGame.Success"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent.clear();
+    refuse = c.refuse;
+    auto record = std::make_shared<CChessRecord>(c.fen, std::nullopt, GameResult::Mate, 0);
+    GameBoard::Show(GameInfo::DailyEndGame(record, false));
+    t.world().Step();
+    CChess::Ins->AddMove(c.from, c.to, false);
+    t.world().Advance(2);
+    EXPECT_EQ(sent, std::vector<std::string>{c.report});
+    if (c.refuse) {
+      EXPECT_EQ(DailyEndGameOverDialog::Ins, nullptr);
+      continue;
+    }
+    ASSERT_NE(DailyEndGameOverDialog::Ins, nullptr);
+    EXPECT_EQ(DailyEndGameOverDialog::Ins->winSide, 0);
+    EXPECT_TRUE(
+        std::holds_alternative<EndGameSuccessResultInfo>(DailyEndGameOverDialog::Ins->resultInfo));
+    EXPECT_FALSE(GameBoard::IsGaming);
+    DailyEndGameOverDialog::Ins->gameObject()->SetActive(false);
+    ZUI::ModMenu::Ins->BackTo(GameBoard::Group, true);
+    t.world().Step();
+  }
+  BaseProxy::InstallSender(nullptr);
+  Client::Ins()->EndGame = nullptr;
 }
 
 // The remote control plays red on a TV build: the focus moves among red's pieces and the

@@ -22,6 +22,8 @@
 #include "table/online/panels/player_info_item.h"
 #include "tests/table/fake_game_server.h"
 #include "tests/table/table_screen_fixture.h"
+#include "watch/endgame/end_game_chapter.h"
+#include "watch/endgame/end_game_level.h"
 
 namespace xq::testing {
 namespace {
@@ -147,6 +149,23 @@ TEST_P(TableScreens, ASolvedEndgameLevelOffersTheNextOne) {
   t.world().Advance(3);
   ASSERT_TRUE(GameBoard::Ins->nextLevel->activeInHierarchy());
   ExpectPicture(t.world(), "table_next_level_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
+// A packaged level names itself above the board, on the label of the screen's orientation.
+TEST_P(TableScreens, APackagedLevelWithItsName) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  const std::shared_ptr<EndGameChapter> chapter = EndGameChapter::Load(2);
+  ASSERT_TRUE(chapter);
+  GameBoard::Show(GameInfo::LocalEndGame(chapter->GetLevel(12), false));
+  t.world().Step();
+  const bool landscape = screen.width > screen.height;
+  const rt::Ref<rt::Text>& label =
+      landscape ? GameBoard::Ins->levelNameText_tv : GameBoard::Ins->levelNameText_normal;
+  ASSERT_TRUE(label && label->gameObject()->activeInHierarchy());
+  EXPECT_EQ(label->text(), chapter->GetLevel(12)->DisplayName());
+  ExpectPicture(t.world(), "table_level_name_" + std::to_string(screen.width) + "x" +
                                std::to_string(screen.height) + ".png");
 }
 

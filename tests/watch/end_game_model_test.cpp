@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class EndGameRequests : public ::testing::Test {
         [this](const std::string& action, JObjectPtr param, bool, OnRPCResp onDone) {
           sent.push_back(action + " " + param->ToString());
           auto req = std::make_shared<RPCReq>(1, action, param);
-          onDone(ok ? RPCResp(req, std::nullopt, JToken::Parse(result), nullptr)
+          onDone(ok ? RPCResp(req, std::nullopt, scalar ? scalar : JToken::Parse(result), nullptr)
                     : RPCResp(req, std::string("refused"), nullptr, nullptr));
         });
     started = EventManager::EndGame_OnStartGameEvent.Register([this](auto&, auto&) { ++starts; });
@@ -54,6 +55,7 @@ class EndGameRequests : public ::testing::Test {
   std::vector<std::string> sent;
   bool ok = true;
   std::string result = "null";
+  JTokenPtr scalar;  // a reply that is a bare value, which the text reader does not give
   int starts = 0, refreshes = 0, infos = 0;
   ListenerHandle started = 0, refreshed = 0, informed = 0;
 };
@@ -125,6 +127,65 @@ TEST_F(EndGameRequests, TheDaysQueryFillsThePuzzleAndABadReplyKeepsTheOldDay) {
     EXPECT_EQ(model.vo().Day, 20260102);
     EXPECT_EQ(infos, 2);
   }
+}
+
+TEST_F(EndGameRequests, AFailedDayRankingLeavesNoneAndFiresNothing) {
+  int ranked = 0;
+  const ListenerHandle dayRank = EventManager::EndGame_OnGetDayRankEvent.Register(
+      [&](auto&, const EventArgs& args) { ranked += std::any_cast<bool>(args.at(0)) ? 1 : 100; });
+  result = R"([{"day":1798646400,"my":{},"list":[{"id":9,"name":"甲","index":1,"time":5}]},)"
+           R"({"day":1798560000,"my":{"index":3,"time":835000000,"finish":true}}])";
+  Run(model.proxy().OnGetDayRank());
+  ASSERT_TRUE(model.vo().TimeRankInfosList);
+  ASSERT_EQ(model.vo().TimeRankInfosList->size(), 2u);
+  const TimeRankInfo& today = model.vo().TimeRankInfosList->at(0);
+  EXPECT_EQ(today.Date, 1798646400);
+  EXPECT_EQ(today.myTimeRankInfo.Rank, 0);
+  EXPECT_EQ(today.myTimeRankInfo.SpendTime, 0);
+  EXPECT_FALSE(today.myTimeRankInfo.Finish);
+  ASSERT_EQ(today.TimeRankPlayerInfoList.size(), 1u);
+  EXPECT_EQ(today.TimeRankPlayerInfoList[0].PlayerInfo.Name, "甲");
+  EXPECT_TRUE(model.vo().TimeRankInfosList->at(1).TimeRankPlayerInfoList.empty());
+  EXPECT_EQ(ranked, 1);
+
+  // A refusal, and a row without its required "time", both leave none.
+  ok = false;
+  Run(model.proxy().OnGetDayRank());
+  EXPECT_FALSE(model.vo().TimeRankInfosList);
+  ok = true;
+  result = R"([{"day":1,"my":{},"list":[{"id":9,"index":1}]}])";
+  Run(model.proxy().OnGetDayRank());
+  EXPECT_FALSE(model.vo().TimeRankInfosList);
+  EXPECT_EQ(ranked, 1);
+  EventManager::EndGame_OnGetDayRankEvent.Remove(dayRank);
+}
+
+TEST_F(EndGameRequests, ALikeSetsTheCountOfTheFirstRowOfThatPlayer) {
+  result = R"({"me":{"index":0,"maxEndGameWin":0},"list":[)"
+           R"({"id":5,"index":1,"maxEndGameWin":4,"endGameLike":2,"liked":true},)"
+           R"({"id":6,"index":2,"maxEndGameWin":3},{"id":5,"index":3,"maxEndGameWin":1}]})";
+  Run(model.proxy().OnGetTotalRank());
+  ASSERT_TRUE(model.vo().me);
+  ASSERT_EQ(model.vo().TotalRankInfosList.size(), 3u);
+  EXPECT_TRUE(model.vo().TotalRankInfosList[0].Liked);
+  EXPECT_EQ(model.vo().TotalRankInfosList[1].Likes, 0);
+
+  PlayerInfo player;
+  player.ID = 5;
+  scalar = JToken::Create(7);
+  Run(model.proxy().OnLike(player));
+  EXPECT_EQ(sent.back(), R"(EndGame.Like {"id":5})");
+  EXPECT_EQ(model.vo().TotalRankInfosList[0].Likes, 7);
+  EXPECT_EQ(model.vo().TotalRankInfosList[2].Likes, 0);
+  player.ID = 8;
+  Run(model.proxy().OnLike(player));
+  EXPECT_EQ(model.vo().TotalRankInfosList[1].Likes, 0);
+
+  scalar = nullptr;
+  ok = false;
+  Run(model.proxy().OnGetTotalRank());
+  EXPECT_FALSE(model.vo().me);
+  EXPECT_EQ(model.vo().TotalRankInfosList.size(), 3u);
 }
 
 }  // namespace
