@@ -15,6 +15,7 @@
 #include "runtime/core/gameobject.h"
 #include "runtime/core/log.h"
 #include "runtime/ui/button.h"
+#include "social/rank/rank_match_over_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/game_server_link.h"
 #include "table/game/table_services.h"
@@ -132,14 +133,18 @@ void GameBoard::OpenResultDialog(const std::vector<int>& scoreChange, int reward
     const float delay = result == GameResult::Mate || result == GameResult::Timeout ? 1.0f : 0.3f;
     const std::vector<int> scores =
         mode == GameMode::StallGame ? std::vector<int>{0, 0} : scoreChange;
-    // Ranked games end in this dialog too: the seasons' own result dialog is not built.
     rt::Ref<GameBoard> self = this;
     Invoke(
         [self, scores, reward] {
           if (!self) return;
+          // The wait is over: the dialogs fill at once. A ranked match's result has no coins.
+          if (self->deskInfo && self->deskInfo->mode == OnlineGameMode::SeasonMatch) {
+            rt::Log::Info("result dialog UI/RankMatchOverDialog");
+            RankMatchOverDialog::Show(scores, 0.0f, self->gameInfo, self->deskInfo);
+            return;
+          }
           rt::Log::Info(std::string("result dialog ") + kOnlineResult + ", reward " +
                         std::to_string(reward));
-          // The wait is over: the dialog fills at once.
           if (ZUI::ModMenu* stack = ZUI::ModMenu::Ins)
             stack->Overlay({kOnlineResult}, {scores, reward, 0.0f, self->gameInfo, self->deskInfo});
         },

@@ -212,6 +212,17 @@ bool CoinsFitField(const std::shared_ptr<GameInfo>& info, const std::shared_ptr<
 
 // After the stake check: the owner re-sends the clock setting and gets ready; a player gets
 // ready only with a ready owner at the desk.
+// The review leaves the desk first; at a stall desk by getting unready, whose success leaves
+// the stall desk. One leave is enough: a second would be refused with its tip.
+void LeaveForReview(const std::shared_ptr<StallDeskInfo>& stall) {
+  if (!stall) return ServerRequest("Desk.Leave", nullptr, true, nullptr);
+  JObjectPtr params = JObject::New();
+  params->Add("ready", false);
+  ServerRequest("Desk.ChangeReady", params, true, [stall](const RPCResp& resp) {
+    if (resp.Success()) stall->LeaveStallDesk(nullptr);
+  });
+}
+
 void StallPlayAgain(const std::shared_ptr<StallDeskInfo>& stall,
                     const std::shared_ptr<DeskInfo>& desk) {
   const auto& opponent = desk ? desk->oppPlayer : nullptr;
@@ -527,10 +538,11 @@ void OnlineGameOverDialog::OnReviewClick() {
   params->Add("id", _deskInfo->recordID);
   params->Add("full", true);
   const int recordId = _deskInfo->recordID;
-  ServerRequest("Record.ViewRecord", params, true, [recordId](const RPCResp& resp) {
+  const std::shared_ptr<StallDeskInfo> stall = StallDeskOf(_gameInfo);
+  ServerRequest("Record.ViewRecord", params, true, [recordId, stall](const RPCResp& resp) {
     JObjectPtr reply = resp.Success() && resp.Ret ? resp.Ret->GetObject() : nullptr;
     if (!reply) return;
-    ServerRequest("Desk.Leave", nullptr, true, nullptr);
+    LeaveForReview(stall);
     const JTokenPtr fen = reply["fen"];
     auto record = std::make_shared<CChessRecord>(
         fen->IsString() ? fen->AsString() : std::string(), MovesOf(reply["moveList"]),

@@ -639,6 +639,34 @@ TEST_F(GameOverDialogs, AStallOwnerPlaysAgainWithHisSettingAndAPlayerWaitsForARe
   }
 }
 
+// At a stall desk the review gets unready (whose success leaves the stall desk) instead of
+// leaving a coin desk.
+TEST_F(GameOverDialogs, AStallGamesReviewGetsUnreadyInsteadOfLeavingTheDesk) {
+  auto stall = std::make_shared<StallDeskInfo>(
+      JObject::Parse(R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":0,)"
+                     R"("totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
+  const std::string desk =
+      R"({"id":5,"state":1,"mode":7,"watcher":0,)"
+      R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
+      R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":true,"online":true}})";
+  GameBoard::Show(GameInfo::StallGame(stall), std::make_shared<DeskInfo>(JObject::Parse(desk)));
+  t.world().Step();
+  router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
+  t.world().Step();
+  router.Get("Game.OnFinish")(
+      Incoming("Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
+  t.world().Advance(1.1);
+  ASSERT_NE(Online(), nullptr);
+  Online()->OnReviewClick();
+  ASSERT_EQ(server.Actions(), std::vector<std::string>{"Record.ViewRecord"});
+  FakeGameServer::Succeed(server.Take(), R"({"moveList":[],"result":4,"winner":0})");
+  t.world().Step();
+  ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.ChangeReady"});
+  EXPECT_EQ(server.calls.front().params->ToString(), R"({"ready":false})");
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  EXPECT_EQ(GameBoard::Ins->gameInfo->Mode, GameMode::ViewRecord);
+}
+
 TEST_F(GameOverDialogs, ClosingAStallGameOpensTheStakeOrTheTipsButNeitherForABlackListedMember) {
   PlayerModule player;
   player.ID = 11;

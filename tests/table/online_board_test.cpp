@@ -14,6 +14,7 @@
 #include "runtime/ui/button.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/text.h"
+#include "social/rank/rank_match_over_dialog.h"
 #include "table/board/chat_dialog.h"
 #include "table/board/game_board.h"
 #include "table/board/record_controls.h"
@@ -239,6 +240,24 @@ TEST_F(OnlineBoard, TheFinishOpensTheResultDialogAfterItsDelayWithTheReward) {
     Push("Desk.OnPlayerChangeReady", R"({"ready":true})");
     EXPECT_THAT(Tips(), HasSubstr(LocalizedUtil::t("GAME_BOARD_ON_PLAYER_CHANGE_READY")));
   }
+}
+
+TEST_F(OnlineBoard, ARankedMatchEndsInItsOwnResultDialogWithTheScoresAndNoCoins) {
+  std::string desk = Desk(1, true);
+  desk.replace(desk.find(R"("mode":2)"), 8, R"("mode":6)");
+  GameBoard& b = Open(desk);
+  Push("Desk.OnStart", R"({"coin":1000,"side":0,"recordID":1})");
+  router.Get("Game.OnFinish")(Incoming(
+      "Game.OnFinish",
+      R"({"result":1,"winner":0,"scoreChange":[12,-12],"coinChange":[[1100,1000,100],[900,1000,-100]]})"));
+  t.world().Advance(0.9f);
+  EXPECT_EQ(RankMatchOverDialog::Ins, nullptr) << "a mate waits 1 s";
+  t.world().Advance(0.2f);
+  ASSERT_NE(RankMatchOverDialog::Ins, nullptr);
+  EXPECT_EQ(RankMatchOverDialog::Ins->scoreChange, (std::vector<int>{12, -12}));
+  EXPECT_EQ(RankMatchOverDialog::Ins->deskInfo, b.deskInfo);
+  EXPECT_EQ(RankMatchOverDialog::Ins->gameInfo, b.gameInfo);
+  EXPECT_FALSE(t.world().HasLog("result dialog UI/OnlineGameOverDialog"));
 }
 
 TEST_F(OnlineBoard, AnOpponentsOfferIsAnsweredFromTheConfirm) {
