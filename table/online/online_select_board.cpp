@@ -22,6 +22,8 @@
 #include "runtime/core/methods.h"
 #include "runtime/core/rect_transform.h"
 #include "runtime/ui/text.h"
+#include "social/friends/friend_board.h"
+#include "social/rank/rank_dialog.h"
 #include "table/board/game_board.h"
 #include "table/online/choose_field_dialog.h"
 #include "table/online/game_over_links.h"
@@ -73,6 +75,8 @@ void OnlineSelectBoard::Methods(rt::MethodTable& m) {
   m.Add("OnWatchTabClick", &OnlineSelectBoard::OnWatchTabClick);
   m.Add("OnRefreshClick", &OnlineSelectBoard::OnRefreshClick);
   m.Add("OnSearchNodeClick", &OnlineSelectBoard::OnSearchNodeClick);
+  m.Add("OnBattleClick", &OnlineSelectBoard::OnBattleClick);
+  m.Add("OnRankClick", &OnlineSelectBoard::OnRankClick);
   m.Add("OnSearchItemClick", &OnlineSelectBoard::OnSearchItemClick);
 }
 
@@ -140,6 +144,14 @@ void OnlineSelectBoard::OnWatchActive() {
   if (searchNode) searchNode->SetActive(false);
   // Every activation reloads: a list older than a moment is out of date for live desks.
   RefreshWatchList();
+}
+
+void OnlineSelectBoard::OnBattleClick() {
+  FriendBoard::Show();
+}
+
+void OnlineSelectBoard::OnRankClick() {
+  RankDialog::Show();
 }
 
 void OnlineSelectBoard::OnSearchNodeClick() {

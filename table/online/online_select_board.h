@@ -54,6 +54,8 @@ class OnlineSelectBoard final : public ZUI::UIBehaviour {
   void OnWatchActive();
   void OnRefreshClick() { RefreshWatchList(); }
   void OnSearchNodeClick();
+  void OnBattleClick();
+  void OnRankClick();
   void OnSearchItemClick(bool isOn, const std::string& filter);
   void RefreshWatchList();
   void onMatchItemClick(const std::string& mode) { JoinGame(mode); }

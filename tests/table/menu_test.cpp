@@ -370,6 +370,24 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
   }
 }
 
+TEST_F(MenuTest, TheLobbysTitleButtonsOpenTheFriendsAndTheRankings) {
+  LogIn();
+  for (const auto& [button, screen] :
+       {std::pair{"/Battle", "FriendBoard"}, std::pair{"/RankList", "RankDialog"}}) {
+    OpenMenu();
+    c.world().Click(kMenu + "/Portrait/BtnOnline");
+    ASSERT_TRUE(c.StepUntil([&] { return c.world().IsVisible(kLobby + button); }, 10));
+    Idle();
+    c.world().Click(kLobby + button);
+    EXPECT_TRUE(c.StepUntil(
+        [&] { return c.world().IsVisible(std::string(kGroup) + screen + "(Clone)"); }, 10))
+        << button;
+    Idle();
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
+}
+
 // The way to the settings: the top bar's badge opens the player's own card, whose settings
 // button is there for the own card only.
 TEST_F(MenuTest, TheTopBarsBadgeOpensTheOwnCardWithItsSettingsButton) {
