@@ -16,6 +16,7 @@
 #include "social/friends/friend_chat_board.h"
 #include "social/friends/user_info_dialog.h"
 #include "social/rank/new_season.h"
+#include "social/rank/rank_match_over_dialog.h"
 #include "social/rank/score_rule_dialog.h"
 #include "stall/guild_select_board.h"
 #include "stall/stall_main_board.h"
@@ -23,6 +24,7 @@
 #include "stall/stall_tips_dialog.h"
 #include "tests/framework/ui/hook_journal.h"
 #include "tests/framework/ui/menu_scene.h"
+#include "watch/endgame/end_game_rank_dialog.h"
 
 namespace xq::testing {
 namespace {
@@ -88,6 +90,14 @@ TEST_F(PlaceholderScreens, KeepTheirGroupAndInstanceFromShowUntilClosed) {
           "FlashSalesDialog", [] { return FlashSalesDialog::Show(); }, "AlphaBG"),
       Of<UserInfoDialog>(
           "UserInfoDialog", [] { return UserInfoDialog::Show(PlayerInfo()); }, "AlphaBG"),
+      Of<EndGameRankDialog>(
+          "EndGameRankDialog", [] { return EndGameRankDialog::Show(); }, "AlphaBG"),
+      Of<RankMatchOverDialog>(
+          "RankMatchOverDialog",
+          [] {
+            return RankMatchOverDialog::Show({3, -3}, 0, {}, {});
+          },
+          nullptr),
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
