@@ -6,12 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +17,8 @@
 #include "framework/json/jobject.h"
 #include "server/game_server.h"
 #include "server/net/services.h"
-#include "tests/support/files/temp_folder.h"
+#include "tests/app/program_run.h"
+#include "tests/support/files/file_text.h"
 #include "tests/support/relay/tcp_relay.h"
 #include "tests/support/tool/run_tool.h"
 
@@ -34,13 +33,6 @@ constexpr const char* kTable =
     "Canvas/GameArea/SafeArea/ModMenu/Group/GameBoard(Clone)/CChessWithOnline";
 constexpr const char* kResult =
     "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineGameOverDialog(Clone)/content";
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // One value of the store, read after the server has stopped.
 std::string Query(const fs::path& store, const std::string& sql) {
@@ -115,30 +107,8 @@ void ExpectClocksNearTheServers(const std::string& dumps, const std::string& log
   }
 }
 
-class OnlineGameEndToEnd : public ::testing::Test {
+class OnlineGameEndToEnd : public test::ProgramRunTest {
  protected:
-  // The program with its own data folder and seed; its log goes to `log`.
-  // `wsPort`: where it finds the game server, the server's own port unless given.
-  std::string Client(const std::string& name, const std::string& script, int seed, int wsPort = 0) {
-    const fs::path file = temp.Write(name + ".rts", script);
-    return "SDL_AUDIODRIVER=dummy " + ShellQuote(XQ_PROGRAM) + " --headless --lang zh --data " +
-           ShellQuote((temp.path() / name).string()) + " --seed " + std::to_string(seed) +
-           " --server ws://127.0.0.1:" + std::to_string(wsPort ? wsPort : server->WsPort()) +
-           " --http http://127.0.0.1:" + std::to_string(server->HttpPort()) + " --script " +
-           ShellQuote(file.string()) + " --host-journal " +
-           ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
-           ShellQuote((temp.path() / (name + ".log")).string());
-  }
-  std::string Log(const std::string& name) { return ReadAll(temp.path() / (name + ".log")); }
-  bool WaitForLog(const std::string& name, const std::string& text, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-      if (Log(name).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
   // `handlers`: changes to the server's handlers before it starts.
   void StartServer(std::chrono::milliseconds robotWait,
                    const std::function<void(server::Services&)>& handlers = {}) {
@@ -151,9 +121,6 @@ class OnlineGameEndToEnd : public ::testing::Test {
     if (handlers) handlers(server->Services());
     server->Start();
   }
-
-  test::TempFolder temp;
-  std::unique_ptr<server::GameServer> server;
 };
 
 // Holds the server's answers to the flash-sale ask after a win until the test lets them go:
@@ -321,7 +288,7 @@ TEST_F(OnlineGameEndToEnd, ARobotTakesTheEmptySeatAndItsMovesComeFromThisClients
   EXPECT_EQ(run.exitCode, 0) << Log("alone");
   // The journal writes the event's name ("联机对战_匹配到机器人") escaped, with the desk's mode.
   EXPECT_NE(
-      ReadAll(temp.path() / "alone.journal")
+      test::FileText(temp.path() / "alone.journal")
           .find(
               R"("reportEvent","args":["\u8054\u673A\u5BF9\u6218_\u5339\u914D\u5230\u673A\u5668\u4EBA",{"\u6A21\u5F0F":{"String":"Normal5"}}])"),
       std::string::npos);

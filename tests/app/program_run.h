@@ -7,13 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "server/game_server.h"
+#include "tests/support/files/file_text.h"
 #include "tests/support/files/temp_folder.h"
 #include "tests/support/tool/run_tool.h"
 
@@ -21,13 +20,6 @@ namespace xq::test {
 
 class ProgramRunTest : public ::testing::Test {
  protected:
-  static std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   // The program's command line with its seed and the data folder `data` (by default `name`);
   // its log goes to `Log(name)`. `wsPort`: where it finds the game server, the server's own
   // port unless given.
@@ -43,7 +35,7 @@ class ProgramRunTest : public ::testing::Test {
            ShellQuote((temp.path() / (name + ".journal")).string()) + " 2>" +
            ShellQuote((temp.path() / (name + ".log")).string());
   }
-  std::string Log(const std::string& name) { return ReadAll(temp.path() / (name + ".log")); }
+  std::string Log(const std::string& name) { return FileText(temp.path() / (name + ".log")); }
   bool WaitForLog(const std::string& name, const std::string& text, std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {

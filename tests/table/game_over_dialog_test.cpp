@@ -158,6 +158,26 @@ class GameOverDialogs : public ::testing::Test {
     return b;
   }
 
+  // A stall game at a desk that `owner` owns, the local player (red, ready) against "opp",
+  // given up by black; the result dialog is up.
+  void FinishStallGame(int owner, bool oppReady) {
+    auto stall = std::make_shared<StallDeskInfo>(JObject::Parse(
+        R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":)" + std::to_string(owner) +
+        R"(,"totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
+    const std::string desk =
+        R"({"id":5,"state":1,"mode":7,"watcher":0,)"
+        R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
+        R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":)" +
+        std::string(oppReady ? "true" : "false") + R"(,"online":true}})";
+    GameBoard::Show(GameInfo::StallGame(stall), std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    t.world().Step();
+    router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
+    t.world().Step();
+    router.Get("Game.OnFinish")(Incoming(
+        "Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
+    t.world().Advance(1.1);
+  }
+
   TableFixture t{{}, TableFixture::Where::MenuScene};
   FakeGameServer server;
   RPCRouter router;
@@ -607,20 +627,7 @@ TEST_F(GameOverDialogs, AWonLevelOffersTheNextOneUnlessItCameFromAShare) {
 TEST_F(GameOverDialogs, AStallOwnerPlaysAgainWithHisSettingAndAPlayerWaitsForAReadyOwner) {
   for (const int owner : {0, 99}) {
     SCOPED_TRACE(owner);
-    auto stall = std::make_shared<StallDeskInfo>(JObject::Parse(
-        R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":)" + std::to_string(owner) +
-        R"(,"totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
-    const std::string desk =
-        R"({"id":5,"state":1,"mode":7,"watcher":0,)"
-        R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
-        R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":false,"online":true}})";
-    GameBoard::Show(GameInfo::StallGame(stall), std::make_shared<DeskInfo>(JObject::Parse(desk)));
-    t.world().Step();
-    router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
-    t.world().Step();
-    router.Get("Game.OnFinish")(Incoming(
-        "Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
-    t.world().Advance(1.1);
+    FinishStallGame(owner, false);
     ASSERT_NE(Online(), nullptr);
     Online()->OnRestartClick();
     t.world().Step();
@@ -642,20 +649,7 @@ TEST_F(GameOverDialogs, AStallOwnerPlaysAgainWithHisSettingAndAPlayerWaitsForARe
 // At a stall desk the review gets unready (whose success leaves the stall desk) instead of
 // leaving a coin desk.
 TEST_F(GameOverDialogs, AStallGamesReviewGetsUnreadyInsteadOfLeavingTheDesk) {
-  auto stall = std::make_shared<StallDeskInfo>(
-      JObject::Parse(R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":0,"owner":0,)"
-                     R"("totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
-  const std::string desk =
-      R"({"id":5,"state":1,"mode":7,"watcher":0,)"
-      R"("myPlayer":{"id":11,"name":"me","side":0,"ready":true,"online":true},)"
-      R"("oppPlayer":{"id":22,"name":"opp","side":1,"ready":true,"online":true}})";
-  GameBoard::Show(GameInfo::StallGame(stall), std::make_shared<DeskInfo>(JObject::Parse(desk)));
-  t.world().Step();
-  router.Get("Desk.OnStart")(Incoming("Desk.OnStart", R"({"coin":0,"side":0,"recordID":9})"));
-  t.world().Step();
-  router.Get("Game.OnFinish")(
-      Incoming("Game.OnFinish", R"({"result":4,"winner":0,"scoreChange":[0,0],"coinChange":[]})"));
-  t.world().Advance(1.1);
+  FinishStallGame(0, true);
   ASSERT_NE(Online(), nullptr);
   Online()->OnReviewClick();
   ASSERT_EQ(server.Actions(), std::vector<std::string>{"Record.ViewRecord"});

@@ -106,6 +106,17 @@ class MenuTest : public ::testing::Test {
   void Idle() {
     c.StepUntil([&] { return !c.world().IsVisible("Canvas/GameArea/SafeArea/WaitTip"); }, 10);
   }
+  // A click on `button` opens `screen` (screens behind the connect dialog once the link
+  // answers, later on a slow build); then back to the start screen.
+  void ClickOpensThenBack(const std::string& button, const std::string& screen) {
+    c.world().Click(button);
+    EXPECT_TRUE(c.StepUntil(
+        [&] { return c.world().IsVisible(std::string(kGroup) + screen + "(Clone)"); }, 10))
+        << button;
+    Idle();
+    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
+    c.Step();
+  }
   // Steps until the server has `n` requests of the action.
   bool Sent(const std::string& action, std::size_t n = 1) {
     return c.StepUntil([&] { return server.Requests(action).size() >= n; }, 10);
@@ -359,14 +370,7 @@ TEST_F(MenuTest, EachButtonOpensItsScreen) {
   };
   for (const auto& [button, screen] : cases) {
     OpenMenu();
-    c.world().Click(kMenu + "/" + button);
-    // Screens behind the connect dialog open once the link answers, later on a slow build.
-    EXPECT_TRUE(c.StepUntil(
-        [&] { return c.world().IsVisible(std::string(kGroup) + screen + "(Clone)"); }, 10))
-        << button;
-    Idle();
-    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
-    c.Step();
+    ClickOpensThenBack(kMenu + "/" + button, screen);
   }
 }
 
@@ -378,13 +382,7 @@ TEST_F(MenuTest, TheLobbysTitleButtonsOpenTheFriendsAndTheRankings) {
     c.world().Click(kMenu + "/Portrait/BtnOnline");
     ASSERT_TRUE(c.StepUntil([&] { return c.world().IsVisible(kLobby + button); }, 10));
     Idle();
-    c.world().Click(kLobby + button);
-    EXPECT_TRUE(c.StepUntil(
-        [&] { return c.world().IsVisible(std::string(kGroup) + screen + "(Clone)"); }, 10))
-        << button;
-    Idle();
-    ZUI::ModMenu::Ins->BackTo(StartGroup(), true);
-    c.Step();
+    ClickOpensThenBack(kLobby + button, screen);
   }
 }
 
