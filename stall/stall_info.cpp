@@ -54,9 +54,9 @@ void StallInfo::InitWithJson(const JObjectPtr& json) {
   BlackedMembers.clear();
 }
 
-std::string StallInfo::StallID() const {
+std::string StallInfo::FormatID(int id) {
   char text[16];
-  std::snprintf(text, sizeof text, "%06d", ID);
+  std::snprintf(text, sizeof text, "%06d", id);
   return text;
 }
 

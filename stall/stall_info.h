@@ -76,7 +76,8 @@ class StallInfo : public std::enable_shared_from_this<StallInfo> {
   // anything changes.
   void InitWithJson(const JObjectPtr& json);
   // The number zero-padded to six digits.
-  std::string StallID() const;
+  std::string StallID() const { return FormatID(ID); }
+  static std::string FormatID(int id);
 
   StallDeskPtr DeskByID(int deskID) const;
   // In the members, then the black list.

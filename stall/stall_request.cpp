@@ -1,21 +1,15 @@
 #include "stall/stall_request.h"
 
 #include "core/client/client.h"
-#include "core/connection/network_module.h"
 #include "core/player/player_module.h"
 #include "framework/json/jobject.h"
+#include "table/game/game_server_link.h"
 
 namespace xq {
 
 void StallRequest(const std::string& action, JObjectPtr params,
                   std::function<void(const RPCResp& resp)> onReply, bool busy) {
-  Client* client = Client::Ins();
-  if (!client || !client->Network) {
-    onReply(RPCResp(nullptr, std::string("MOD_NETWORK_START_4"), nullptr, nullptr));
-    return;
-  }
-  client->Network->Req(action, params ? std::move(params) : JObject::New(), busy,
-                       std::move(onReply));
+  ServerRequest(action, params ? std::move(params) : JObject::New(), busy, std::move(onReply));
 }
 
 void StallRequest(const std::string& action, JObjectPtr params,

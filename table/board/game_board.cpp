@@ -30,6 +30,7 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
                              {"onlinePanel", &onlinePanel}})
     f(name, *field, rt::Optional);
   f("kickingBtn", kickingBtn, rt::Optional);
+  f("stallTitleText", stallTitleText, rt::Optional);
   f("recordControls", recordControls, rt::Optional);
   f("watchNumLabel", watchNumLabel, rt::Optional);
   f("WaitTip", WaitTip, rt::Optional);
@@ -60,6 +61,8 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnGiveUpClick", &GameBoard::OnGiveUpClick);
   m.Add("OnDrawClick", &GameBoard::OnDrawClick);
   m.Add("OnChatBtnClick", &GameBoard::OnChatBtnClick);
+  m.Add("OnKickingClick", &GameBoard::OnKickingClick);
+  m.Add("OnStallTipClick", &GameBoard::OnStallTipClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
@@ -110,7 +113,7 @@ void GameBoard::OnUIShowArgs(std::shared_ptr<GameInfo> info, std::shared_ptr<Des
 }
 
 void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk,
-                              bool /*isKicking*/, CChess::MoveList mvList) {
+                              bool isKicking, CChess::MoveList mvList) {
   gameInfo = info ? std::move(info) : std::make_shared<GameInfo>();
   CurrentGame::Info = gameInfo;
   const GameMode mode = gameInfo->Mode;
@@ -119,11 +122,16 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (chess) chess->Clean();
   if (menuBox) menuBox->SetActive(false);
   if (nextLevel) nextLevel->SetActive(false);
+  if (kickingBtn) kickingBtn->SetActive(false);
   if (recordControls) recordControls->SetActive(mode == GameMode::ViewRecord);
   CChess::EvtEnter.Trigger();
+  ListenToStall();
   if (mode == GameMode::OnlinePvp || mode == GameMode::StallGame) {
     deskInfo = std::move(desk);
-    OnlineSetUp();
+    if (mode == GameMode::StallGame)
+      StallSetUp(isKicking);
+    else
+      OnlineSetUp();
     RefreshCollectButtons();
     ShowBanner();
     return;
@@ -186,6 +194,7 @@ void GameBoard::Close() {
 
 void GameBoard::OnDestroy() {
   StopListeningToEndGame();
+  StopListeningToStall();
   if (Ins == this) {
     isOpen = false;
     Group = nullptr;
@@ -199,6 +208,7 @@ void GameBoard::OnDestroy() {
 
 void GameBoard::OnUIClose() {
   StopListeningToEndGame();
+  StopListeningToStall();
   isOpen = false;
   if (chess && chess->State == GameState::Playing && chess->TotalMoves() > 0 && eventState)
     eventState->leaveWhilePlaying();

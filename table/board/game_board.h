@@ -32,6 +32,8 @@ class Text;
 
 namespace xq {
 
+class StallDeskInfo;
+
 class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
                         public TableScreen,
                         public OnlineTable,
@@ -114,6 +116,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   TableSeat seatBottom, seatTop;
   rt::Ref<rt::Text> watchNumLabel;
   rt::Ref<rt::GameObject> kickingBtn;
+  rt::Ref<rt::Text> stallTitleText;
   rt::Ref<rt::GameObject> recordControls;  // shown in record replay
   rt::Ref<CChessWaitTip> WaitTip;
   bool matching = false;  // the online panel's matching display runs
@@ -127,6 +130,11 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void OnGiveUpClick();
   void OnDrawClick();
   void OnChatBtnClick();
+  // The stall desk's owner sends the opponent away; the table is set up again without the
+  // stall dialogs.
+  void OnKickingClick();
+  // The stall desk's rules.
+  void OnStallTipClick();
   // The pushes of the service "Desk".
   void RPCMethods(RPCInvokeTable& table) override;
   void Reset(const RPCReqPtr& req);
@@ -174,6 +182,20 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void DrawSeat(const TableSeat& seat);
 
   void OnlineSetUp();
+  // Stall desks: the game's stall desk record (none elsewhere), whether the local player owns
+  // it, and the kick button, shown only to the owner.
+  std::shared_ptr<StallDeskInfo> StallDeskRecord() const;
+  bool OwnsStallDesk() const;
+  void ShowKickButton(bool shown);
+  // The stall desk's title, kick button and desk set-up; the rules or the stake dialog unless
+  // the set-up follows the owner's kick.
+  void StallSetUp(bool isKicking);
+  // The current stall's record of the desk takes the seats a reset push gave.
+  void StallResetSeats();
+  void OnBecameStallDeskOwner();
+  void OnStallTermsChanged(int deskId);
+  void ListenToStall();
+  void StopListeningToStall();
   // The back button on an online desk: during a game only after the give-up confirm.
   void LeaveDesk();
   void RegisterRoutes();
@@ -196,6 +218,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   static int DailyReward(bool won);
 
   std::vector<ListenerHandle> shownListeners_;
+  ListenerHandle stallOwner_ = 0, stallCoin_ = 0, stallSetting_ = 0;
   // The desk seats as their panels last drew them; none: not drawn since the desk's set-up.
   std::optional<TableSeat> drawnBottom_, drawnTop_;
 };

@@ -73,6 +73,7 @@ void GameBoard::Reset(const RPCReqPtr& req) {
     seatTop.Empty();
     seatBottom.countdown = false;
   }
+  StallResetSeats();
   SeatsChanged();
 }
 
@@ -85,6 +86,7 @@ void GameBoard::OnPlayerJoin(const RPCReqPtr& req) {
   seatTop.Take(joined);
   const bool meReady = seatBottom.ready;
   seatTop.countdown = meReady && joined->ID > 0 && !joined->Ready && !gameInfo->AutoReady;
+  ShowKickButton(!chess || chess->State != GameState::Playing);
   SeatsChanged();
 }
 

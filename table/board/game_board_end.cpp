@@ -112,6 +112,7 @@ void GameBoard::HandleReward(const EventArgs& args, std::function<void(int rewar
       // A short list from the server keeps the coin total and gives no reward.
       const auto coinChange = ArgOr(args, 1, std::vector<std::vector<int>>{});
       if (std::optional<int> total = CoinEntry(coinChange, mySide, 0)) SetCoinTotal(*total);
+      if (gameInfo->Mode == GameMode::StallGame) ShowKickButton(!seatTop.left);
       onDone(CoinEntry(coinChange, mySide, 2).value_or(0));
       return;
     }

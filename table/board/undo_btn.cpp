@@ -77,7 +77,10 @@ void UndoBtn::ShowBadge(int count) {
 }
 
 void UndoBtn::onEnter() {
-  if (redPoint) redPoint->gameObject()->SetActive(Mode() != GameMode::OnlinePvp);
+  if (!redPoint) return;
+  redPoint->gameObject()->SetActive(Mode() != GameMode::OnlinePvp);
+  // A stall desk's badge counts nothing, from its set-up on.
+  if (Mode() == GameMode::StallGame) ShowBadge(-1);
 }
 
 CChessPlayer* UndoBtn::targetPlayer() const {

@@ -289,6 +289,7 @@ void OnlineGameOverDialog::OnUIShowArgs(std::vector<int> changes, int coins, flo
                                         std::shared_ptr<GameInfo> gameInfo,
                                         std::shared_ptr<DeskInfo> deskInfo) {
   ins = this;
+  StallDialogHolder::Open = this;
   _gameInfo = std::move(gameInfo);
   _deskInfo = std::move(deskInfo);
   scoreChange = std::move(changes);
@@ -311,6 +312,7 @@ void OnlineGameOverDialog::CancelFill() {
 
 void OnlineGameOverDialog::Forget() {
   if (ins == this) ins = nullptr;
+  if (StallDialogHolder::Open == this) StallDialogHolder::Open = nullptr;
 }
 
 void OnlineGameOverDialog::OnUIClose() {

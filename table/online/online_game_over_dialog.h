@@ -13,6 +13,7 @@
 #include "runtime/core/methods.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "table/board/stall_dialog_holder.h"
 #include "table/game/game_types.h"
 #include "table/online/count_up.h"
 
@@ -26,7 +27,7 @@ namespace xq {
 
 class GameOverPlayerItem;
 
-class OnlineGameOverDialog final : public ZUI::UIBehaviour {
+class OnlineGameOverDialog final : public ZUI::UIBehaviour, public StallDialogHolder {
   RT_COMPONENT(OnlineGameOverDialog, ZUI::UIBehaviour)
 
  public:
@@ -48,6 +49,8 @@ class OnlineGameOverDialog final : public ZUI::UIBehaviour {
   // Set by the table when the stall desk's settings changed; closing shows the stall tips
   // either way, so nothing reads it.
   bool ShowStallTips = false;
+  void OpenStakeOnClose() override { ShowStallStake = true; }
+  void OpenTipsOnClose() override { ShowStallTips = true; }
   // Set once the add-score video has been watched, cleared by the coin-doubling grant; the
   // reconnection step reads it to keep the finished table open.
   bool IsAdSouse = false;

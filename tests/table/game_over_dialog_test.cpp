@@ -706,15 +706,22 @@ TEST_F(GameOverDialogs, ClosingAStallGameOpensTheStakeOrTheTipsButNeitherForABla
     Online()->ShowStallStake = c.showStake;
     Online()->OnCloseClick();
     t.world().Step();
-    // The black-listed member's leave goes through the stall desk's own request, which has no
-    // link here: refused, it alerts nothing.
-    EXPECT_TRUE(server.calls.empty());
     EXPECT_EQ(StallStakeDialog::Ins != nullptr, c.showStake && !c.blacked);
     EXPECT_EQ(StallTipsDialog::Ins != nullptr, !c.showStake && !c.blacked);
-    EXPECT_EQ(t.world()
-                  .Dump("Canvas/GameArea/SafeArea/ModMenu")
-                  .find(LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_ONCLOSECLICK")),
-              std::string::npos);
+    // The black-listed member leaves the stall desk first; the alert follows the leave.
+    const std::string alert = LocalizedUtil::t("UI_ONLINEGAMEOVERDIALOG_ONCLOSECLICK");
+    const auto alerted = [&] {
+      return t.world().Dump("Canvas/GameArea/SafeArea/ModMenu").find(alert) != std::string::npos;
+    };
+    EXPECT_FALSE(alerted());
+    if (c.blacked) {
+      ASSERT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
+      FakeGameServer::Succeed(server.Take());
+      t.world().Step();
+      EXPECT_TRUE(alerted());
+    } else {
+      EXPECT_TRUE(server.calls.empty());
+    }
     ZUI::ModMenu::Ins->BackTo(GuildSelectBoard::Group, true);
     ZUI::ModMenu::Ins->Back(true);
     t.world().Step();

@@ -9,11 +9,14 @@
 #include "core/client/client_config.h"
 #include "engine/random_source.h"
 #include "engine/search.h"
+#include "framework/ui/stack/mod_menu.h"
 #include "runtime/assets/sprite.h"
 #include "runtime/sdl/capture.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/image.h"
 #include "runtime/ui/text.h"
+#include "stall/stall_desk_info.h"
+#include "stall/stall_stake_dialog.h"
 #include "table/board/game_board.h"
 #include "table/game/chess_piece.h"
 #include "table/game/chess_player.h"
@@ -48,8 +51,11 @@ void ExpectPicture(rt::test::World& w, const std::string& name) {
 struct DeskTable {
   explicit DeskTable(rt::test::ScreenSize screen) : t(screen, TableFixture::Where::MenuScene) {}
   void Show(const std::string& desk) {
-    GameBoard::Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
-                    std::make_shared<DeskInfo>(JObject::Parse(desk)));
+    Show(GameInfo::OnlinePvp(OnlineGameMode::Normal5),
+         std::make_shared<DeskInfo>(JObject::Parse(desk)));
+  }
+  void Show(GameInfo info, std::shared_ptr<DeskInfo> desk) {
+    GameBoard::Show(std::move(info), std::move(desk));
     t.world().Step();
   }
 
@@ -189,6 +195,28 @@ TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
   ASSERT_EQ(GameBoard::Ins->TopSeat()->nickname->text(), "Mei");
   ASSERT_TRUE(GameBoard::Ins->BottomSeat()->readyTimerNode->activeInHierarchy());
   ExpectPicture(t.world(), "table_desk_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
+// A stall desk as its owner sees it once the stake is set: the desk's title, the watchers
+// and the button that sends the opponent away.
+TEST_P(TableScreens, AStallDeskForItsOwner) {
+  const rt::test::ScreenSize screen = GetParam();
+  DeskTable desk(screen);
+  TableFixture& t = desk.t;
+  auto stall = std::make_shared<StallDeskInfo>(
+      JObject::Parse(R"({"index":1,"id":7,"stallId":3,"validTime":0,"coin":50,"owner":11,)"
+                     R"("totalTime":600,"stepTime":60,"countDown":30,"stepAdd":0})"));
+  stall->DeskInfo = std::make_shared<DeskInfo>(
+      JObject::Parse(R"({"id":5,"state":1,"mode":7,"watcher":3,)"
+                     R"("myPlayer":{"id":11,"name":"Lan","side":0,"online":true,"avatar":4},)"
+                     R"("oppPlayer":{"id":22,"name":"Mei","side":1,"online":true,"avatar":6}})"));
+  desk.Show(GameInfo::StallGame(stall), stall->DeskInfo);
+  ASSERT_NE(StallStakeDialog::Ins, nullptr);
+  ZUI::ModMenu::Ins->BackTo(GameBoard::Group, true);
+  t.world().Advance(0.5);
+  ASSERT_TRUE(GameBoard::Ins->kickingBtn->activeInHierarchy());
+  ExpectPicture(t.world(), "table_stall_" + std::to_string(screen.width) + "x" +
                                std::to_string(screen.height) + ".png");
 }
 
