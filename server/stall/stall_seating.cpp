@@ -3,6 +3,7 @@
 
 #include "server/desk/coin_balances.h"
 #include "server/items/item_jobs.h"
+#include "server/net/frame_codec.h"
 #include "server/net/server_log.h"
 #include "server/stall/stall_json.h"
 #include "server/stall/stall_room.h"
@@ -194,6 +195,8 @@ void StallRoom::KickPlayer(const Call& call) {
   if (uid == *call.player || GameDesk(deskId)->SeatOf(uid) < 0)
     return call.reply.Error(std::string(kNotSeated));
   Unseat(deskId, uid);
+  // The kicked player's table is left without its seat: it goes back as from a desk's kick-out.
+  hub_.Push(uid, PushText("Desk.OnKickout", JObject::New()));
   call.reply.Result(JObject::New());
 }
 

@@ -324,9 +324,17 @@ TEST_F(StallServiceTest, SeatsOwnersStakesAndTheLockedDesk) {
   for (const Case& r : refused)
     EXPECT_NE(ErrorOf(Call(*r.who->client, r.action, r.params)), "") << r.what;
 
-  // A second player joins; the owner leaves and the other inherits; the last out clears it.
-  ASSERT_EQ(ErrorOf(Call(*c.client, "StallDesk.Enter", R"({"id":)" + open + R"(,"passwd":null})")),
+  // A second player joins and is kicked out by the owner, whose table hears him leave; he
+  // may sit down again.
+  const std::string sitOpen = R"({"id":)" + open + R"(,"passwd":null})";
+  ASSERT_EQ(ErrorOf(Call(*c.client, "StallDesk.Enter", sitOpen)), "");
+  ASSERT_EQ(ErrorOf(Call(*b.client, "StallDesk.KickPlayer",
+                         R"({"id":)" + open + R"(,"uid":)" + Id(c.id) + "}")),
             "");
+  EXPECT_TRUE(Next(c, "Desk.OnKickout"));
+  EXPECT_TRUE(Next(b, "Desk.OnPlayerLeave"));
+  // The owner leaves and the other inherits; the last out clears it.
+  ASSERT_EQ(ErrorOf(Call(*c.client, "StallDesk.Enter", sitOpen)), "");
   Pushes(m, "");
   ASSERT_EQ(ErrorOf(Call(*b.client, "Desk.Leave", "{}")), "");
   const std::vector<JObjectPtr> left = Pushes(m, "Stall.OnPlayerLeaveDesk");

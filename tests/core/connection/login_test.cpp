@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/client_assembly.h"
 #include "core/client/client.h"
@@ -64,7 +65,11 @@ TEST_F(LoginTest, FirstRunLogsInAsAVisitorAndTheNextRunIsTheSamePlayer) {
     const auto c = StartClient();
     ASSERT_TRUE(LoggedIn(*c, 1));
     const std::vector<RecordingServer::Request> requests = server.Requests();
-    ASSERT_THAT(server.Actions(), ElementsAre("User.Login", "User.MergeLocalItem"));
+    // The login's own requests come first; the menu's open queries may follow at once.
+    const std::vector<std::string> actions = server.Actions();
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_THAT(std::vector<std::string>(actions.begin(), actions.begin() + 2),
+                ElementsAre("User.Login", "User.MergeLocalItem"));
     const JObjectPtr data = requests[0].params["data"]->AsObject();
     EXPECT_EQ(data["type"]->AsString(), "visitor");
     EXPECT_EQ(data["deviceid"]->AsString(), c->client().Native->GetDeviceID());

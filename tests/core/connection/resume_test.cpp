@@ -278,10 +278,14 @@ TEST_F(ResumeTest, AStallChainStopsWhereAStepFails) {
     fake->calls.clear();
     c.network().DoReconnectResume(LoginReply(R"({"desk": {}, "stallId": 4, "stallDeskId": 9})"));
     c.StepFor(0.3);
+    // Only the chain's own requests: the first login's queries may still be on their way.
     std::vector<std::string> sent;
     const auto records = server.Requests();
-    for (size_t i = before; i < records.size(); ++i)
-      sent.push_back(records[i].frame["A"]->OptString());
+    for (size_t i = before; i < records.size(); ++i) {
+      const std::string action = records[i].frame["A"]->OptString();
+      if (action.starts_with("ChessStall.") || action.starts_with("StallDesk."))
+        sent.push_back(action);
+    }
     EXPECT_EQ(sent, test.sent);
     EXPECT_FALSE(fake->At("stall table 9"));
   }
