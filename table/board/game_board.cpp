@@ -60,6 +60,8 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnGiveUpClick", &GameBoard::OnGiveUpClick);
   m.Add("OnDrawClick", &GameBoard::OnDrawClick);
   m.Add("OnChatBtnClick", &GameBoard::OnChatBtnClick);
+  m.Add("OnMenuClick", &GameBoard::OnMenuClick);
+  m.Add("OnRankBtnClick", &GameBoard::OnRankBtnClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
@@ -161,10 +163,8 @@ void GameBoard::RefreshCollectButtons() {
 }
 
 void GameBoard::Update() {
-  if (rt::Input::GetKeyUp(rt::Key::Escape)) {
-    if (menuBox && menuBox->activeSelf()) menuBox->SetActive(false);
-    if (!isShowDialog && !TvMode::IsOn()) OnBackClick();
-  }
+  HideMenuOnRelease();
+  if (rt::Input::GetKeyUp(rt::Key::Escape) && !isShowDialog && !TvMode::IsOn()) OnBackClick();
   if (IsGaming) RefreshLabels();
 }
 
