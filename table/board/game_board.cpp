@@ -23,6 +23,7 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
   for (auto [name, field] : {std::pair{"menuBox", &menuBox},
                              {"nextLevel", &nextLevel},
                              {"hitBtn", &hitBtn},
+                             {"undoBtn", &undoBtn},
                              {"hintRedPoint", &hintRedPoint},
                              {"dailyEndGameUI", &dailyEndGameUI},
                              {"collectNode", &collectNode},
@@ -139,6 +140,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
   if (daily) {
     if (hitBtn) hitBtn->SetActive(true);
+    if (undoBtn) undoBtn->SetActive(false);
     RefreshDailyLabels();
   }
   RefreshCollectButtons();

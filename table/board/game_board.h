@@ -49,7 +49,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   static inline bool isOpen = false;
 
   rt::Ref<CChess> chess;
-  rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
+  rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, undoBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
   rt::Ref<rt::Text> step, time, info1, info2;
   // The level name's container and its labels: landscape, portrait, and an optional extra one.

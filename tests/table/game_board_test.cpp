@@ -355,7 +355,8 @@ TEST_F(GameBoardMenuTest, TheDailyEndgamesRankButtonOpensTheRankings) {
 }
 
 // On a TV build the remote's menu key opens the box, the focus goes to its first row and OK
-// runs it; once the box is closed the focus is back among the pieces.
+// runs it; once the box is closed the focus is back among the pieces. The daily endgame's
+// rankings button is within the remote's reach.
 TEST_F(GameBoardMenuTest, OnATvBuildTheMenuKeyOpensTheBoxAndTheFocusGoesInAndBack) {
   TvMode::SetSource([] { return true; });
   ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
@@ -386,6 +387,18 @@ TEST_F(GameBoardMenuTest, OnATvBuildTheMenuKeyOpensTheBoxAndTheFocusGoesInAndBac
   t.world().Advance(0.1);
   EXPECT_FALSE(BoxShown());
   EXPECT_THAT(Dialog(), ::testing::HasSubstr("确定重新开始吗"));
+
+  // The daily endgame's rankings button is reached from the pieces below the board.
+  auto record = std::make_shared<CChessRecord>("3k5/9/9/9/9/9/9/9/4R4/4K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step(10);
+  ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
+  for (int i = 0; i < 4 && focused() != "rankBtn"; ++i) press(rt::Key::DownArrow);
+  ASSERT_EQ(focused(), "rankBtn");
+  press(rt::Key::Return);
+  t.world().Advance(0.3);
+  EXPECT_NE(EndGameRankDialog::Ins, nullptr);
   ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
 }
 
@@ -689,6 +702,7 @@ TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
   t.world().Step();
   GameBoard& board = *GameBoard::Ins;
   EXPECT_TRUE(board.dailyEndGameUI->activeSelf());
+  EXPECT_FALSE(board.undoBtn->activeSelf());
   EXPECT_EQ(board.info1->text(), "今日0人挑战，通过率300%");
   EXPECT_EQ(board.info2->text(), "最快破解：棋手甲 12.35秒");
 
