@@ -89,6 +89,21 @@ class GameBoardTest : public ::testing::Test {
     t.world().Step();
   }
 
+  // A TV build whose remote control navigates.
+  static void TurnOnTheRemote() {
+    TvMode::SetSource([] { return true; });
+    ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
+  static std::string Focused() {
+    const auto* manager = ZPlugin::Focus::FocusManager::Current();
+    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
+    return item ? item->name() : std::string("(none)");
+  }
+  void Press(rt::Key key, int frames) {
+    t.world().Key(key);
+    t.world().Step(frames);
+  }
+
   TableFixture t{{}, TableFixture::Where::MenuScene};
   std::vector<std::string> adverts;
   int cards = 2, used = 0, banners = 0;
@@ -358,17 +373,10 @@ TEST_F(GameBoardMenuTest, TheDailyEndgamesRankButtonOpensTheRankings) {
 // runs it; once the box is closed the focus is back among the pieces. The daily endgame's
 // rankings button is within the remote's reach.
 TEST_F(GameBoardMenuTest, OnATvBuildTheMenuKeyOpensTheBoxAndTheFocusGoesInAndBack) {
-  TvMode::SetSource([] { return true; });
-  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
-  auto focused = [] {
-    const auto* manager = ZPlugin::Focus::FocusManager::Current();
-    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
-    return item ? item->name() : std::string("(none)");
-  };
-  auto press = [&](rt::Key key) {
-    t.world().Key(key);
-    t.world().Step(6);  // the rows register two frames after the box shows
-  };
+  TurnOnTheRemote();
+  // The rows register two frames after the box shows.
+  auto press = [&](rt::Key key) { Press(key, 6); };
+  auto focused = &GameBoardTest::Focused;
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step(10);
   ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
@@ -787,17 +795,9 @@ TEST_F(GameBoardTest, ASolvedDailyGameIsReportedAndItsResultOpensOnlyOnceTaken) 
 // The remote control plays red on a TV build: the focus moves among red's pieces and the
 // selected piece's marks, OK selects and moves, and black's pieces are never reachable.
 TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
-  TvMode::SetSource([] { return true; });
-  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
-  auto focused = [] {
-    const auto* manager = ZPlugin::Focus::FocusManager::Current();
-    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
-    return item ? item->name() : std::string("(none)");
-  };
-  auto press = [&](rt::Key key) {
-    t.world().Key(key);
-    t.world().Step(3);
-  };
+  TurnOnTheRemote();
+  auto press = [&](rt::Key key) { Press(key, 3); };
+  auto focused = &GameBoardTest::Focused;
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step(10);
   CChess& c = *CChess::Ins;
@@ -831,8 +831,7 @@ TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
 // A captured piece that could take the focus leaves the substitute target in its place, which
 // goes back to the game object with the next clean table.
 TEST_F(GameBoardTest, OnATvBuildACapturedPieceLeavesTheSubstituteTarget) {
-  TvMode::SetSource([] { return true; });
-  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  TurnOnTheRemote();
   GameBoard::Show(GameInfo::LocalPvp());
   t.world().Step(4);
   CChess& c = *CChess::Ins;
