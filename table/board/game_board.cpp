@@ -23,6 +23,7 @@ void GameBoard::Fields(rt::FieldVisitor& f) {
   for (auto [name, field] : {std::pair{"menuBox", &menuBox},
                              {"nextLevel", &nextLevel},
                              {"hitBtn", &hitBtn},
+                             {"undoBtn", &undoBtn},
                              {"hintRedPoint", &hintRedPoint},
                              {"dailyEndGameUI", &dailyEndGameUI},
                              {"collectNode", &collectNode},
@@ -63,6 +64,8 @@ void GameBoard::Methods(rt::MethodTable& m) {
   m.Add("OnChatBtnClick", &GameBoard::OnChatBtnClick);
   m.Add("OnKickingClick", &GameBoard::OnKickingClick);
   m.Add("OnStallTipClick", &GameBoard::OnStallTipClick);
+  m.Add("OnMenuClick", &GameBoard::OnMenuClick);
+  m.Add("OnRankBtnClick", &GameBoard::OnRankBtnClick);
 }
 
 ZUI::UIGroupPtr GameBoard::Show(GameInfo info, std::shared_ptr<DeskInfo> desk,
@@ -145,6 +148,7 @@ void GameBoard::RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<De
   if (dailyEndGameUI) dailyEndGameUI->SetActive(daily);
   if (daily) {
     if (hitBtn) hitBtn->SetActive(true);
+    if (undoBtn) undoBtn->SetActive(false);
     RefreshDailyLabels();
   }
   RefreshCollectButtons();
@@ -169,10 +173,8 @@ void GameBoard::RefreshCollectButtons() {
 }
 
 void GameBoard::Update() {
-  if (rt::Input::GetKeyUp(rt::Key::Escape)) {
-    if (menuBox && menuBox->activeSelf()) menuBox->SetActive(false);
-    if (!isShowDialog && !TvMode::IsOn()) OnBackClick();
-  }
+  HideMenuOnRelease();
+  if (rt::Input::GetKeyUp(rt::Key::Escape) && !isShowDialog && !TvMode::IsOn()) OnBackClick();
   if (IsGaming) RefreshLabels();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/analytics/stat_value.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/registry.h"
+#include "runtime/core/routine.h"
 #include "table/board/table_seat.h"
 #include "table/board/table_wait_tip.h"
 #include "table/game/cchess.h"
@@ -50,7 +51,7 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   static inline bool isOpen = false;
 
   rt::Ref<CChess> chess;
-  rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, hintRedPoint, dailyEndGameUI;
+  rt::Ref<rt::GameObject> menuBox, nextLevel, hitBtn, undoBtn, hintRedPoint, dailyEndGameUI;
   rt::Ref<rt::GameObject> collectNode, unCollectNode, onlinePanel;
   rt::Ref<rt::Text> step, time, info1, info2;
   // The level name's container and its labels: landscape, portrait, and an optional extra one.
@@ -135,6 +136,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   void OnKickingClick();
   // The stall desk's rules.
   void OnStallTipClick();
+  // Opens the menu box at the next frame, so that the release that opened it does not close it.
+  void OnMenuClick();
+  void OnRankBtnClick();
   // The pushes of the service "Desk".
   void RPCMethods(RPCInvokeTable& table) override;
   void Reset(const RPCReqPtr& req);
@@ -166,6 +170,10 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
   // The hint's move from the record, with a tip card used (bought first when an offer is
   // given).
   void PlayHint(std::optional<PropOffer> purchase);
+  rt::Routine ShowMenuNextFrame();
+  // A release of the pointer (on TV builds also of OK) or of escape while the box is shown
+  // closes it just after the release's own click has run.
+  void HideMenuOnRelease();
   void ListenToEndGame();
   void StopListeningToEndGame();
   void OnDailyStarted();

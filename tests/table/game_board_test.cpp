@@ -32,6 +32,7 @@
 #include "watch/endgame/end_game_chapter.h"
 #include "watch/endgame/end_game_level.h"
 #include "watch/endgame/end_game_model.h"
+#include "watch/endgame/end_game_rank_dialog.h"
 
 namespace xq::testing {
 namespace {
@@ -86,6 +87,21 @@ class GameBoardTest : public ::testing::Test {
     ASSERT_NE(found, nullptr) << button;
     t.world().ClickRaw(found->gameObject());
     t.world().Step();
+  }
+
+  // A TV build whose remote control navigates.
+  static void TurnOnTheRemote() {
+    TvMode::SetSource([] { return true; });
+    ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  }
+  static std::string Focused() {
+    const auto* manager = ZPlugin::Focus::FocusManager::Current();
+    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
+    return item ? item->name() : std::string("(none)");
+  }
+  void Press(rt::Key key, int frames) {
+    t.world().Key(key);
+    t.world().Step(frames);
   }
 
   TableFixture t{{}, TableFixture::Where::MenuScene};
@@ -217,6 +233,181 @@ TEST_F(GameBoardTest, EscapeAsksBeforeLeavingAndTheTvBuildIgnoresIt) {
   t.world().Advance(0.5);
   EXPECT_THAT(Dialog(), ::testing::Not(::testing::HasSubstr("CommonDialog")));
   EXPECT_NE(GameBoard::Ins, nullptr);
+}
+
+// The menu box is opened by a real tap on its button: shown only at the next frame, so that
+// the opening release leaves it open.
+class GameBoardMenuTest : public GameBoardTest {
+ protected:
+  bool BoxShown() const {
+    return GameBoard::Ins && GameBoard::Ins->menuBox && GameBoard::Ins->menuBox->activeSelf();
+  }
+  rt::GameObject* Node(const std::string& path) const {
+    rt::GameObject* table = Table();
+    rt::RectTransform* found = table ? table->transform().Find(path) : nullptr;
+    return found ? found->gameObject() : nullptr;
+  }
+  void Tap(const std::string& path) {
+    rt::GameObject* node = Node(path);
+    ASSERT_NE(node, nullptr) << path;
+    t.world().Click(TableFixture::PathOf(node));
+  }
+  void OpenMenu() {
+    Tap("menuBtn");
+    t.world().Step();
+    ASSERT_FALSE(BoxShown()) << "shown in the frame of the tap";
+    t.world().Advance(0.1);
+    ASSERT_TRUE(BoxShown()) << "the opening release closed it";
+  }
+  // The rows the open box shows, in order.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    rt::GameObject* panel = Node("menuBox/Panel");
+    if (!panel) return rows;
+    for (int i = 0; i < panel->transform().childCount(); ++i) {
+      rt::GameObject* row = panel->transform().GetChild(i)->gameObject();
+      if (row->activeInHierarchy()) rows.push_back(row->name());
+    }
+    return rows;
+  }
+};
+
+// Each mode's rows, and a tap on one runs the table's handler of that row and closes the box.
+TEST_F(GameBoardMenuTest, EachModesRowsRunTheirActionAndCloseTheBox) {
+  std::vector<std::string> sent;
+  TableServices::Request = [&](const std::string& route, JObjectPtr params,
+                               std::function<void(bool)> done) {
+    sent.push_back(route + " " + std::to_string((*params)["id"]->AsInt()));
+    done(true);
+  };
+  auto record =
+      std::make_shared<CChessRecord>("", std::vector<int>{Mv("h2", "e2")}, GameResult::None, -1);
+  record->RecordID = 77;
+  auto level = std::make_shared<CChessRecord>(
+      "4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::vector<int>{Mv("a0", "a9")}, GameResult::Mate, 0);
+  DailyEndGameDay day;
+  day.Day = 7;
+  day.DailyTotal = 3;
+  TableServices::DailyDay = [&] { return &day; };
+  TableServices::IsVip = [] { return false; };
+  struct Case {
+    const char* name;
+    GameInfo info;
+    std::vector<std::string> rows;
+    const char* tap;
+    const char* shows;  // in the dialog or the tip, after the tap
+  };
+  const Case cases[] = {
+      {"engine game", GameInfo::LocalAi(1, {}), {"resetRow"}, "resetRow", "确定重新开始吗"},
+      {"two at the device", GameInfo::LocalPvp(), {"resetRow"}, "resetRow", "确定重新开始吗"},
+      {"endgame level",
+       GameInfo::LocalEndGame(level, false),
+       {"resetRow", "shareRow"},
+       "shareRow",
+       "敬请期待"},
+      {"daily endgame",
+       GameInfo::DailyEndGame(level, false),
+       {"resetRow"},
+       "resetRow",
+       "重新开始将消耗一次挑战机会"},
+      {"replay",
+       GameInfo::ViewRecord(record, {}, {}, false),
+       {"resetRow", "recordShareRow"},
+       "recordShareRow",
+       "已分享到棋谱墙"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    sent.clear();
+    GameBoard::Show(k.info);
+    t.world().Step();
+    ASSERT_NE(GameBoard::Ins, nullptr);
+    EXPECT_FALSE(BoxShown());
+    OpenMenu();
+    EXPECT_EQ(Rows(), k.rows);
+    Tap(std::string("menuBox/Panel/") + k.tap);
+    t.world().Advance(0.1);
+    EXPECT_FALSE(BoxShown());
+    EXPECT_THAT(Dialog() + t.world().Dump("TipCanvas"), ::testing::HasSubstr(k.shows));
+    if (k.info.Mode == GameMode::ViewRecord) {
+      EXPECT_THAT(sent, ::testing::ElementsAre("Record.Share 77"));
+    }
+    t.world().Advance(3);  // the tip fades
+  }
+}
+
+// A tap beside the box or escape closes it without running a row; escape still asks to leave.
+TEST_F(GameBoardMenuTest, ATapOutsideOrEscapeClosesTheBox) {
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step();
+  OpenMenu();
+  // On the back button, which the box's blocker covers: the box closes, nothing asks to leave.
+  rt::GameObject* back = Node("backBtn");
+  ASSERT_NE(back, nullptr);
+  const auto corners = back->transform().GetWorldCorners();
+  t.world().ClickAt((corners[0] + corners[2]) * 0.5f);
+  t.world().Advance(0.1);
+  EXPECT_FALSE(BoxShown());
+  EXPECT_THAT(Dialog(), ::testing::Not(::testing::HasSubstr("CommonDialog")));
+
+  OpenMenu();
+  t.world().Key(rt::Key::Escape);
+  t.world().Advance(0.1);
+  EXPECT_FALSE(BoxShown());
+  EXPECT_THAT(Dialog(), ::testing::HasSubstr("确定退出本局吗"));
+}
+
+TEST_F(GameBoardMenuTest, TheDailyEndgamesRankButtonOpensTheRankings) {
+  auto record = std::make_shared<CChessRecord>("4k4/9/4P4/9/9/9/9/9/9/R3K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step();
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  Tap("dailyEndGameUI/rankBtn");
+  t.world().Advance(0.3);
+  EXPECT_NE(EndGameRankDialog::Ins, nullptr);
+  EXPECT_NE(GameBoard::Ins, nullptr);  // laid over the table
+}
+
+// On a TV build the remote's menu key opens the box, the focus goes to its first row and OK
+// runs it; once the box is closed the focus is back among the pieces. The daily endgame's
+// rankings button is within the remote's reach.
+TEST_F(GameBoardMenuTest, OnATvBuildTheMenuKeyOpensTheBoxAndTheFocusGoesInAndBack) {
+  TurnOnTheRemote();
+  // The rows register two frames after the box shows.
+  auto press = [&](rt::Key key) { Press(key, 6); };
+  auto focused = &GameBoardTest::Focused;
+  GameBoard::Show(GameInfo::LocalAi(1, {}));
+  t.world().Step(10);
+  ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
+  press(rt::Key::Menu);
+  EXPECT_TRUE(BoxShown());
+  EXPECT_EQ(focused(), "resetRow");
+  press(rt::Key::Escape);
+  t.world().Advance(0.1);
+  EXPECT_FALSE(BoxShown());
+  t.world().Step(4);
+  EXPECT_THAT(focused(), ::testing::StartsWith("Sq"));
+
+  press(rt::Key::Menu);
+  ASSERT_EQ(focused(), "resetRow");
+  press(rt::Key::Return);
+  t.world().Advance(0.1);
+  EXPECT_FALSE(BoxShown());
+  EXPECT_THAT(Dialog(), ::testing::HasSubstr("确定重新开始吗"));
+
+  // The daily endgame's rankings button is reached from the pieces below the board.
+  auto record = std::make_shared<CChessRecord>("3k5/9/9/9/9/9/9/9/4R4/4K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Step(10);
+  ASSERT_THAT(focused(), ::testing::StartsWith("Sq"));
+  for (int i = 0; i < 4 && focused() != "rankBtn"; ++i) press(rt::Key::DownArrow);
+  ASSERT_EQ(focused(), "rankBtn");
+  press(rt::Key::Return);
+  t.world().Advance(0.3);
+  EXPECT_NE(EndGameRankDialog::Ins, nullptr);
+  ZPlugin::Focus::FocusManager::Current()->SetEnable(false);
 }
 
 TEST_F(GameBoardTest, TheLauncherOpensALocalGameAndTheStepLabelCountsFullMoves) {
@@ -519,6 +710,7 @@ TEST_F(GameBoardTest, DailyEventsRestartTheGameAndFillTheLabels) {
   t.world().Step();
   GameBoard& board = *GameBoard::Ins;
   EXPECT_TRUE(board.dailyEndGameUI->activeSelf());
+  EXPECT_FALSE(board.undoBtn->activeSelf());
   EXPECT_EQ(board.info1->text(), "今日0人挑战，通过率300%");
   EXPECT_EQ(board.info2->text(), "最快破解：棋手甲 12.35秒");
 
@@ -603,17 +795,9 @@ TEST_F(GameBoardTest, ASolvedDailyGameIsReportedAndItsResultOpensOnlyOnceTaken) 
 // The remote control plays red on a TV build: the focus moves among red's pieces and the
 // selected piece's marks, OK selects and moves, and black's pieces are never reachable.
 TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
-  TvMode::SetSource([] { return true; });
-  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
-  auto focused = [] {
-    const auto* manager = ZPlugin::Focus::FocusManager::Current();
-    const auto* item = manager ? manager->CurrentFocusItem() : nullptr;
-    return item ? item->name() : std::string("(none)");
-  };
-  auto press = [&](rt::Key key) {
-    t.world().Key(key);
-    t.world().Step(3);
-  };
+  TurnOnTheRemote();
+  auto press = [&](rt::Key key) { Press(key, 3); };
+  auto focused = &GameBoardTest::Focused;
   GameBoard::Show(GameInfo::LocalAi(1, {}));
   t.world().Step(10);
   CChess& c = *CChess::Ins;
@@ -647,8 +831,7 @@ TEST_F(GameBoardTest, OnATvBuildTheRemoteSelectsAndMovesOwnPieces) {
 // A captured piece that could take the focus leaves the substitute target in its place, which
 // goes back to the game object with the next clean table.
 TEST_F(GameBoardTest, OnATvBuildACapturedPieceLeavesTheSubstituteTarget) {
-  TvMode::SetSource([] { return true; });
-  ZPlugin::Focus::FocusManager::Ins()->SetEnable(true);
+  TurnOnTheRemote();
   GameBoard::Show(GameInfo::LocalPvp());
   t.world().Step(4);
   CChess& c = *CChess::Ins;

@@ -175,6 +175,46 @@ TEST_P(TableScreens, APackagedLevelWithItsName) {
                                std::to_string(screen.height) + ".png");
 }
 
+// The daily endgame: its panel with the move count, the clock, the day's figures and the
+// rankings button.
+TEST_P(TableScreens, TheDailyEndgameWithItsPanel) {
+  const rt::test::ScreenSize screen = GetParam();
+  TableFixture t(screen, TableFixture::Where::MenuScene);
+  DailyEndGameDay day{.Day = 7,
+                      .DailyTimes = 1,
+                      .DailyTotal = 3,
+                      .JoinCount = 8,
+                      .PassCount = 3,
+                      .NickName = "棋手甲",
+                      .FastTime = 123'456'789};
+  TableServices::DailyDay = [&] { return &day; };
+  auto record = std::make_shared<CChessRecord>("3k5/9/9/9/9/9/9/9/4R4/4K4 w", std::nullopt,
+                                               GameResult::Mate, 0);
+  GameBoard::Show(GameInfo::DailyEndGame(record, false));
+  t.world().Advance(0.5);
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  ASSERT_TRUE(GameBoard::Ins->dailyEndGameUI->activeInHierarchy());
+  ExpectPicture(t.world(), "table_daily_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+  TableServices::DailyDay = nullptr;
+}
+
+// The menu box open over a server desk: give up and draw.
+TEST_P(TableScreens, TheMenuBoxOpenOnADesk) {
+  const rt::test::ScreenSize screen = GetParam();
+  DeskTable desk(screen);
+  TableFixture& t = desk.t;
+  desk.Show(R"({"id":5,"state":2,"mode":2,"watcher":3,)"
+            R"("myPlayer":{"id":11,"name":"Lan","side":0,"nScore":1750,"avatar":4},)"
+            R"("oppPlayer":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})");
+  ASSERT_NE(GameBoard::Ins, nullptr);
+  GameBoard::Ins->OnMenuClick();
+  t.world().Advance(0.3);
+  ASSERT_TRUE(GameBoard::Ins->menuBox->activeInHierarchy());
+  ExpectPicture(t.world(), "table_menu_" + std::to_string(screen.width) + "x" +
+                               std::to_string(screen.height) + ".png");
+}
+
 // A server desk after an opponent sat down and got ready: both seats drawn from the desk, the
 // local player's get-ready countdown running.
 TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {

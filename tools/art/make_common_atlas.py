@@ -97,7 +97,7 @@ def symbols(atlas):
     ink = rgb("ink_soft")
     for name, draw in (("icon_back", icons.back), ("icon_settings", icons.settings),
                        ("icon_sound", icons.sound), ("icon_music", icons.music),
-                       ("icon_language", icons.language)):
+                       ("icon_language", icons.language), ("icon_menu", icons.menu)):
         atlas.add(name, draw(80, ink))
     atlas.add("icon_sound_off", icons.sound(80, ink, muted=True))
     atlas.add("icon_music_off", icons.music(80, ink, muted=True))

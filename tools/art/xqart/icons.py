@@ -1,5 +1,5 @@
 """Line icons drawn with round-capped strokes on a square of `size` px: back, settings, sound,
-music, language, close, check mark and the busy ring."""
+music, language, menu, close, check mark and the busy ring."""
 import math
 
 from PIL import Image, ImageChops, ImageDraw
@@ -124,6 +124,13 @@ def language(size, color):
     pen.line((0.16, 0.5), (0.84, 0.5))
     pen.line((0.22, 0.32), (0.78, 0.32), width=size * 0.05)
     pen.line((0.22, 0.68), (0.78, 0.68), width=size * 0.05)
+    return pen.picture(color)
+
+
+def menu(size, color):
+    pen = Pen(size, size * 0.085)
+    for y in (0.28, 0.5, 0.72):
+        pen.line((0.2, y), (0.8, y))
     return pen.picture(color)
 
 
