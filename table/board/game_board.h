@@ -89,6 +89,9 @@ class GameBoard final : public ZUI::SingleUiBehaviour<GameBoard>,
 
   void RefreshDialog(std::shared_ptr<GameInfo> info, std::shared_ptr<DeskInfo> desk, bool isKicking,
                      CChess::MoveList mvList);
+  // Turns the open table into the replay of a record: the screens above it close, the desk's
+  // routes go, and every mode-dependent node shows as in a replay.
+  void ViewRecord(std::shared_ptr<GameInfo> info);
   void OnBackClick();
   void OnResetClick();
   // The daily endgame's restart from its result dialog: a VIP player starts at once.

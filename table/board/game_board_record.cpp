@@ -1,4 +1,5 @@
-// The record-replay buttons of the table: collect, un-collect and share the replayed record.
+// The table as a record's replay: turning the open table into one, and the replay's buttons
+// (collect, un-collect and share the replayed record).
 
 #include <functional>
 #include <string>
@@ -6,6 +7,9 @@
 #include "framework/json/jobject.h"
 #include "framework/localization/localized_util.h"
 #include "framework/ui/dialogs/common_tip.h"
+#include "framework/ui/stack/mod_menu.h"
+#include "runtime/core/gameobject.h"
+#include "runtime/core/methods.h"
 #include "table/board/game_board.h"
 #include "table/game/table_services.h"
 
@@ -27,7 +31,23 @@ void RecordRequest(const GameInfo& info, const std::string& route, const std::st
   });
 }
 
+constexpr const char* kShowViewRecord = "ShowViewRecord";
+
 }  // namespace
+
+void GameBoard::ViewRecord(std::shared_ptr<GameInfo> info) {
+  if (ZUI::ModMenu* menu = ZUI::ModMenu::Ins; menu && Group) menu->BackTo(Group, true);
+  // The desk's pushes end with the desk: the replay is no desk's table.
+  RemoveRoutes();
+  deskInfo = nullptr;
+  // The nodes inside the menu box take part too; the set-up below hides it again.
+  if (menuBox) menuBox->SetActive(true);
+  for (rt::Component* c : gameObject()->GetComponentsInChildren<rt::Component>(true))
+    if (rt::MethodTable::Of(*c).Find(kShowViewRecord)) c->gameObject()->SetActive(true);
+  gameObject()->BroadcastMessage(kShowViewRecord);
+  RefreshDialog(std::move(info), nullptr, false, std::nullopt);
+  shownTable = {gameInfo, nullptr, Group};
+}
 
 void GameBoard::OnCollectClick() {
   if (!gameInfo) return;

@@ -554,8 +554,13 @@ void OnlineGameOverDialog::OnReviewClick() {
     const JTokenPtr collect = reply["collect"];
     std::optional<bool> collected;
     if (collect->IsBool()) collected = collect->AsBool();
-    GameBoard::Show(GameInfo::ViewRecord(record, *RecordPlayer(players, 0),
-                                         *RecordPlayer(players, 1), collected));
+    GameInfo replay = GameInfo::ViewRecord(record, *RecordPlayer(players, 0),
+                                           *RecordPlayer(players, 1), collected);
+    // The table of the game turns into its replay; without one a replay table opens.
+    if (GameBoard::isOpen && GameBoard::Ins)
+      GameBoard::Ins->ViewRecord(std::make_shared<GameInfo>(std::move(replay)));
+    else
+      GameBoard::Show(std::move(replay));
   });
 }
 

@@ -537,6 +537,7 @@ TEST_F(GameOverDialogs, ReviewReplaysTheRecordAndCollectIsSentOnce) {
   EXPECT_TRUE(server.calls.empty());
   EXPECT_NE(Tips().find(LocalizedUtil::t("GameRecord_Collected")), std::string::npos);
 
+  GameBoard* const table = GameBoard::Ins;
   d->OnReviewClick();
   ASSERT_EQ(server.Actions(), std::vector<std::string>{"Record.ViewRecord"});
   EXPECT_EQ(server.calls.front().params->ToString(), R"({"id":9,"full":true})");
@@ -546,7 +547,18 @@ TEST_F(GameOverDialogs, ReviewReplaysTheRecordAndCollectIsSentOnce) {
                                              R"("players":[{"id":22,"name":"opp"}]})");
   t.world().Step();
   EXPECT_EQ(server.Actions(), std::vector<std::string>{"Desk.Leave"});
-  ASSERT_NE(GameBoard::Ins, nullptr);
+  // The game's own table turned into the replay: the dialog closed, the desk's routes went
+  // and the replay's nodes replaced the desk's.
+  ASSERT_EQ(GameBoard::Ins, table);
+  EXPECT_EQ(Online(), nullptr);
+  EXPECT_FALSE(router.Get("Desk.OnPlayerJoin"));
+  EXPECT_FALSE(router.Get("Game.OnAddMove"));
+  EXPECT_EQ(table->deskInfo, nullptr);
+  EXPECT_TRUE(table->recordControls->activeSelf());
+  EXPECT_FALSE(table->menuBox->activeSelf());
+  const rt::RectTransform* chat = table->gameObject()->transform().Find("chatBtn");
+  ASSERT_NE(chat, nullptr);
+  EXPECT_FALSE(chat->gameObject()->activeSelf());
   const auto& info = GameBoard::Ins->gameInfo;
   ASSERT_TRUE(info);
   EXPECT_EQ(info->Mode, GameMode::ViewRecord);
