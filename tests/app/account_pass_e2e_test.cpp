@@ -1,6 +1,6 @@
 // The program with the account pass against the stand-in server as a program of its own: the
-// first run takes a visitor account through the panel, the next one logs in by itself, and the
-// user centre goes to the browser; the old version's save is imported at the first login.
+// first run takes a visitor account through the panel and the next one logs in by itself; a new
+// visitor binds a real name and plays.
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,16 @@ HttpResponse Dropped() {
   return response;
 }
 
+BackToStartCount::BackToStartCount() : saved_(NetworkModule::hooks()) {
+  NetworkModule::Hooks counting = saved_;
+  counting.backToStart = [this] { ++count; };
+  NetworkModule::InstallHooks(std::move(counting));
+}
+
+BackToStartCount::~BackToStartCount() {
+  NetworkModule::InstallHooks(saved_);
+}
+
 test::ScriptRule Answer(const std::string& resultJson) {
   test::ScriptRule rule;
   rule.result = JToken::Parse(resultJson);

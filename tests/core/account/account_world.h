@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connection/network_module.h"
 #include "framework/json/jtoken.h"
 #include "tests/core/connection/connection_client.h"
 #include "tests/support/files/temp_folder.h"
@@ -31,6 +32,21 @@ HttpResponse Json(const std::string& body);
 HttpResponse Dropped();
 test::ScriptRule Answer(const std::string& resultJson);
 test::ScriptRule Refusal(const std::string& error);
+
+// Counts the client's returns to the start screen while it lives, the other network hooks
+// kept as they were.
+class BackToStartCount {
+ public:
+  BackToStartCount();
+  ~BackToStartCount();
+  BackToStartCount(const BackToStartCount&) = delete;
+  BackToStartCount& operator=(const BackToStartCount&) = delete;
+
+  int count = 0;
+
+ private:
+  NetworkModule::Hooks saved_;
+};
 
 class AccountWorld {
  public:

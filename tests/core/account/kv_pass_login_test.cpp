@@ -211,11 +211,14 @@ TEST_F(KVPassLoginTest, AMinorPlaysOnlyWhenThePlayTimeCheckAllowsIt) {
   for (const Case& c : cases) {
     w.Route(kPlayTimePath, c.playTime);
     bool letIn = false;
+    // A refused minor is sent back to the start screen.
+    BackToStartCount backToStart;
     const size_t before = w.Paths().size();
     KVPassLogin::QueryAuthInfo([&] { letIn = true; }, nullptr);
     ASSERT_TRUE(w.StepUntil([&] { return w.Paths().size() >= before + 2; }));
     w.c().StepFor(0.3);
     EXPECT_EQ(letIn, c.letIn) << c.playTime.body;
+    EXPECT_EQ(backToStart.count, c.notice ? 1 : 0) << c.playTime.body;
     EXPECT_EQ(w.Dialog(), c.notice ? std::optional<std::string>(refused) : std::nullopt)
         << c.playTime.body;
     if (c.notice) w.Back();

@@ -119,9 +119,13 @@ TEST_F(LoginModuleTest, AnUnboundAutomaticLoginOpensTheBindingPageAfterStartUp) 
 TEST_F(LoginModuleTest, TheHostsLogoutSendsThePlayerBackForTheRestOfTheRun) {
   w.Start(AccountWorld::Run{.kavo = false, .autoLogin = true});
   ASSERT_TRUE(w.LoggedIn());
-  w.c().client().Login->Logout();
-  ASSERT_TRUE(w.StepUntil([&] { return w.c().client().Player->LoginOut; }));
-  ASSERT_TRUE(w.StepUntil([&] { return !w.c().network().IsLogin; }));
+  {
+    BackToStartCount backToStart;
+    w.c().client().Login->Logout();
+    ASSERT_TRUE(w.StepUntil([&] { return w.c().client().Player->LoginOut; }));
+    ASSERT_TRUE(w.StepUntil([&] { return !w.c().network().IsLogin; }));
+    EXPECT_EQ(backToStart.count, 1);
+  }
   EXPECT_FALSE(w.c().network().Token);
   w.c().StepFor(0.5);
   EXPECT_EQ(w.c().world().Find("Canvas")->GetComponentInChildren<DisconnectDialog>(), nullptr);

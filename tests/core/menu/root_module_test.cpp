@@ -3,16 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/client/client.h"
 #include "core/client/client_config.h"
+#include "core/menu/menu_links.h"
 #include "core/menu/mod_menu.h"
 #include "core/menu/start_board.h"
 #include "core/native/native_module.h"
+#include "framework/localization/localized_util.h"
+#include "framework/storage/player_prefs_aes.h"
 #include "runtime/core/clock.h"
+#include "runtime/core/gameobject.h"
 #include "table/menu/main_board.h"
 #include "tests/core/menu/menu_client.h"
 #include "tests/support/ws/scripted_ws_server.h"
@@ -116,6 +121,48 @@ TEST_F(RootModuleTest, APatchFoundAwayFromTheMainMenuRestartsWhenTheMainMenuIsNe
   EXPECT_GT(c.CountLogs("RestartGame: destroying"), 0);
   ASSERT_TRUE(c.Booted());  // the new menu scene's client
   EXPECT_EQ(c.root().hasPatch, 0);
+}
+
+// An older version's account waiting to be merged: the start asks; yes goes on to the login
+// that carries the merge, and no remembers the refusal.
+TEST_F(RootModuleTest, AnOldAccountToMergeIsOfferedAtTheStart) {
+  for (const char* button : {"BtnConfirm", "BtnCancel"}) {
+    SCOPED_TRACE(button);
+    test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
+    test::ScriptRule login;
+    login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "N", "nScore": 0,
+                                      "rScore": 0, "location": "北京"})");
+    server.SetRule("User.Login", login);
+    MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
+    // The client's links are installed with it; the old account is this test's.
+    struct Restore {
+      std::function<bool()> saved = MenuLinks::Installed().needMergeAccount;
+      ~Restore() { MenuLinks::Installed().needMergeAccount = saved; }
+    } restore;
+    MenuLinks::Installed().needMergeAccount = [] { return true; };
+    ASSERT_TRUE(c.Booted());
+    rt::GameObject* stack = c.world().Find("Canvas/GameArea/SafeArea/ModMenu");
+    ASSERT_TRUE(c.StepUntil([&] {
+      return c.world()
+                 .Dump("Canvas/GameArea/SafeArea/ModMenu")
+                 .find(LocalizedUtil::t("confirm_merge")) != std::string::npos;
+    }));
+    ASSERT_TRUE(c.StepUntil([&] { return !server.Requests("User.Login").empty(); }));
+    const size_t logins = server.Requests("User.Login").size();
+    rt::RectTransform* pressed = stack->transform().FindDeep(button);
+    ASSERT_NE(pressed, nullptr);
+    c.world().ClickRaw(pressed->gameObject());
+    const bool confirmed = std::string(button) == "BtnConfirm";
+    c.StepFor(0.3);
+    EXPECT_EQ(
+        c.world().Dump("Canvas/GameArea/SafeArea/ModMenu").find(LocalizedUtil::t("confirm_merge")),
+        std::string::npos);
+    // A refusal is not asked again; the merge itself rides on the login (the import's tests).
+    EXPECT_EQ(PlayerPrefsAES::GetBool("OldAccountImport", false), !confirmed);
+    if (!confirmed) {
+      EXPECT_EQ(server.Requests("User.Login").size(), logins);
+    }
+  }
 }
 
 TEST_F(RootModuleTest, BackWithOnlyTheRootGroupLogsAndClosesNothing) {
