@@ -31,8 +31,8 @@ namespace {
 using xq::testing::TableFixture;
 
 constexpr int kRedDepth = 5;
-// The lobby's middle opponent, whose button the script clicks.
-constexpr int kOpponent = 1;
+// The lobby's first (weakest) opponent, whose button the script clicks.
+constexpr int kOpponent = 0;
 constexpr int kMaxRedMoves = 120;
 constexpr int kSeedsTried = 20;
 constexpr const char* kDialogConfirm =
@@ -46,7 +46,7 @@ constexpr const char* kMenuButton =
 constexpr const char* kLocalTab =
     "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Tabs/Local";
 constexpr const char* kEngineButton =
-    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Local/Ai1";
+    "Canvas/GameArea/SafeArea/ModMenu/Group/OnlineSelectBoard(Clone)/Local/Ai0";
 
 // The clicks of one move as driver lines: the piece, then its destination's mark.
 std::vector<std::string> MoveLines(xq::CChess& chess, int mv) {
