@@ -163,7 +163,12 @@ TEST_F(SettingsTest, EachOpponentOpensAnEngineGameAtItsDepthUnderItsNameAndTitle
 }
 
 TEST_F(SettingsTest, WithTheEngineFirstEveryOpponentMovesRedFirstAndTwoPlayersAreUnaffected) {
-  PlayerPrefsAES::SetBool(Defines::SettingAiFirst, true);
+  // Switched on the way a player does it.
+  OpenSettings();
+  Click(kSettings + "/Switches/AiFirst");
+  ASSERT_TRUE(PlayerPrefsAES::GetBool(Defines::SettingAiFirst, false));
+  ZUI::ModMenu::Ins->Back(true);
+  c.Step(2);
   for (const char* button : {"Ai0", "Ai1", "Ai2"}) {
     SCOPED_TRACE(button);
     LocalSelectBoard::Show();
