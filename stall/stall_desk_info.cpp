@@ -114,6 +114,12 @@ void StallDeskInfo::ChangeReady(bool ready, const StallDone& onDone) {
       onDone);
 }
 
+std::shared_ptr<StallDeskInfo> StallDeskInfo::OfGame(const GameInfo* info) {
+  if (!info || info->Mode != GameMode::StallGame) return nullptr;
+  return std::dynamic_pointer_cast<StallDeskInfo>(
+      std::const_pointer_cast<StallDesk>(info->StallDeskInfo));
+}
+
 void StallDeskInfo::KickStallDesk(int uid, const StallDone& onDone) {
   const JObjectPtr params = DeskParams(ID);
   params->Add("uid", uid);

@@ -34,6 +34,9 @@ class StallDeskInfo : public StallDesk, public std::enable_shared_from_this<Stal
   int Coin = 0;
   xq::TimeOption TimeOption;
 
+  // The stall desk a stall game is played at; none for any other game.
+  static std::shared_ptr<StallDeskInfo> OfGame(const GameInfo* info);
+
   xq::TimeOption DeskTimeOption() const override { return TimeOption; }
   bool IsLocked() const { return Locked || (Passwd && !Passwd->empty()); }
   // A game desk with at least one seat taken.

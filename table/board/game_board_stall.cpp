@@ -22,9 +22,7 @@
 namespace xq {
 
 std::shared_ptr<StallDeskInfo> GameBoard::StallDeskRecord() const {
-  if (!gameInfo || gameInfo->Mode != GameMode::StallGame) return nullptr;
-  return std::dynamic_pointer_cast<StallDeskInfo>(
-      std::const_pointer_cast<StallDesk>(gameInfo->StallDeskInfo));
+  return StallDeskInfo::OfGame(gameInfo.get());
 }
 
 bool GameBoard::OwnsStallDesk() const {

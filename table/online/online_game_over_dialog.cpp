@@ -129,13 +129,6 @@ int LocalPlayerId() {
   return players ? players->ID : 0;
 }
 
-// The stall desk of a stall game, or none.
-std::shared_ptr<StallDeskInfo> StallDeskOf(const std::shared_ptr<GameInfo>& info) {
-  if (!info || info->Mode != GameMode::StallGame) return nullptr;
-  return std::dynamic_pointer_cast<StallDeskInfo>(
-      std::const_pointer_cast<StallDesk>(info->StallDeskInfo));
-}
-
 // Ready at a stall desk; the owner first re-sends the desk's clock setting.
 void StallReady(const std::shared_ptr<StallDeskInfo>& desk, bool resendSetting) {
   if (!resendSetting) return PressReady();
@@ -449,7 +442,7 @@ void OnlineGameOverDialog::OnRestartClick() {
   const std::shared_ptr<GameInfo> info = _gameInfo;
   const std::shared_ptr<DeskInfo> desk = _deskInfo;
   const OnlineGameMode mode = desk ? desk->mode : OnlineGameMode::Normal5;
-  const std::shared_ptr<StallDeskInfo> stall = StallDeskOf(info);
+  const std::shared_ptr<StallDeskInfo> stall = StallDeskInfo::OfGame(info.get());
   if (mode == OnlineGameMode::Rank || stall) {
     rt::Ref<OnlineGameOverDialog> self = this;
     const int cost = stall ? stall->Coin : Tuning().RankModeCost;
@@ -521,7 +514,7 @@ void OnlineGameOverDialog::OnCloseClick() {
     if (top) top->SetPlayer(top->PlayerInfo);
   }
   AutoReady();
-  if (const std::shared_ptr<StallDeskInfo> stallDesk = StallDeskOf(info)) {
+  if (const std::shared_ptr<StallDeskInfo> stallDesk = StallDeskInfo::OfGame(info.get())) {
     const StallModule* stalls = StallModule::Current();
     if (stalls && stalls->IsBlackListedAt(stallDesk->StallId)) {
       stallDesk->LeaveStallDesk([](bool left) {
@@ -540,7 +533,7 @@ void OnlineGameOverDialog::OnReviewClick() {
   params->Add("id", _deskInfo->recordID);
   params->Add("full", true);
   const int recordId = _deskInfo->recordID;
-  const std::shared_ptr<StallDeskInfo> stall = StallDeskOf(_gameInfo);
+  const std::shared_ptr<StallDeskInfo> stall = StallDeskInfo::OfGame(_gameInfo.get());
   ServerRequest("Record.ViewRecord", params, true, [recordId, stall](const RPCResp& resp) {
     JObjectPtr reply = resp.Success() && resp.Ret ? resp.Ret->GetObject() : nullptr;
     if (!reply) return;

@@ -87,4 +87,12 @@ inline RPCReqPtr Incoming(const std::string& action, const std::string& params,
   return req;
 }
 
+// Hands a push to the handler the router holds for it; false when none is registered.
+inline bool Deliver(RPCRouter& router, const std::string& action, const std::string& params) {
+  const OnRPCReq handler = router.Get(action);
+  if (!handler) return false;
+  handler(Incoming(action, params));
+  return true;
+}
+
 }  // namespace xq::testing

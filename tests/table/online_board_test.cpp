@@ -58,9 +58,7 @@ class OnlineBoard : public ::testing::Test {
     return *GameBoard::Ins;
   }
   void Push(const std::string& action, const std::string& params) {
-    OnRPCReq handler = router.Get(action);
-    ASSERT_TRUE(handler) << action;
-    handler(Incoming(action, params));
+    ASSERT_TRUE(Deliver(router, action, params)) << action;
     t.world().Step();
   }
   int LogCount(const std::string& text) {

@@ -60,9 +60,7 @@ class StallBoard : public ::testing::Test {
     return *GameBoard::Ins;
   }
   void Push(const std::string& action, const std::string& params) {
-    OnRPCReq handler = router.Get(action);
-    ASSERT_TRUE(handler) << action;
-    handler(Incoming(action, params));
+    ASSERT_TRUE(Deliver(router, action, params)) << action;
     t.world().Step();
   }
   static bool KickShown(const GameBoard& b) { return b.kickingBtn->activeSelf(); }

@@ -227,9 +227,7 @@ TEST_P(TableScreens, AnOnlineDeskWithBothSeats) {
        {std::pair{"Desk.OnPlayerJoin",
                   R"({"player":{"id":22,"name":"Mei","side":1,"nScore":2600,"avatar":6}})"},
         {"Desk.OnPlayerChangeReady", R"({"ready":true})"}}) {
-    OnRPCReq handler = desk.router.Get(action);
-    ASSERT_TRUE(handler) << action;
-    handler(Incoming(action, params));
+    ASSERT_TRUE(Deliver(desk.router, action, params)) << action;
   }
   t.world().Advance(1.05);
   ASSERT_EQ(GameBoard::Ins->TopSeat()->nickname->text(), "Mei");

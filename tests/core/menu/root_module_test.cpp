@@ -48,6 +48,19 @@ class FakeUpdater final : public ModMenu::Updater {
   void GotoPatchUpdate() override { ++patchUpdates; }
 };
 
+// A scripted game server that lets the client in.
+struct LoginServer {
+  LoginServer() {
+    test::ScriptRule login;
+    login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "N", "nScore": 0,
+                                      "rScore": 0, "location": "北京"})");
+    ws.SetRule("User.Login", login);
+  }
+  std::string url() const { return "ws://127.0.0.1:" + std::to_string(ws.port()); }
+
+  test::ScriptedWsServer ws{test::ScriptedWsServer::Options{}};
+};
+
 class RootModuleTest : public ::testing::Test {
  protected:
   RootModuleTest() { ModMenu::InstallUpdater(&updater); }
@@ -95,12 +108,8 @@ TEST_F(RootModuleTest, AReturnFromTheBackgroundChecksOnlyWhenAPassedCheckIsOlder
 }
 
 TEST_F(RootModuleTest, APatchFoundAwayFromTheMainMenuRestartsWhenTheMainMenuIsNextResumed) {
-  test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
-  test::ScriptRule login;
-  login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "N", "nScore": 0,
-                                    "rScore": 0, "location": "北京"})");
-  server.SetRule("User.Login", login);
-  MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
+  LoginServer server;
+  MenuClient c({.serverUrl = server.url()});
   ASSERT_TRUE(c.StepUntil([] { return MainBoard::InMainBoard(); }));
   const Client* first = c.client();
   ModMenu& root = c.root();
@@ -128,12 +137,8 @@ TEST_F(RootModuleTest, APatchFoundAwayFromTheMainMenuRestartsWhenTheMainMenuIsNe
 TEST_F(RootModuleTest, AnOldAccountToMergeIsOfferedAtTheStart) {
   for (const char* button : {"BtnConfirm", "BtnCancel"}) {
     SCOPED_TRACE(button);
-    test::ScriptedWsServer server{test::ScriptedWsServer::Options{}};
-    test::ScriptRule login;
-    login.result = JObject::Parse(R"({"token": "t", "id": 3, "name": "N", "nScore": 0,
-                                      "rScore": 0, "location": "北京"})");
-    server.SetRule("User.Login", login);
-    MenuClient c({.serverUrl = "ws://127.0.0.1:" + std::to_string(server.port())});
+    LoginServer server;
+    MenuClient c({.serverUrl = server.url()});
     // The client's links are installed with it; the old account is this test's.
     struct Restore {
       std::function<bool()> saved = MenuLinks::Installed().needMergeAccount;
@@ -147,8 +152,8 @@ TEST_F(RootModuleTest, AnOldAccountToMergeIsOfferedAtTheStart) {
                  .Dump("Canvas/GameArea/SafeArea/ModMenu")
                  .find(LocalizedUtil::t("confirm_merge")) != std::string::npos;
     }));
-    ASSERT_TRUE(c.StepUntil([&] { return !server.Requests("User.Login").empty(); }));
-    const size_t logins = server.Requests("User.Login").size();
+    ASSERT_TRUE(c.StepUntil([&] { return !server.ws.Requests("User.Login").empty(); }));
+    const size_t logins = server.ws.Requests("User.Login").size();
     rt::RectTransform* pressed = stack->transform().FindDeep(button);
     ASSERT_NE(pressed, nullptr);
     c.world().ClickRaw(pressed->gameObject());
@@ -160,7 +165,7 @@ TEST_F(RootModuleTest, AnOldAccountToMergeIsOfferedAtTheStart) {
     // A refusal is not asked again; the merge itself rides on the login (the import's tests).
     EXPECT_EQ(PlayerPrefsAES::GetBool("OldAccountImport", false), !confirmed);
     if (!confirmed) {
-      EXPECT_EQ(server.Requests("User.Login").size(), logins);
+      EXPECT_EQ(server.ws.Requests("User.Login").size(), logins);
     }
   }
 }
